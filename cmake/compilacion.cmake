@@ -1,0 +1,22 @@
+# Warnings, link mode and platform selection shared by every target.
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+                    -Wold-style-cast -Wnon-virtual-dtor -Wformat=2)
+if(ESTRICTO)
+    add_compile_options(-Werror)
+endif()
+
+if(WIN32)
+    set(PLATAFORMA win32)
+else()
+    set(PLATAFORMA posix)
+endif()
+
+if(SANEADO)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(NOT WIN32)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    # Static binaries start in a fraction of the instructions a dynamic libstdc++ costs.
+    set(ENLACE_PROGRAMA -static-pie)
+endif()

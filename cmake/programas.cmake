@@ -1,0 +1,46 @@
+# programa(<nombre> <fuentes>...): one deliverable, linked with the console layer. When
+# tests/casos/<nombre>.py exists its transcript cases are registered as tests of this build.
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(TRANSCRIPCION "${PROJECT_SOURCE_DIR}/tests/transcripcion.py")
+if(CMAKE_CROSSCOMPILING)
+    set(SISTEMA windows)
+else()
+    set(SISTEMA linux)
+endif()
+
+function(programa nombre)
+    add_executable(${nombre} ${ARGN})
+    target_link_libraries(${nombre} PRIVATE consola)
+    target_link_options(${nombre} PRIVATE ${ENLACE_PROGRAMA})
+    install(TARGETS ${nombre} RUNTIME DESTINATION bin)
+    registrar_transcripciones(${nombre} ${nombre})
+endfunction()
+
+# registrar_transcripciones(<objetivo> <tabla>): one test per case of tests/casos/<tabla>.py,
+# named <sistema>/<carpeta>/<objetivo>/<caso>.
+function(registrar_transcripciones objetivo tabla)
+    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
+    if(NOT EXISTS "${archivo}")
+        return()
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${archivo}" "${TRANSCRIPCION}")
+    execute_process(COMMAND ${Python3_EXECUTABLE} "${TRANSCRIPCION}" --listar "${archivo}"
+                    OUTPUT_VARIABLE casos COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" casos "${casos}")
+    cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME carpeta)
+    foreach(caso IN LISTS casos)
+        if(caso STREQUAL "")
+            continue()
+        endif()
+        set(prueba ${SISTEMA}/${carpeta}/${objetivo}/${caso})
+        add_test(NAME ${prueba}
+                 COMMAND ${Python3_EXECUTABLE} "${TRANSCRIPCION}" --sistema ${SISTEMA}
+                         --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}"
+                         "${archivo}" ${caso} $<TARGET_FILE:${objetivo}>)
+        if(CMAKE_CROSSCOMPILING)
+            set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
+        endif()
+    endforeach()
+endfunction()

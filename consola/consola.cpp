@@ -1,0 +1,110 @@
+#include "consola.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "escritura.h"
+#include "lectura.h"
+
+namespace consola {
+
+namespace {
+
+// Output that cannot be written ends the program: going on would report success for a
+// dialogue nobody saw.
+void volcar() {
+    if (std::fflush(stdout) != 0) {
+        std::exit(kEstadoSalidaPerdida);
+    }
+}
+
+void poner(std::string_view texto) {
+    if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size()) {
+        std::exit(kEstadoSalidaPerdida);
+    }
+}
+
+}  // namespace
+
+namespace detalle {
+
+void formatoNoCoincide() {}
+
+void escribirFormato(std::string_view formato, std::span<const Argumento> argumentos) {
+    std::size_t siguiente = 0;
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < formato.size(); ++i) {
+        if (formato[i] != '%') {
+            continue;
+        }
+        poner(formato.substr(inicio, i - inicio));
+        ++i;
+        inicio = i + 1;
+        if (formato[i] == '%') {
+            poner("%");
+            continue;
+        }
+        const Argumento& a = argumentos[siguiente++];
+        switch (a.clase) {
+            case Clase::entero: {
+                char texto[12];
+                poner(escritura::entero(a.entero, texto));
+                break;
+            }
+            case Clase::texto:
+                poner(a.texto);
+                break;
+            case Clase::real: {
+                char texto[escritura::kLargoReal];
+                poner(escritura::real(a.real, formato[i + 1] - '0', texto));
+                i += 2;
+                inicio = i + 1;
+                break;
+            }
+        }
+    }
+    poner(formato.substr(inicio));
+}
+
+}  // namespace detalle
+
+void escribirLinea(std::string_view texto) {
+    poner(texto);
+    poner("\n");
+}
+
+void escribirFinDeLinea() { poner("\n"); }
+
+int leerEntero(std::int32_t& destino) {
+    volcar();
+    return lectura::entero(stdin, destino);
+}
+
+int leerReal(float& destino) {
+    volcar();
+    return lectura::real(stdin, destino);
+}
+
+std::optional<std::size_t> leerPalabra(std::span<char> destino) {
+    volcar();
+    return lectura::palabra(stdin, destino);
+}
+
+int leerCaracter(char& destino) {
+    volcar();
+    return lectura::caracter(stdin, destino);
+}
+
+std::optional<std::size_t> leerLinea(std::span<char> destino) {
+    volcar();
+    return lectura::linea(stdin, destino);
+}
+
+int terminar(int estado) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return kEstadoSalidaPerdida;
+    }
+    return estado;
+}
+
+}  // namespace consola

@@ -1,0 +1,299 @@
+#include "lectura.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+// The readers take bytes exactly as the C library's scanf("%d"), scanf("%f"), scanf("%s") and
+// scanf("%c") do, and fgets for lines: the same bytes are used up, a single byte is pushed back.
+
+namespace consola::lectura {
+
+namespace {
+
+constexpr bool esBlanco(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr bool esDigito(int c) { return c >= '0' && c <= '9'; }
+constexpr bool esHex(int c) {
+    return esDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+constexpr int minuscula(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// End of input is sticky, whatever the system's library does after it.
+int tomar(std::FILE* f) { return std::feof(f) != 0 ? EOF : std::getc(f); }
+
+void devolver(std::FILE* f, int c) {
+    if (c != EOF) {
+        std::ungetc(c, f);
+    }
+}
+
+int saltarBlancos(std::FILE* f) {
+    int c = tomar(f);
+    while (esBlanco(c)) {
+        c = tomar(f);
+    }
+    return c;
+}
+
+// Takes the rest of `palabra` (its first byte already taken); false at the first byte that
+// differs, which is used up as well.
+bool seguir(std::FILE* f, std::string_view palabra) {
+    for (const char esperado : palabra.substr(1)) {
+        if (minuscula(tomar(f)) != esperado) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A real as scanned: the significant digits (leading zeros dropped) and the exponent of the
+// place just before the first of them. Digits past the capacity only matter as a sticky
+// non-zero tail, which keeps the one rounding exact however long the number is typed.
+class Mantisa {
+public:
+    explicit Mantisa(int base) : base_(base) {}
+
+    void cifra(int c, bool fraccion) {
+        hayCifras_ = true;
+        const bool cero = c == '0';
+        if (largo_ == 0 && cero) {
+            escala_ -= fraccion ? 1 : 0;
+            return;
+        }
+        escala_ += fraccion ? 0 : 1;
+        if (largo_ < kCapacidad) {
+            cifras_[largo_++] = static_cast<char>(c);
+        } else if (!cero) {
+            cola_ = true;
+        }
+    }
+    void anotarCero() { hayCifras_ = true; }
+    bool hayCifras() const { return hayCifras_; }
+
+    // The magnitude times base^exponente10 (or 2^exponente for hexadecimal), as strtof rounds it.
+    float valor(std::int64_t exponente) const {
+        if (largo_ == 0) {
+            return 0.0f;
+        }
+        // Each hexadecimal digit is four binary places.
+        const std::int64_t total =
+            std::clamp<std::int64_t>((base_ == 16 ? 4 * escala_ : escala_) + exponente,
+                                     -kExponenteMaximo, kExponenteMaximo);
+        char texto[kCapacidad + 32];
+        char* p = texto;
+        *p++ = '0';
+        *p++ = '.';
+        p = std::copy(cifras_, cifras_ + largo_, p);
+        if (cola_) {
+            *p++ = '1';
+        }
+        *p++ = base_ == 16 ? 'p' : 'e';
+        p = std::to_chars(p, texto + sizeof texto, total).ptr;
+        float v = 0.0f;
+        const auto r = std::from_chars(
+            texto, p, v, base_ == 16 ? std::chars_format::hex : std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range) {
+            // 0.d... is at least 1 with a positive exponent: too large; otherwise too small.
+            return total > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+        }
+        return v;
+    }
+
+private:
+    static constexpr std::size_t kCapacidad = 256;
+    static constexpr std::int64_t kExponenteMaximo = 100'000'000;
+    int base_;
+    char cifras_[kCapacidad] = {};
+    std::size_t largo_ = 0;
+    std::int64_t escala_ = 0;
+    bool cola_ = false;
+    bool hayCifras_ = false;
+};
+
+// inf, infinity or nan, its first letter already taken.
+int palabraEspecial(std::FILE* f, int c, bool negativo, float& destino) {
+    float v = 0.0f;
+    if (minuscula(c) == 'n') {
+        if (!seguir(f, "nan")) {
+            return 0;
+        }
+        v = std::numeric_limits<float>::quiet_NaN();
+    } else {
+        if (!seguir(f, "inf")) {
+            return 0;
+        }
+        const int d = tomar(f);
+        if (minuscula(d) == 'i') {
+            if (!seguir(f, "inity")) {
+                return 0;
+            }
+        } else {
+            devolver(f, d);
+        }
+        v = std::numeric_limits<float>::infinity();
+    }
+    destino = negativo ? -v : v;
+    return 1;
+}
+
+}  // namespace
+
+int entero(std::FILE* f, std::int32_t& destino) {
+    int c = saltarBlancos(f);
+    if (c == EOF) {
+        return -1;
+    }
+    const bool negativo = c == '-';
+    if (c == '-' || c == '+') {
+        c = tomar(f);
+    }
+    // Saturates well past the 32-bit range; the ends of the range are stored for anything beyond.
+    constexpr std::uint64_t kTope = std::uint64_t{1} << 32;
+    std::uint64_t magnitud = 0;
+    bool hayCifras = false;
+    for (; esDigito(c); c = tomar(f)) {
+        hayCifras = true;
+        magnitud = std::min(kTope, magnitud * 10 + static_cast<std::uint64_t>(c - '0'));
+    }
+    devolver(f, c);
+    if (!hayCifras) {
+        return 0;
+    }
+    constexpr std::uint64_t kMaximo = std::numeric_limits<std::int32_t>::max();
+    if (negativo) {
+        destino = magnitud > kMaximo ? std::numeric_limits<std::int32_t>::min()
+                                     : -static_cast<std::int32_t>(magnitud);
+    } else {
+        destino = static_cast<std::int32_t>(std::min(magnitud, kMaximo));
+    }
+    return 1;
+}
+
+int real(std::FILE* f, float& destino) {
+    int c = saltarBlancos(f);
+    if (c == EOF) {
+        return -1;
+    }
+    const bool negativo = c == '-';
+    const bool conSigno = c == '-' || c == '+';
+    if (conSigno) {
+        c = tomar(f);
+        if (c == EOF) {
+            return 0;
+        }
+    }
+    if (minuscula(c) == 'n' || minuscula(c) == 'i') {
+        return palabraEspecial(f, c, negativo, destino);
+    }
+
+    bool hex = false;
+    bool ceroInicial = false;
+    if (c == '0') {
+        c = tomar(f);
+        hex = minuscula(c) == 'x';
+        ceroInicial = !hex;
+        if (hex) {
+            c = tomar(f);
+        }
+    }
+    Mantisa mantisa(hex ? 16 : 10);
+    if (ceroInicial) {
+        mantisa.anotarCero();
+    }
+    bool algo = hex || ceroInicial;  // anything taken after the sign
+    const int letraExponente = hex ? 'p' : 'e';
+    bool punto = false;
+    bool conExponente = false;
+    bool exponenteNegativo = false;
+    bool hayCifrasExponente = false;
+    bool recienExponente = false;  // the last byte taken was the exponent letter
+    std::int64_t exponente = 0;
+    for (; c != EOF; c = tomar(f)) {
+        const bool eraLetra = recienExponente;
+        recienExponente = false;
+        if (conExponente && esDigito(c)) {
+            hayCifrasExponente = true;
+            exponente = std::min<std::int64_t>(exponente * 10 + (c - '0'), 1'000'000'000);
+        } else if (!conExponente && (esDigito(c) || (hex && esHex(c)))) {
+            mantisa.cifra(c, punto);
+        } else if (eraLetra && (c == '-' || c == '+')) {
+            exponenteNegativo = c == '-';
+        } else if (mantisa.hayCifras() && !conExponente && minuscula(c) == letraExponente) {
+            conExponente = true;
+            punto = true;
+            recienExponente = true;
+        } else if (!punto && c == '.') {
+            punto = true;
+        } else {
+            devolver(f, c);
+            break;
+        }
+        algo = true;
+    }
+    // Only a sign, or "0x" with nothing after it: no number.
+    if (!algo || (hex && !mantisa.hayCifras() && !punto)) {
+        return 0;
+    }
+    if (!hex && !mantisa.hayCifras()) {
+        return 0;  // a point with no digit around it
+    }
+    // strtof ignores an exponent letter with no digits after it; "0x." is read as the 0 before it.
+    const std::int64_t e =
+        hayCifrasExponente ? (exponenteNegativo ? -exponente : exponente) : 0;
+    const float v = mantisa.valor(e);
+    destino = negativo ? -v : v;
+    return 1;
+}
+
+std::optional<std::size_t> palabra(std::FILE* f, std::span<char> destino) {
+    int c = saltarBlancos(f);
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    std::size_t largo = 0;
+    for (; c != EOF && !esBlanco(c); c = tomar(f)) {
+        // Bytes past the buffer are used up and dropped, so the next read starts at the next word.
+        if (largo + 1 < destino.size()) {
+            destino[largo++] = static_cast<char>(c);
+        }
+    }
+    devolver(f, c);
+    destino[largo] = '\0';
+    return largo;
+}
+
+int caracter(std::FILE* f, char& destino) {
+    const int c = tomar(f);
+    if (c == EOF) {
+        return -1;
+    }
+    destino = static_cast<char>(c);
+    return 1;
+}
+
+std::optional<std::size_t> linea(std::FILE* f, std::span<char> destino) {
+    std::size_t largo = 0;
+    // With room for the terminator only, fgets stores it and reads nothing.
+    while (largo + 1 < destino.size()) {
+        const int c = tomar(f);
+        if (c == EOF) {
+            if (largo == 0) {
+                return std::nullopt;
+            }
+            break;
+        }
+        destino[largo++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    destino[largo] = '\0';
+    return largo;
+}
+
+}  // namespace consola::lectura

@@ -1,0 +1,7 @@
+#include "plataforma.h"
+
+namespace consola::plataforma {
+
+std::string_view nanNegativo() { return "-nan"; }
+
+}  // namespace consola::plataforma

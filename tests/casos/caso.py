@@ -1,0 +1,26 @@
+"""One transcript case: the bytes typed, the whole output expected, the exit status.
+
+Texts are str (written as UTF-8) or bytes. Write them for Linux: on Windows the runner types
+CRLF for every LF and expects CRLF and "-nan(ind)"; entrada_windows and salida_windows replace
+that translation for a case whose Windows bytes differ in another way.
+"""
+
+from dataclasses import dataclass, field
+
+
+@dataclass
+class Caso:
+    nombre: str
+    entrada: "str | bytes"
+    salida: "str | bytes"
+    estado: int = 0
+    entrada_windows: "str | bytes | None" = None
+    salida_windows: "str | bytes | None" = None
+    # Files made in a fresh folder, the program's working folder, before the run.
+    archivos: dict = field(default_factory=dict)
+    # Environment added for the run; "{carpeta}" in a value names that folder.
+    entorno: dict = field(default_factory=dict)
+
+
+def a_bytes(texto):
+    return texto if isinstance(texto, bytes) else texto.encode("utf-8")
