@@ -1,0 +1,7 @@
+/* Baseline: the greeting. */
+#include <stdio.h>
+
+int main(void) {
+    puts("Hola, mundo!");
+    return 0;
+}
