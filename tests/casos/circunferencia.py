@@ -1,0 +1,31 @@
+"""circunferencia: a radius, then the area and the perimeter with two decimals."""
+
+from caso import Caso
+
+PREGUNTA = "Ingrese el radio de su circunferencia.\n> "
+
+
+def medidas(nombre, entrada, area, perimetro):
+    return Caso(nombre, entrada,
+                PREGUNTA + f"El área es: {area}\nEl perímetro es: {perimetro}\n")
+
+
+CASOS = [
+    medidas("radio_1", "1\n", "3.14", "6.28"),
+    medidas("radio_2", "2\n", "12.57", "12.57"),
+    medidas("radio_10", "10\n", "314.16", "62.83"),
+    medidas("radio_medio", "0.5\n", "0.79", "3.14"),
+    medidas("radio_negativo", "-1\n", "3.14", "-6.28"),
+    medidas("cero_negativo", "-0\n", "0.00", "-0.00"),
+    # The area is narrowed from double precision: 3.1416e38 still fits, 3.1416e40 does not.
+    medidas("area_grande", "1e19\n", "314160002555288160270919376188467052544.00",
+            "62832000987585052672.00"),
+    medidas("area_infinita", "1e20\n", "inf", "628319983487571460096.00"),
+    # A perimeter just above the largest float rounds down to it; a little more is infinite.
+    medidas("perimetro_redondea_al_maximo", "5.41574918e37\n", "inf",
+            "340282346638528859811704183484516925440.00"),
+    medidas("perimetro_infinito", "-5.41574969e37\n", "inf", "-inf"),
+    medidas("radio_infinito", "inf\n", "inf", "inf"),
+    medidas("no_numerico", "r\n", "0.00", "0.00"),
+    medidas("sin_entrada", "", "0.00", "0.00"),
+]

@@ -1,0 +1,18 @@
+"""numero_letras: a whole number from 1 to 10, then its Spanish name or the refusal."""
+
+from caso import Caso
+
+PREGUNTA = "Ingrese un número entre 1 y 10\n> "
+RECHAZO = "el número ingresado no es válido"
+NOMBRES = ["uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve", "diez"]
+
+CASOS = (
+    [Caso(f"nombre_{n}", f"{n}\n", PREGUNTA + NOMBRES[n - 1] + "\n") for n in range(1, 11)]
+    + [Caso(f"rechazo_{n}".replace("-", "m"), f"{n}\n", PREGUNTA + RECHAZO + "\n")
+       for n in (0, -3, 11, 2147483647, -2147483648)]
+    + [
+        Caso("segundo_numero_ignorado", "3 4\n", PREGUNTA + "tres\n"),
+        Caso("no_numerico", "tres\n", PREGUNTA + RECHAZO + "\n"),
+        Caso("sin_entrada", "", PREGUNTA + RECHAZO + "\n"),
+    ]
+)
