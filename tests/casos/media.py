@@ -1,0 +1,25 @@
+"""media: up to two reals, a zero ending them early, and their mean with two decimals; no data
+gives the sign-set NaN of 0/0."""
+
+from caso import Caso
+
+INICIO = "Ingrese hasta 2 datos (ingrese 0 para terminar)\n"
+
+
+def dialogo(preguntas, media):
+    return INICIO + "> " * preguntas + f"La media de todos los datos es: {media}\n"
+
+
+CASOS = [
+    Caso("dos_enteros", "3\n4\n", dialogo(2, "3.50")),
+    Caso("tercer_dato_sin_pregunta", "3 4 5\n", dialogo(2, "3.50")),
+    Caso("decimales", "2.5\n3\n", dialogo(2, "2.75")),
+    Caso("cero_termina", "5\n0\n", dialogo(2, "5.00")),
+    Caso("precision_simple", "16777217\n0\n", dialogo(2, "16777216.00")),
+    Caso("cero_primero", "0\n4\n", dialogo(1, "-nan")),
+    Caso("cero_negativo_primero", "-0\n4\n", dialogo(1, "-nan")),
+    Caso("nan_cuenta_como_dato", "nan\n4\n", dialogo(2, "nan")),
+    Caso("no_numero_primero", "abc\n", dialogo(1, "-nan")),
+    Caso("no_numero_segundo", "7 abc\n", dialogo(2, "7.00")),
+    Caso("sin_entrada", "", dialogo(1, "-nan")),
+]
