@@ -133,7 +133,7 @@ AjustesLeidos leerAjustes(std::string_view texto) {
                 return r;
             }
             if (const auto problema = leerHash(valor).problema; !problema.empty()) {
-                r.problema = enLinea(numero, "la clave " + std::string(problema));
+                r.problema = enLinea(numero, problema);
                 return r;
             }
             hayClave = true;

@@ -27,7 +27,7 @@ bool cortar(std::string_view& resto, std::string_view& parte) {
 
 HashLeido leerHash(std::string_view texto) {
     HashLeido r;
-    constexpr std::string_view kNoEs = "no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH";
+    constexpr std::string_view kNoEs = "la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH";
     if (!texto.starts_with(kPrefijo)) {
         r.problema = kNoEs;
         return r;
@@ -47,26 +47,26 @@ HashLeido leerHash(std::string_view texto) {
         std::from_chars(cuenta.data(), cuenta.data() + cuenta.size(), iteraciones).ec !=
             std::errc{} ||
         iteraciones > kIteracionesMaximas) {
-        r.problema = soloCifras ? "el número de iteraciones está fuera de rango"
-                                : "el número de iteraciones no es un entero decimal";
+        r.problema = soloCifras ? "el número de iteraciones de la clave pasa de 2147483647"
+                                : "el número de iteraciones de la clave no es un entero decimal";
         return r;
     }
     if (iteraciones == 0) {
-        r.problema = "el número de iteraciones es 0";
+        r.problema = "el número de iteraciones de la clave es 0";
         return r;
     }
     const auto bytesSal = decodificarBase64(sal);
     const auto bytesHash = decodificarBase64(resto);
     if (!bytesSal || !bytesHash) {
-        r.problema = "la sal o el hash no están en base64 sin relleno";
+        r.problema = "la sal o el hash de la clave no están en base64 sin relleno";
         return r;
     }
     if (bytesSal->size() < kSalMinima) {
-        r.problema = "la sal tiene menos de 16 bytes";
+        r.problema = "la sal de la clave tiene menos de 16 bytes";
         return r;
     }
     if (bytesHash->size() != kLargoHash) {
-        r.problema = "el hash no tiene 32 bytes";
+        r.problema = "el hash de la clave no tiene 32 bytes";
         return r;
     }
     r.valor.iteraciones = static_cast<std::uint32_t>(iteraciones);
