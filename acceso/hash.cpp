@@ -39,16 +39,18 @@ HashLeido leerHash(std::string_view texto) {
         r.problema = kNoEs;
         return r;
     }
-    const bool soloCifras = !cuenta.empty() && std::all_of(cuenta.begin(), cuenta.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool decimal = !cuenta.empty() && (cuenta.size() == 1 || cuenta[0] != '0') &&
+                         std::all_of(cuenta.begin(), cuenta.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (!decimal) {
+        r.problema = "el número de iteraciones de la clave no es un entero decimal";
+        return r;
+    }
     std::uint64_t iteraciones = 0;
-    if (!soloCifras || (cuenta.size() > 1 && cuenta[0] == '0') ||
-        std::from_chars(cuenta.data(), cuenta.data() + cuenta.size(), iteraciones).ec !=
+    if (std::from_chars(cuenta.data(), cuenta.data() + cuenta.size(), iteraciones).ec !=
             std::errc{} ||
         iteraciones > kIteracionesMaximas) {
-        r.problema = soloCifras ? "el número de iteraciones de la clave pasa de 2147483647"
-                                : "el número de iteraciones de la clave no es un entero decimal";
+        r.problema = "el número de iteraciones de la clave pasa de 2147483647";
         return r;
     }
     if (iteraciones == 0) {
