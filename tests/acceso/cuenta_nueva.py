@@ -33,6 +33,12 @@ class Prueba:
         self.env.setdefault("WINEDEBUG", "-all")
         self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
         self.fallos = []
+        # Wine's server outlives the program that starts it and holds on to that run's pipes,
+        # so a run that captures output would wait for it: start it with none of ours.
+        if self.emulador:
+            subprocess.run(self.emulador + ["cmd", "/c", "exit"], env=self.env, timeout=60,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
 
     def correr(self, programa, entrada, carpeta):
         return subprocess.run(self.emulador + [str(programa)], input=entrada, capture_output=True,
@@ -49,6 +55,7 @@ def main():
     p.add_argument("login_clave")
     p.add_argument("login")
     a = p.parse_args()
+    a.login_clave = os.path.abspath(a.login_clave)
     t = Prueba(a.emulador)
     with tempfile.TemporaryDirectory() as carpeta:
         carpeta = pathlib.Path(carpeta)

@@ -4,6 +4,8 @@ The accounts are throwaway fixtures. Their hashes were worked out with Python's 
 every accepted login is also a known-answer test of the system's PBKDF2 on Linux and Windows.
 """
 
+import pathlib
+
 from caso import Caso
 
 # ejemplo1 / patata, 1000 iterations, salt 10 11 ... 1f.
@@ -76,6 +78,10 @@ CASOS = [
         ajustes="usuario = señor01\nclave = $pbkdf2-sha256$i=1$"
                 "QEFCQ0RFRkdISUpLTE1OT1BRUlNUVVZXWFlaW1xdXl8$"
                 "zPi6jMj12Ib1dh2BQmPW0fRFqtrRvyInMmEr9KEz1G4\n"),
+
+    # The example shipped in acceso/, at the full iteration count.
+    con("archivo_de_ejemplo", "ejemplo1\npatata\n", entra("ejemplo1"),
+        ajustes=(pathlib.Path(__file__).parents[2] / "acceso" / "login.conf.ejemplo").read_bytes()),
 
     error("sin_archivo", None, "no se puede leer el archivo"),
     error("archivo_vacio", "", "falta el ajuste usuario"),
