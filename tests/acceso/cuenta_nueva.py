@@ -73,7 +73,10 @@ def main():
             r = t.correr(login, b"alumno7 patata\n", carpeta)
             t.comprobar(r.returncode == 0 and r.stdout.replace(b"\r\n", b"\n").endswith(BIENVENIDA),
                         f"login refused the new account: {r.stdout[-120:]!r}")
+            # An empty LOGIN_CONFIG counts as unset.
+            t.env["LOGIN_CONFIG"] = ""
             r = t.correr(login, b"alumno7 patatas\n", carpeta)
+            del t.env["LOGIN_CONFIG"]
             t.comprobar(r.returncode == 1, "login took a wrong password")
             otra = LINEAS.fullmatch(t.correr(a.login_clave, b"alumno7\npatata\npatata\n",
                                              carpeta).stdout)
