@@ -75,6 +75,12 @@ void escribirLinea(std::string_view texto) {
 
 void escribirFinDeLinea() { poner("\n"); }
 
+void escribirError(std::string_view texto) {
+    // Nothing useful is left to do when standard error itself cannot be written.
+    static_cast<void>(std::fwrite(texto.data(), 1, texto.size(), stderr));
+    static_cast<void>(std::fflush(stderr));
+}
+
 int leerEntero(std::int32_t& destino) {
     volcar();
     return lectura::entero(stdin, destino);

@@ -32,6 +32,9 @@ void escribirLinea(std::string_view texto);
 /// Writes one line end.
 void escribirFinDeLinea();
 
+/// Writes `texto` to standard error at once, for a tool whose standard output carries data.
+void escribirError(std::string_view texto);
+
 /* lectura: each read first flushes standard output, so the prompt is out before the wait */
 
 /// Skips white space and reads an optionally signed decimal. Returns 1 when stored, 0 when what

@@ -1,0 +1,180 @@
+#include "ajustes.h"
+
+#include <algorithm>
+
+#include "archivo.h"
+#include "hash.h"
+
+namespace acceso {
+
+namespace {
+
+// A settings file is a few lines; anything much larger is not one.
+constexpr std::size_t kLimiteArchivo = 64 * 1024;
+
+constexpr bool esBlanco(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view recortar(std::string_view s) {
+    while (!s.empty() && esBlanco(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && esBlanco(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
+// U+10FFFF.
+bool esUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t largo = 0;
+        unsigned char minimo = 0x80;
+        unsigned char maximo = 0xBF;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            largo = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            largo = 2;
+            minimo = b == 0xE0 ? 0xA0 : 0x80;
+            maximo = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            largo = 3;
+            minimo = b == 0xF0 ? 0x90 : 0x80;
+            maximo = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= largo) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= largo; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if (c < (k == 1 ? minimo : 0x80) || c > (k == 1 ? maximo : 0xBF)) {
+                return false;
+            }
+        }
+        i += largo + 1;
+    }
+    return true;
+}
+
+std::string enLinea(std::size_t numero, std::string_view problema) {
+    return "línea " + std::to_string(numero) + ": " + std::string(problema);
+}
+
+}  // namespace
+
+std::string_view problemaDePalabra(std::string_view palabra) {
+    if (palabra.empty()) {
+        return "está vacío";
+    }
+    if (palabra.size() > kLargoMaximo) {
+        return "tiene más de 98 bytes";
+    }
+    if (std::any_of(palabra.begin(), palabra.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b <= 0x20 || b == 0x7F;
+        })) {
+        return "tiene blancos o bytes de control";
+    }
+    return {};
+}
+
+AjustesLeidos leerAjustes(std::string_view texto) {
+    AjustesLeidos r;
+    if (texto.starts_with("\xEF\xBB\xBF")) {
+        texto.remove_prefix(3);
+    }
+    if (!esUtf8(texto)) {
+        r.problema = "no es texto UTF-8";
+        return r;
+    }
+    bool hayUsuario = false;
+    bool hayClave = false;
+    std::size_t numero = 0;
+    while (!texto.empty()) {
+        ++numero;
+        const auto fin = texto.find('\n');
+        std::string_view linea = texto.substr(0, fin);
+        texto.remove_prefix(fin == std::string_view::npos ? texto.size() : fin + 1);
+        if (linea.ends_with('\r')) {
+            linea.remove_suffix(1);
+        }
+        linea = recortar(linea);
+        if (linea.empty() || linea.front() == '#') {
+            continue;
+        }
+        const auto igual = linea.find('=');
+        if (igual == std::string_view::npos) {
+            r.problema = enLinea(numero, "falta el signo = entre el nombre y el valor");
+            return r;
+        }
+        const std::string_view nombre = recortar(linea.substr(0, igual));
+        const std::string_view valor = recortar(linea.substr(igual + 1));
+        if (nombre == "usuario") {
+            if (hayUsuario) {
+                r.problema = enLinea(numero, "el ajuste usuario está repetido");
+                return r;
+            }
+            if (const auto problema = problemaDePalabra(valor); !problema.empty()) {
+                r.problema = enLinea(numero, "el usuario " + std::string(problema));
+                return r;
+            }
+            hayUsuario = true;
+            r.valor.usuario = valor;
+        } else if (nombre == "clave") {
+            if (hayClave) {
+                r.problema = enLinea(numero, "el ajuste clave está repetido");
+                return r;
+            }
+            if (const auto problema = leerHash(valor).problema; !problema.empty()) {
+                r.problema = enLinea(numero, problema);
+                return r;
+            }
+            hayClave = true;
+            r.valor.clave = valor;
+        } else {
+            r.problema = enLinea(numero, "ajuste desconocido (solo valen usuario y clave)");
+            return r;
+        }
+    }
+    if (!hayUsuario || !hayClave) {
+        r.problema = hayUsuario ? "falta el ajuste clave" : "falta el ajuste usuario";
+    }
+    return r;
+}
+
+Carga cargarAjustes() {
+    Carga r;
+    const auto ruta = rutaAjustes();
+    if (!ruta) {
+        r.error = "[!] ERROR: No se encuentra la carpeta del programa para leer login.conf.";
+        return r;
+    }
+    const std::string inicio = "[!] ERROR: Configuración \"" + *ruta + "\": ";
+    std::string texto;
+    switch (leerArchivo(*ruta, kLimiteArchivo, texto)) {
+        case Lectura::ilegible:
+            r.error = inicio + "no se puede leer el archivo.";
+            return r;
+        case Lectura::grande:
+            r.error = inicio + "el archivo pasa de 64 KiB.";
+            return r;
+        case Lectura::bien:
+            break;
+    }
+    auto leidos = leerAjustes(texto);
+    if (!leidos.problema.empty()) {
+        r.error = inicio + leidos.problema + ".";
+        return r;
+    }
+    r.ajustes = std::move(leidos.valor);
+    return r;
+}
+
+}  // namespace acceso

@@ -1,0 +1,26 @@
+// Password hashing and secure random bytes from the system's own library: OpenSSL's libcrypto
+// on Linux, CNG on Windows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace acceso {
+
+/// Fills `destino` with PBKDF2-HMAC-SHA256 of `clave` with `sal` and `iteraciones` rounds.
+/// Returns false when the library refuses.
+bool derivarClave(std::string_view clave, std::span<const unsigned char> sal,
+                  std::uint32_t iteraciones, std::span<unsigned char> destino);
+
+/// Fills `destino` from the system's secure random source. Returns false when it fails.
+bool bytesAlAzar(std::span<unsigned char> destino);
+
+/// True when `a` and `b` hold the same bytes; the time taken does not depend on where they
+/// differ. Spans of different sizes are never equal.
+bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const unsigned char> b);
+
+/// Overwrites `datos` with zeros in a way the compiler does not remove.
+void borrar(std::span<char> datos);
+
+}  // namespace acceso

@@ -1,0 +1,37 @@
+// The stored form of a password: "$pbkdf2-sha256$i=ITERACIONES$SAL$HASH", salt and hash in
+// base64 without padding.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace acceso {
+
+inline constexpr std::size_t kLargoHash = 32;     // bytes of SHA-256
+inline constexpr std::size_t kSalMinima = 16;     // bytes
+inline constexpr std::uint32_t kIteraciones = 600'000;  // for new hashes
+
+struct HashClave {
+    std::uint32_t iteraciones = 0;
+    std::vector<unsigned char> sal;
+    std::array<unsigned char, kLargoHash> hash{};
+};
+
+/// The parts of a stored hash; `problema` is empty when `texto` is one, else says what is
+/// wrong without quoting it.
+struct HashLeido {
+    HashClave valor;
+    std::string_view problema;
+};
+
+/// Reads `texto` as a stored hash: a positive iteration count of at most 2^31 - 1 written
+/// without sign or leading zero, a salt of at least kSalMinima bytes, a hash of kLargoHash.
+HashLeido leerHash(std::string_view texto);
+
+/// The stored form of `hash`.
+std::string escribirHash(const HashClave& hash);
+
+}  // namespace acceso

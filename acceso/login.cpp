@@ -1,0 +1,95 @@
+// login: three attempts to give the user name and password of the account in the settings;
+// status 0 once let in, 1 after three refusals, 2 when the settings are unusable.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ajustes.h"
+#include "consola.h"
+#include "cripto.h"
+#include "hash.h"
+#include "terminal.h"
+
+namespace {
+
+// The expected account, from the settings: the user name and the stored hash of the password.
+std::string username;
+std::string password;
+
+constexpr int kEstadoConfiguracion = 2;
+
+// The word a read stored, every byte of it; empty when the read stored nothing, so an attempt
+// is judged only on what was typed in it.
+std::string_view palabra(std::span<const char> buffer, std::optional<std::size_t> largo) {
+    return {buffer.data(), largo.value_or(0)};
+}
+
+std::string_view leerClave(std::span<char> buffer) {
+    std::optional<std::size_t> largo;
+    {
+        const consola::SinEco sinEco;
+        largo = consola::leerPalabra(buffer);
+    }
+    // The line end typed after the password was not shown either.
+    if (consola::entradaEsTerminal()) {
+        consola::escribirFinDeLinea();
+    }
+    return palabra(buffer, largo);
+}
+
+int Login(std::string_view usuario, std::string_view clave) {
+    const auto leido = acceso::leerHash(password);
+    if (!leido.problema.empty() || clave.empty() || clave.size() > acceso::kLargoMaximo) {
+        return 0;
+    }
+    // The hash is worked out whatever the user name, so the time taken does not tell whether
+    // the name was right.
+    std::array<unsigned char, acceso::kLargoHash> calculado{};
+    const bool claveIgual =
+        acceso::derivarClave(clave, leido.valor.sal, leido.valor.iteraciones, calculado) &&
+        acceso::igualesEnTiempoConstante(calculado, leido.valor.hash);
+    const bool usuarioIgual = !usuario.empty() && usuario == username;
+    return usuarioIgual && claveIgual ? 1 : 0;
+}
+
+}  // namespace
+
+int main() {
+    auto carga = acceso::cargarAjustes();
+    if (!carga.ajustes) {
+        consola::escribirLinea(carga.error);
+        return consola::terminar(kEstadoConfiguracion);
+    }
+    username = std::move(carga.ajustes->usuario);
+    password = std::move(carga.ajustes->clave);
+
+    std::array<char, acceso::kCapacidadPalabra> usuario{};
+    std::array<char, acceso::kCapacidadPalabra> clave{};
+    consola::escribirLinea("== LOGIN ==\n");
+    std::string_view usuarioTecleado;
+    std::int32_t intento = 1;
+    while (intento <= 3) {
+        consola::escribir("[+] Ingrese su nombre de usuario: ");
+        usuarioTecleado = palabra(usuario, consola::leerPalabra(usuario));
+        consola::escribir("[+] Ingrese su contraseña: ");
+        const auto claveTecleada = leerClave(clave);
+        const int aceptado = Login(usuarioTecleado, claveTecleada);
+        acceso::borrar(clave);
+        if (aceptado == 1) {
+            consola::escribirLinea("[+] Contraseña correcta.");
+            break;
+        }
+        consola::escribirLinea("\n[!] ERROR: Contraseña incorrecta.");
+        consola::escribir("[*] Número de intentos: %i.\n\n", intento);
+        ++intento;
+    }
+    if (intento <= 3) {
+        consola::escribir("[*] Bienvenido, %s.\n", usuarioTecleado);
+        return consola::terminar(0);
+    }
+    consola::escribirLinea("[!] ERROR: Ha sobrepasado el número de intentos permitidos.");
+    return consola::terminar(1);
+}

@@ -1,0 +1,85 @@
+// login_clave: asks for a user name and a password twice and writes the two settings lines of
+// that account for login, the password as a salted PBKDF2 hash. Prompts go to standard error.
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ajustes.h"
+#include "consola.h"
+#include "cripto.h"
+#include "hash.h"
+#include "terminal.h"
+
+namespace {
+
+// Room for a line longer than any account allows, so that it can be told apart and refused.
+using Linea = std::array<char, 2 * acceso::kCapacidadPalabra>;
+
+// One answer without its line end; nothing when input ended or the line does not fit.
+std::optional<std::string_view> leerRespuesta(Linea& buffer, bool oculta) {
+    std::optional<std::size_t> largo;
+    if (oculta) {
+        const consola::SinEco sinEco;
+        largo = consola::leerLinea(buffer);
+    } else {
+        largo = consola::leerLinea(buffer);
+    }
+    // The line end typed after a hidden answer was not shown either.
+    if (oculta && consola::entradaEsTerminal()) {
+        consola::escribirError("\n");
+    }
+    if (!largo) {
+        return std::nullopt;
+    }
+    std::string_view linea(buffer.data(), *largo);
+    if (!linea.ends_with('\n')) {
+        return *largo + 1 < buffer.size() ? std::optional(linea) : std::nullopt;
+    }
+    linea.remove_suffix(1);
+    return linea;
+}
+
+int fallar(std::string_view mensaje) {
+    consola::escribirError("[!] ERROR: " + std::string(mensaje) + ".\n");
+    return consola::terminar(1);
+}
+
+}  // namespace
+
+int main() {
+    Linea usuario{};
+    Linea clave{};
+    Linea repetida{};
+    consola::escribirError("[+] Nombre de usuario: ");
+    const auto u = leerRespuesta(usuario, false);
+    consola::escribirError("[+] Contraseña: ");
+    const auto c = leerRespuesta(clave, true);
+    consola::escribirError("[+] Repita la contraseña: ");
+    const auto r = leerRespuesta(repetida, true);
+    if (!u || !c || !r) {
+        return fallar("falta una respuesta o pasa de una línea de 198 bytes");
+    }
+    if (const auto problema = acceso::problemaDePalabra(*u); !problema.empty()) {
+        return fallar("El usuario " + std::string(problema));
+    }
+    if (const auto problema = acceso::problemaDePalabra(*c); !problema.empty()) {
+        return fallar("La contraseña " + std::string(problema));
+    }
+    if (*c != *r) {
+        return fallar("Las dos contraseñas no coinciden");
+    }
+    acceso::HashClave hash;
+    hash.iteraciones = acceso::kIteraciones;
+    hash.sal.resize(acceso::kSalMinima);
+    const bool bien = acceso::bytesAlAzar(hash.sal) &&
+                      acceso::derivarClave(*c, hash.sal, hash.iteraciones, hash.hash);
+    acceso::borrar(clave);
+    acceso::borrar(repetida);
+    if (!bien) {
+        return fallar("El sistema no ha podido calcular el hash");
+    }
+    consola::escribir("usuario = %s\nclave = %s\n", *u, acceso::escribirHash(hash));
+    return consola::terminar(0);
+}

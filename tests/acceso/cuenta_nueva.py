@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""login_clave makes settings that login accepts, found beside the program, with a hash that
+Python's hashlib confirms; it refuses answers no login could take and writes nothing then.
+
+    cuenta_nueva.py [--emulador CMD] LOGIN_CLAVE LOGIN
+"""
+
+import argparse
+import base64
+import hashlib
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+LINEAS = re.compile(
+    rb"usuario = alumno7\r?\nclave = \$pbkdf2-sha256\$i=600000\$([A-Za-z0-9+/]{22})\$"
+    rb"([A-Za-z0-9+/]{43})\r?\n")
+BIENVENIDA = "[+] Contraseña correcta.\n[*] Bienvenido, alumno7.\n".encode()
+
+
+def decodificar(texto):
+    return base64.b64decode(texto + b"=" * (-len(texto) % 4))
+
+
+class Prueba:
+    def __init__(self, emulador):
+        self.emulador = emulador.split() if emulador else []
+        self.env = {k: v for k, v in os.environ.items() if k != "LOGIN_CONFIG"}
+        self.env.setdefault("WINEDEBUG", "-all")
+        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        self.fallos = []
+        # Wine's server outlives the program that starts it and holds on to that run's pipes,
+        # so a run that captures output would wait for it: start it with none of ours.
+        if self.emulador:
+            subprocess.run(self.emulador + ["cmd", "/c", "exit"], env=self.env, timeout=60,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
+    def correr(self, programa, entrada, carpeta):
+        return subprocess.run(self.emulador + [str(programa)], input=entrada, capture_output=True,
+                              env=self.env, cwd=carpeta, timeout=60)
+
+    def comprobar(self, bien, que):
+        if not bien:
+            self.fallos.append(que)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("login_clave")
+    p.add_argument("login")
+    a = p.parse_args()
+    a.login_clave = os.path.abspath(a.login_clave)
+    t = Prueba(a.emulador)
+    with tempfile.TemporaryDirectory() as carpeta:
+        carpeta = pathlib.Path(carpeta)
+        login = carpeta / pathlib.Path(a.login).name
+        shutil.copy(a.login, login)
+
+        r = t.correr(a.login_clave, b"alumno7\npatata\npatata\n", carpeta)
+        m = LINEAS.fullmatch(r.stdout)
+        t.comprobar(r.returncode == 0 and m is not None, f"login_clave wrote {r.stdout!r}")
+        if m:
+            sal, hash_ = decodificar(m[1]), decodificar(m[2])
+            t.comprobar(hash_ == hashlib.pbkdf2_hmac("sha256", b"patata", sal, 600000),
+                        "the hash is not PBKDF2-HMAC-SHA256 of the password")
+            (carpeta / "login.conf").write_bytes(r.stdout)
+            r = t.correr(login, b"alumno7 patata\n", carpeta)
+            t.comprobar(r.returncode == 0 and r.stdout.replace(b"\r\n", b"\n").endswith(BIENVENIDA),
+                        f"login refused the new account: {r.stdout[-120:]!r}")
+            # An empty LOGIN_CONFIG counts as unset.
+            t.env["LOGIN_CONFIG"] = ""
+            r = t.correr(login, b"alumno7 patatas\n", carpeta)
+            del t.env["LOGIN_CONFIG"]
+            t.comprobar(r.returncode == 1, "login took a wrong password")
+            otra = LINEAS.fullmatch(t.correr(a.login_clave, b"alumno7\npatata\npatata\n",
+                                             carpeta).stdout)
+            t.comprobar(otra is not None and otra[1] != m[1], "two accounts got the same salt")
+
+        for entrada, que in [(b"alumno7\npatata\npatatas\n", "different passwords"),
+                             (b"alumno7\n\n\n", "an empty password"),
+                             (b"alumno7\npa ta\npa ta\n", "a password with a blank"),
+                             (b"alumno7\n" + b"p" * 99 + b"\n" + b"p" * 99 + b"\n",
+                              "a password longer than login reads"),
+                             (b"\npatata\npatata\n", "an empty user name"),
+                             (b"alumno7\npatata\n", "a missing confirmation")]:
+            r = t.correr(a.login_clave, entrada, carpeta)
+            t.comprobar(r.returncode == 1 and r.stdout == b"" and b"[!] ERROR: " in r.stderr,
+                        f"{que} was not refused: {r.returncode} {r.stdout!r}")
+    for f in t.fallos:
+        print("FAIL:", f)
+    return 1 if t.fallos else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
