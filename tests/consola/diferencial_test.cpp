@@ -15,6 +15,7 @@
 #include "escritura.h"
 #include "flujo.h"
 #include "lectura.h"
+#include "referencia.h"
 
 namespace {
 
@@ -49,23 +50,8 @@ std::string generarEntrada(std::mt19937_64& azar) {
     return s;
 }
 
-std::string resto(std::FILE* f) {
-    std::string r;
-    for (int c; (c = std::getc(f)) != EOF;) r.push_back(static_cast<char>(c));
-    return r;
-}
-
-std::string mostrar(const std::string& s) {
-    std::string r = "\"";
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        char t[8];
-        std::snprintf(t, sizeof t, b >= 0x20 && b < 0x7f ? "%c" : "\\x%02x", b);
-        r.append(t);
-    }
-    r.push_back('"');
-    return r;
-}
+using prueba::mostrar;
+using prueba::resto;
 
 // Runs up to three reads in a row on the same bytes, ours and the library's, comparing each.
 template <typename LeerNuestro, typename LeerSuyo, typename Comparar>
@@ -87,21 +73,8 @@ void comparar(const std::string& entrada, LeerNuestro nuestro, LeerSuyo suyo, Co
 TEST(Diferencial, EnterosComoFscanf) {
     std::mt19937_64 azar(20261222);
     for (int n = 0; n < kEntradas; ++n) {
-        const std::string entrada = generarEntrada(azar);
-        comparar(
-            entrada,
-            [](std::FILE* f) {
-                std::int32_t v = 12345;
-                const int r = consola::lectura::entero(f, v);
-                return std::pair{r, static_cast<long>(v)};
-            },
-            [](std::FILE* f) {
-                // %ld takes the same bytes as %d and shows where the value left the range.
-                long v = 12345;
-                const int r = std::fscanf(f, "%ld", &v);
-                return std::pair{r, std::clamp<long>(v, INT32_MIN, INT32_MAX)};
-            },
-            [](auto x, auto y) { return x == y; });
+        comparar(generarEntrada(azar), prueba::enteroNuestro, prueba::enteroSuyo,
+                 [](auto x, auto y) { return x == y; });
     }
     // And %d itself, on the inputs whose value fits.
     for (int n = 0; n < kEntradas / 4; ++n) {
@@ -126,20 +99,8 @@ TEST(Diferencial, EnterosComoFscanf) {
 TEST(Diferencial, RealesComoFscanf) {
     std::mt19937_64 azar(1);
     for (int n = 0; n < kEntradas; ++n) {
-        const std::string entrada = generarEntrada(azar);
-        comparar(
-            entrada,
-            [](std::FILE* f) {
-                float v = 12345.0f;
-                const int r = consola::lectura::real(f, v);
-                return std::pair{r, std::bit_cast<std::uint32_t>(v)};
-            },
-            [](std::FILE* f) {
-                float v = 12345.0f;
-                const int r = std::fscanf(f, "%f", &v);
-                return std::pair{r, std::bit_cast<std::uint32_t>(v)};
-            },
-            [](auto x, auto y) { return x == y; });
+        comparar(generarEntrada(azar), prueba::realNuestro, prueba::realSuyo,
+                 [](auto x, auto y) { return x == y; });
     }
 }
 
@@ -148,40 +109,13 @@ TEST(Diferencial, PalabrasYLineasComoFscanfYFgets) {
     for (int n = 0; n < kEntradas / 4; ++n) {
         const std::string entrada = generarEntrada(azar) + generarEntrada(azar);
         const std::size_t capacidad = 1 + azar() % 12;
-        using Leido = std::pair<int, std::string>;
-        const auto igual = [](const Leido& x, const Leido& y) { return x == y; };
+        const auto igual = [](const prueba::Texto& x, const prueba::Texto& y) { return x == y; };
         comparar(
-            entrada,
-            [&](std::FILE* f) {
-                std::string b(capacidad, '#');
-                const auto r = consola::lectura::palabra(f, b);
-                return Leido{r ? 1 : -1, b};
-            },
-            [&](std::FILE* f) {
-                // %Ns then %*[^blanks]: what our read keeps and what it drops.
-                std::string b(capacidad, '#');
-                char formato[16];
-                std::snprintf(formato, sizeof formato, "%%%zus", capacidad - 1);
-                const int r = capacidad == 1 ? (std::fscanf(f, " "), std::feof(f) ? -1 : 1)
-                                             : std::fscanf(f, formato, b.data());
-                if (capacidad == 1 && r == 1) b[0] = '\0';
-                if (r == 1) (void)std::fscanf(f, "%*[^ \t\n\v\f\r]");
-                return Leido{r, b};
-            },
-            igual);
+            entrada, [&](std::FILE* f) { return prueba::palabraNuestra(f, capacidad); },
+            [&](std::FILE* f) { return prueba::palabraSuya(f, capacidad); }, igual);
         comparar(
-            entrada,
-            [&](std::FILE* f) {
-                std::string b(capacidad, '#');
-                const auto r = consola::lectura::linea(f, b);
-                return Leido{r ? 1 : -1, b};
-            },
-            [&](std::FILE* f) {
-                std::string b(capacidad, '#');
-                const char* r = std::fgets(b.data(), static_cast<int>(capacidad), f);
-                return Leido{r ? 1 : -1, b};
-            },
-            igual);
+            entrada, [&](std::FILE* f) { return prueba::lineaNuestra(f, capacidad); },
+            [&](std::FILE* f) { return prueba::lineaSuya(f, capacidad); }, igual);
     }
 }
 
