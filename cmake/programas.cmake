@@ -1,9 +1,13 @@
 # programa(<nombre> <fuentes>...): one deliverable, linked with the console layer. When
 # tests/casos/<nombre>.py exists its transcript cases are registered as tests of this build.
+# Every program also gets the lost-output test (Linux builds) and the hostile-input test (the
+# sanitizer build), fed from the same table when there is one.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TRANSCRIPCION "${PROJECT_SOURCE_DIR}/tests/transcripcion.py")
+set(HOSTIL "${PROJECT_SOURCE_DIR}/tests/hostil.py")
+set(SALIDA_PERDIDA "${PROJECT_SOURCE_DIR}/tests/salida_perdida.py")
 if(CMAKE_CROSSCOMPILING)
     set(SISTEMA windows)
 else()
@@ -16,6 +20,23 @@ function(programa nombre)
     target_link_options(${nombre} PRIVATE ${ENLACE_PROGRAMA})
     install(TARGETS ${nombre} RUNTIME DESTINATION bin)
     registrar_transcripciones(${nombre} ${nombre})
+    registrar_robustez(${nombre} ${nombre})
+endfunction()
+
+# registrar_robustez(<objetivo> <tabla>): <sistema>/salida_perdida/<objetivo> and, with the
+# sanitizers, linux/hostil/<objetivo>. Windows has neither /dev/full nor the signal.
+function(registrar_robustez objetivo tabla)
+    if(CMAKE_CROSSCOMPILING)
+        return()
+    endif()
+    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
+    add_test(NAME ${SISTEMA}/salida_perdida/${objetivo}
+             COMMAND ${Python3_EXECUTABLE} "${SALIDA_PERDIDA}" $<TARGET_FILE:${objetivo}> "${archivo}")
+    if(SANEADO)
+        add_test(NAME ${SISTEMA}/hostil/${objetivo}
+                 COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
+        set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 300)
+    endif()
 endfunction()
 
 # registrar_transcripciones(<objetivo> <tabla>): one test per case of tests/casos/<tabla>.py,
