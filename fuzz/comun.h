@@ -13,13 +13,13 @@
 namespace fuzz {
 
 inline std::string_view bytes(const std::uint8_t* datos, std::size_t largo) {
-    return {reinterpret_cast<const char*>(datos), largo};  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    return {reinterpret_cast<const char*>(datos), largo};
 }
 
 /// A difference from the C library is a finding like a sanitizer report: say what and stop.
 inline void exigir(bool cierto, const char* que, std::string_view entrada) {
     if (!cierto) {
-        std::fprintf(stderr, "mismatch with the C library: %s on %s\n", que,
+        (void)std::fprintf(stderr, "mismatch with the C library: %s on %s\n", que,
                      prueba::mostrar(entrada).c_str());
         std::abort();
     }

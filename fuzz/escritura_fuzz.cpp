@@ -18,7 +18,7 @@ void compararReal(double valor, std::string_view entrada) {
         char suyo[consola::escritura::kLargoReal + 8];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        std::snprintf(suyo, sizeof suyo, kFormatos[decimales], valor);
+        (void)std::snprintf(suyo, sizeof suyo, kFormatos[decimales], valor);
 #pragma GCC diagnostic pop
         fuzz::exigir(consola::escritura::real(valor, decimales, nuestro) == suyo, kFormatos[decimales],
                      entrada);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         std::memcpy(&n, datos + i, sizeof n);
         char nuestro[12];
         char suyo[16];
-        std::snprintf(suyo, sizeof suyo, "%d", n);
+        (void)std::snprintf(suyo, sizeof suyo, "%d", n);
         fuzz::exigir(consola::escritura::entero(n, nuestro) == suyo, "%d", entrada.substr(i, 4));
     }
     return 0;

@@ -65,7 +65,9 @@ void comparar(const std::string& entrada, LeerNuestro nuestro, LeerSuyo suyo, Co
         ASSERT_TRUE(igual(x, y)) << "read " << i << " of " << mostrar(entrada);
         ASSERT_EQ(std::ftell(fa.get()), std::ftell(fb.get()))
             << "read " << i << " of " << mostrar(entrada);
-        if (x.first != 1) break;
+        if (x.first != 1) {
+            break;
+        }
     }
     ASSERT_EQ(resto(fa.get()), resto(fb.get())) << mostrar(entrada);
 }
@@ -87,7 +89,7 @@ TEST(Diferencial, EnterosComoFscanf) {
             },
             [](std::FILE* f) {
                 int v = 12345;
-                return std::pair{std::fscanf(f, "%d", &v), v};
+                return std::pair{std::fscanf(f, "%d", &v), v};  // NOLINT(cert-err34-c)
             },
             [&](auto x, auto y) {
                 return x.first == y.first &&
@@ -148,7 +150,7 @@ TEST(Diferencial, RealesEscritosComoSnprintf) {
         const double v = generarValor(azar);
         for (int decimales = 0; decimales <= 2; ++decimales) {
             const char formato[] = {'%', '.', static_cast<char>('0' + decimales), 'f', '\0'};
-            std::snprintf(suyo.data(), suyo.size(), formato, v);
+            (void)std::snprintf(suyo.data(), suyo.size(), formato, v);
             ASSERT_EQ(consola::escritura::real(v, decimales, nuestro), suyo.data())
                 << std::hexfloat << v << " with " << formato;
         }

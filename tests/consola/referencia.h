@@ -31,7 +31,7 @@ inline Entero enteroNuestro(std::FILE* f) {
 /// %ld takes the same bytes as %d and shows where the value left the range, which we saturate.
 inline Entero enteroSuyo(std::FILE* f) {
     long v = 12345;
-    const int r = std::fscanf(f, "%ld", &v);
+    const int r = std::fscanf(f, "%ld", &v);  // NOLINT(cert-err34-c): the reference itself
     return {r, std::clamp<long>(v, INT32_MIN, INT32_MAX)};
 }
 
@@ -43,7 +43,7 @@ inline Real realNuestro(std::FILE* f) {
 
 inline Real realSuyo(std::FILE* f) {
     float v = 12345.0f;
-    const int r = std::fscanf(f, "%f", &v);
+    const int r = std::fscanf(f, "%f", &v);  // NOLINT(cert-err34-c): the reference itself
     return {r, std::bit_cast<std::uint32_t>(v)};
 }
 
@@ -58,7 +58,7 @@ inline Texto palabraNuestra(std::FILE* f, std::size_t capacidad) {
 inline Texto palabraSuya(std::FILE* f, std::size_t capacidad) {
     std::string b(capacidad, '#');
     char formato[24];
-    std::snprintf(formato, sizeof formato, "%%%zus", capacidad - 1);
+    (void)std::snprintf(formato, sizeof formato, "%%%zus", capacidad - 1);
     int r = 0;
     if (capacidad == 1) {
         (void)std::fscanf(f, " ");
@@ -109,7 +109,7 @@ inline std::string mostrar(std::string_view s) {
             t[0] = c;
             t[1] = '\0';
         } else {
-            std::snprintf(t, sizeof t, "\\x%02x", b);
+            (void)std::snprintf(t, sizeof t, "\\x%02x", b);
         }
         r.append(t);
     }
