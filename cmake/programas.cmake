@@ -1,6 +1,6 @@
 # programa(<nombre> <fuentes>...): one deliverable, linked with the console layer. When
 # tests/casos/<nombre>.py exists its transcript cases are registered as tests of this build.
-# Every program also gets the lost-output test (Linux builds) and the hostile-input test (the
+# Every program also gets the lost-output test (every build) and the hostile-input test (the
 # sanitizer build), fed from the same table when there is one.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -21,22 +21,6 @@ function(programa nombre)
     install(TARGETS ${nombre} RUNTIME DESTINATION bin)
     registrar_transcripciones(${nombre} ${nombre})
     registrar_robustez(${nombre} ${nombre})
-endfunction()
-
-# registrar_robustez(<objetivo> <tabla>): <sistema>/salida_perdida/<objetivo> and, with the
-# sanitizers, linux/hostil/<objetivo>. Windows has neither /dev/full nor the signal.
-function(registrar_robustez objetivo tabla)
-    if(CMAKE_CROSSCOMPILING)
-        return()
-    endif()
-    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
-    add_test(NAME ${SISTEMA}/salida_perdida/${objetivo}
-             COMMAND ${Python3_EXECUTABLE} "${SALIDA_PERDIDA}" $<TARGET_FILE:${objetivo}> "${archivo}")
-    if(SANEADO)
-        add_test(NAME ${SISTEMA}/hostil/${objetivo}
-                 COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
-        set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 300)
-    endif()
 endfunction()
 
 # registrar_transcripciones(<objetivo> <tabla>): one test per case of tests/casos/<tabla>.py,
@@ -64,4 +48,23 @@ function(registrar_transcripciones objetivo tabla)
             set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
         endif()
     endforeach()
+endfunction()
+
+# registrar_robustez(<objetivo> <tabla>): <sistema>/salida_perdida/<objetivo> and, with the
+# sanitizers, linux/hostil/<objetivo>.
+function(registrar_robustez objetivo tabla)
+    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
+    set(prueba ${SISTEMA}/salida_perdida/${objetivo})
+    add_test(NAME ${prueba}
+             COMMAND ${Python3_EXECUTABLE} "${SALIDA_PERDIDA}"
+                     --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:${objetivo}>
+                     "${archivo}")
+    if(CMAKE_CROSSCOMPILING)
+        set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+    if(SANEADO)
+        add_test(NAME ${SISTEMA}/hostil/${objetivo}
+                 COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
+        set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 300)
+    endif()
 endfunction()

@@ -1,6 +1,7 @@
 """What the robustness runners share: a program's case table and running it as a case would.
 
-A table may define ESTADOS, the set of exit statuses its program documents (default {0}).
+A table may define ESTADOS, the set of exit statuses its program documents; without it they
+are 0 and the statuses its cases end with.
 """
 
 import os
@@ -22,7 +23,7 @@ def cargar(tabla):
         return [], {0}
     datos = runpy.run_path(tabla)
     casos = datos["CASOS"]
-    estados = set(datos.get("ESTADOS", {0}))
+    estados = set(datos.get("ESTADOS", {0} | {c.estado for c in casos}))
     ajenos = [c.nombre for c in casos if c.estado not in estados]
     if ajenos:
         sys.exit(f"{tabla}: cases {ajenos} end with a status missing from ESTADOS {sorted(estados)}")
@@ -39,18 +40,22 @@ def ajustes(casos):
     return list(vistos.values()) or [Caso("sin_tabla", "", "")]
 
 
-def ejecutar(programa, ajuste, entrada, espera, stdout=subprocess.PIPE):
-    """Runs `programa` in a fresh folder with the files and environment of the case `ajuste`,
-    `entrada` on standard input. Returns the CompletedProcess, or None when still running after
-    `espera` seconds (it is then killed)."""
+def ejecutar(programa, ajuste, entrada, espera, stdout=subprocess.PIPE, emulador=""):
+    """Runs `programa` (under `emulador`, when given) in a fresh folder with the files and
+    environment of the case `ajuste`, `entrada` on standard input. Returns the CompletedProcess,
+    or None when still running after `espera` seconds (it is then killed)."""
     env = dict(os.environ)
+    if emulador:
+        env.setdefault("WINEDEBUG", "-all")
+        env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
     with tempfile.TemporaryDirectory() as carpeta:
         for nombre, contenido in ajuste.archivos.items():
             (pathlib.Path(carpeta) / nombre).write_bytes(a_bytes(contenido))
         for clave, valor in ajuste.entorno.items():
             env[clave] = valor.format(carpeta=carpeta)
         try:
-            return subprocess.run([os.path.abspath(programa)], input=entrada, stdout=stdout,
+            orden = emulador.split() + [os.path.abspath(programa)]
+            return subprocess.run(orden, input=entrada, stdout=stdout,
                                   stderr=subprocess.PIPE, env=env, cwd=carpeta, timeout=espera)
         except subprocess.TimeoutExpired:
             return None

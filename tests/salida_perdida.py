@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Runs a program with standard output that cannot be written, a full device (/dev/full) and a
-pipe whose reader has gone, on the input of every case of its table (or on no input): a run that
+pipe whose reader has gone (a Windows program under Wine too), on the input of every case of its table (or on no input): a run that
 should have written something must end with status 3, the status for lost output, never 0, and
 without a word on standard error. A case that writes nothing keeps its own status.
 
-    salida_perdida.py PROGRAMA [TABLA]
+    salida_perdida.py [--emulador CMD] PROGRAMA [TABLA]
 """
 
+import argparse
 import os
 import sys
 
@@ -16,21 +17,31 @@ ESTADO_SALIDA_PERDIDA = 3
 ESPERA = 20
 
 
-def dispositivo_lleno(programa, caso):
+def dispositivo_lleno(ejecutar_con):
     with open("/dev/full", "wb") as lleno:
-        return ejecutar(programa, caso, a_bytes(caso.entrada), ESPERA, stdout=lleno)
+        return ejecutar_con(lleno)
 
 
-def tuberia_cerrada(programa, caso):
+def tuberia_cerrada(ejecutar_con):
     lector, escritor = os.pipe()
     os.close(lector)
     try:
-        return ejecutar(programa, caso, a_bytes(caso.entrada), ESPERA, stdout=escritor)
+        return ejecutar_con(escritor)
     finally:
         os.close(escritor)
 
 
-def main(programa, tabla=None):
+def entrada_de(caso, emulador):
+    """The case's input as typed on the system that runs the program."""
+    entrada = a_bytes(caso.entrada)
+    if not emulador:
+        return entrada
+    if caso.entrada_windows is not None:
+        return a_bytes(caso.entrada_windows)
+    return entrada.replace(b"\n", b"\r\n")
+
+
+def main(programa, tabla, emulador):
     casos, _ = cargar(tabla)
     fallos = []
     corridas = 0
@@ -38,7 +49,8 @@ def main(programa, tabla=None):
         esperado = ESTADO_SALIDA_PERDIDA if a_bytes(caso.salida) else caso.estado
         for salida in (dispositivo_lleno, tuberia_cerrada):
             corridas += 1
-            r = salida(programa, caso)
+            r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, emulador), ESPERA,
+                                               stdout=stdout, emulador=emulador))
             if r is None:
                 fallos.append(f"{caso.nombre}, {salida.__name__}: still running after {ESPERA} s")
             elif r.returncode != esperado or r.stderr:
@@ -51,6 +63,9 @@ def main(programa, tabla=None):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    sys.exit(main(*sys.argv[1:]))
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("programa")
+    p.add_argument("tabla", nargs="?")
+    a = p.parse_args()
+    sys.exit(main(a.programa, a.tabla, a.emulador))
