@@ -14,6 +14,7 @@ input runs under its own case's. The seed is fixed, so every run feeds the same 
 import concurrent.futures
 import random
 import sys
+import time
 
 from ejecucion import a_bytes, ajustes, cargar, ejecutar
 
@@ -75,8 +76,9 @@ def generales():
 
 def preparar(casos):
     """Every run: (description, case whose files and environment it uses, input bytes)."""
+    comunes = list(generales())  # the same bytes for every setting, made once
     for ajuste in ajustes(casos):
-        for nombre, entrada in generales():
+        for nombre, entrada in comunes:
             yield f"{nombre} (setting of {ajuste.nombre})", ajuste, entrada
     for c in casos:
         entrada = a_bytes(c.entrada)
@@ -87,23 +89,28 @@ def preparar(casos):
 
 def probar(programa, estados, corrida):
     nombre, ajuste, entrada = corrida
+    inicio = time.monotonic()
     r = ejecutar(programa, ajuste, entrada, ESPERA)
+    duracion = time.monotonic() - inicio
     if r is None:
-        return f"{nombre}: still running after {ESPERA} s"
+        return duracion, f"{nombre}: still running after {ESPERA} s"
     fallos = []
     if r.returncode not in estados:
         fallos.append(f"exit status {r.returncode}, not one of {sorted(estados)}")
     if r.stderr:
         fallos.append("standard error: " + r.stderr[:2000].decode(errors="replace"))
-    return f"{nombre}: " + "; ".join(fallos) if fallos else None
+    return duracion, f"{nombre}: " + "; ".join(fallos) if fallos else None
 
 
 def main(programa, tabla=None):
     casos, estados = cargar(tabla)
     corridas = list(preparar(casos))
     with concurrent.futures.ThreadPoolExecutor(HILOS) as grupo:
-        fallos = [f for f in grupo.map(lambda c: probar(programa, estados, c), corridas) if f]
-    print(f"{len(corridas)} hostile inputs, {len(fallos)} failed")
+        resultados = list(grupo.map(lambda c: probar(programa, estados, c), corridas))
+    fallos = [f for _, f in resultados if f]
+    lenta = max(range(len(corridas)), key=lambda i: resultados[i][0])
+    print(f"{len(corridas)} hostile inputs, {len(fallos)} failed; slowest "
+          f"{resultados[lenta][0]:.2f} s: {corridas[lenta][0]}")
     for f in fallos[:20]:
         print("FAIL:", f)
     return 1 if fallos else 0
