@@ -102,6 +102,15 @@ TEST(LecturaReal, TomaLosBytesQueTomaScanf) {
     EXPECT_EQ(leerReal("nan(123)").resto, "(123)");
 }
 
+// A tie between two floats decided by a digit past the first 256 significant ones.
+TEST(LecturaReal, UnaCifraLejanaDecideElEmpate) {
+    const std::string ceros(300, '0');
+    EXPECT_EQ(leerReal("16777217." + ceros + "1").valor, 16777218.0f);
+    EXPECT_EQ(leerReal("16777217." + ceros + "0").valor, 16777216.0f);
+    EXPECT_EQ(leerReal("-0x1000001." + ceros + "1p0").valor, -16777218.0f);
+    EXPECT_EQ(leerReal("0x1000001." + ceros + "p0").valor, 16777216.0f);
+}
+
 TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
     struct {
         const char* entrada;
