@@ -3,7 +3,8 @@
 10 MB, very long words, thousands of numbers, numbers outside every range, signs and points
 without digits, hexadecimal and the inf/nan words, CR LF line ends, and the input of every case
 of its table cut off at every byte. Each run must end by itself within a few seconds, with a
-status of the table's ESTADOS, and write nothing on standard error (where the sanitizers report).
+status the program documents (see ejecucion.py), and write nothing on standard error, where the
+sanitizers report.
 
 The general inputs run under every distinct set of files and environment of the table; a cut
 input runs under its own case's. The seed is fixed, so every run feeds the same bytes.
