@@ -1,9 +1,13 @@
 # programa(<nombre> <fuentes>...): one deliverable, linked with the console layer. When
 # tests/casos/<nombre>.py exists its transcript cases are registered as tests of this build.
+# Every program also gets the lost-output test (every build) and the hostile-input test (the
+# sanitizer build), fed from the same table when there is one.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(TRANSCRIPCION "${PROJECT_SOURCE_DIR}/tests/transcripcion.py")
+set(HOSTIL "${PROJECT_SOURCE_DIR}/tests/hostil.py")
+set(SALIDA_PERDIDA "${PROJECT_SOURCE_DIR}/tests/salida_perdida.py")
 if(CMAKE_CROSSCOMPILING)
     set(SISTEMA windows)
 else()
@@ -16,6 +20,7 @@ function(programa nombre)
     target_link_options(${nombre} PRIVATE ${ENLACE_PROGRAMA})
     install(TARGETS ${nombre} RUNTIME DESTINATION bin)
     registrar_transcripciones(${nombre} ${nombre})
+    registrar_robustez(${nombre} ${nombre})
 endfunction()
 
 # registrar_transcripciones(<objetivo> <tabla>): one test per case of tests/casos/<tabla>.py,
@@ -43,4 +48,23 @@ function(registrar_transcripciones objetivo tabla)
             set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
         endif()
     endforeach()
+endfunction()
+
+# registrar_robustez(<objetivo> <tabla>): <sistema>/salida_perdida/<objetivo> and, with the
+# sanitizers, linux/hostil/<objetivo>.
+function(registrar_robustez objetivo tabla)
+    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
+    set(prueba ${SISTEMA}/salida_perdida/${objetivo})
+    add_test(NAME ${prueba}
+             COMMAND ${Python3_EXECUTABLE} "${SALIDA_PERDIDA}"
+                     --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:${objetivo}>
+                     "${archivo}")
+    if(CMAKE_CROSSCOMPILING)
+        set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+    if(SANEADO)
+        add_test(NAME ${SISTEMA}/hostil/${objetivo}
+                 COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
+        set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 300)
+    endif()
 endfunction()

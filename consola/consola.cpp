@@ -5,21 +5,28 @@
 
 #include "escritura.h"
 #include "lectura.h"
+#include "plataforma.h"
 
 namespace consola {
 
 namespace {
 
+// Standard output, made ready once, on first use, so a program pays for it only when it writes.
+std::FILE* salida() {
+    [[maybe_unused]] static const bool preparada = (plataforma::prepararSalida(), true);
+    return stdout;
+}
+
 // Output that cannot be written ends the program: going on would report success for a
 // dialogue nobody saw.
 void volcar() {
-    if (std::fflush(stdout) != 0) {
+    if (std::fflush(salida()) != 0) {
         std::exit(kEstadoSalidaPerdida);
     }
 }
 
 void poner(std::string_view texto) {
-    if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size()) {
+    if (std::fwrite(texto.data(), 1, texto.size(), salida()) != texto.size()) {
         std::exit(kEstadoSalidaPerdida);
     }
 }
@@ -107,7 +114,7 @@ std::optional<std::size_t> leerLinea(std::span<char> destino) {
 }
 
 int terminar(int estado) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    if (std::fflush(salida()) != 0 || std::ferror(stdout) != 0) {
         return kEstadoSalidaPerdida;
     }
     return estado;

@@ -97,8 +97,10 @@ template <typename... Args>
 struct Formato {
     std::string_view texto;
 
+    // Implicit on purpose: escribir("...") passes the literal itself as its format.
     template <typename S>
         requires std::is_convertible_v<const S&, std::string_view>
+    // cppcheck-suppress noExplicitConstructor
     consteval Formato(const S& s) : texto(s) {  // NOLINT(google-explicit-constructor)
         constexpr detalle::Clase clases[] = {detalle::claseDe<Args>()..., detalle::Clase{}};
         if (!detalle::formatoValido(texto, std::span(clases, sizeof...(Args)))) {

@@ -28,7 +28,7 @@ int tomar(std::FILE* f) { return std::feof(f) != 0 ? EOF : std::getc(f); }
 
 void devolver(std::FILE* f, int c) {
     if (c != EOF) {
-        std::ungetc(c, f);
+        (void)std::ungetc(c, f);  // one byte of push-back is always granted
     }
 }
 
@@ -43,7 +43,9 @@ int saltarBlancos(std::FILE* f) {
 // Takes the rest of `palabra` (its first byte already taken); false at the first byte that
 // differs, which is used up as well.
 bool seguir(std::FILE* f, std::string_view palabra) {
+    // One byte taken per letter, stopping at the first that differs: no algorithm says that.
     for (const char esperado : palabra.substr(1)) {
+        // cppcheck-suppress useStlAlgorithm
         if (minuscula(tomar(f)) != esperado) {
             return false;
         }
@@ -206,7 +208,7 @@ int real(std::FILE* f, float& destino) {
         mantisa.anotarCero();
     }
     bool algo = hex || ceroInicial;  // anything taken after the sign
-    const int letraExponente = hex ? 'p' : 'e';
+    const char letraExponente = hex ? 'p' : 'e';
     bool punto = false;
     bool conExponente = false;
     bool exponenteNegativo = false;

@@ -11,6 +11,7 @@
 #include "flujo.h"
 #include "formato.h"
 #include "lectura.h"
+#include "referencia.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ Lectura leerReal(std::string_view bytes) {
     auto f = prueba::abrir(bytes, almacen);
     float v = -1.0f;
     const int r = consola::lectura::real(f.get(), v);
-    std::string resto;
-    for (int c; (c = std::getc(f.get())) != EOF;) resto.push_back(static_cast<char>(c));
-    return {r, v, resto};
+    return {r, v, prueba::resto(f.get())};
 }
 
 TEST(LecturaReal, TomaLosBytesQueTomaScanf) {
@@ -103,6 +102,15 @@ TEST(LecturaReal, TomaLosBytesQueTomaScanf) {
     EXPECT_EQ(leerReal("nan(123)").resto, "(123)");
 }
 
+// A tie between two floats decided by a digit past the first 256 significant ones.
+TEST(LecturaReal, UnaCifraLejanaDecideElEmpate) {
+    const std::string ceros(300, '0');
+    EXPECT_EQ(leerReal("16777217." + ceros + "1").valor, 16777218.0f);
+    EXPECT_EQ(leerReal("16777217." + ceros + "0").valor, 16777216.0f);
+    EXPECT_EQ(leerReal("-0x1000001." + ceros + "1p0").valor, -16777218.0f);
+    EXPECT_EQ(leerReal("0x1000001." + ceros + "p0").valor, 16777216.0f);
+}
+
 TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
     struct {
         const char* entrada;
@@ -120,9 +128,7 @@ TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
         std::int32_t v = -7;
         EXPECT_EQ(consola::lectura::entero(f.get(), v), c.resultado) << c.entrada;
         EXPECT_EQ(v, c.valor) << c.entrada;
-        std::string resto;
-        for (int ch; (ch = std::getc(f.get())) != EOF;) resto.push_back(static_cast<char>(ch));
-        EXPECT_EQ(resto, c.resto) << c.entrada;
+        EXPECT_EQ(prueba::resto(f.get()), c.resto) << c.entrada;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "escritura.h"
 #include "flujo.h"
 #include "lectura.h"
+#include "referencia.h"
 
 namespace {
 
@@ -49,23 +50,8 @@ std::string generarEntrada(std::mt19937_64& azar) {
     return s;
 }
 
-std::string resto(std::FILE* f) {
-    std::string r;
-    for (int c; (c = std::getc(f)) != EOF;) r.push_back(static_cast<char>(c));
-    return r;
-}
-
-std::string mostrar(const std::string& s) {
-    std::string r = "\"";
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        char t[8];
-        std::snprintf(t, sizeof t, b >= 0x20 && b < 0x7f ? "%c" : "\\x%02x", b);
-        r.append(t);
-    }
-    r.push_back('"');
-    return r;
-}
+using prueba::mostrar;
+using prueba::resto;
 
 // Runs up to three reads in a row on the same bytes, ours and the library's, comparing each.
 template <typename LeerNuestro, typename LeerSuyo, typename Comparar>
@@ -79,7 +65,9 @@ void comparar(const std::string& entrada, LeerNuestro nuestro, LeerSuyo suyo, Co
         ASSERT_TRUE(igual(x, y)) << "read " << i << " of " << mostrar(entrada);
         ASSERT_EQ(std::ftell(fa.get()), std::ftell(fb.get()))
             << "read " << i << " of " << mostrar(entrada);
-        if (x.first != 1) break;
+        if (x.first != 1) {
+            break;
+        }
     }
     ASSERT_EQ(resto(fa.get()), resto(fb.get())) << mostrar(entrada);
 }
@@ -87,21 +75,8 @@ void comparar(const std::string& entrada, LeerNuestro nuestro, LeerSuyo suyo, Co
 TEST(Diferencial, EnterosComoFscanf) {
     std::mt19937_64 azar(20261222);
     for (int n = 0; n < kEntradas; ++n) {
-        const std::string entrada = generarEntrada(azar);
-        comparar(
-            entrada,
-            [](std::FILE* f) {
-                std::int32_t v = 12345;
-                const int r = consola::lectura::entero(f, v);
-                return std::pair{r, static_cast<long>(v)};
-            },
-            [](std::FILE* f) {
-                // %ld takes the same bytes as %d and shows where the value left the range.
-                long v = 12345;
-                const int r = std::fscanf(f, "%ld", &v);
-                return std::pair{r, std::clamp<long>(v, INT32_MIN, INT32_MAX)};
-            },
-            [](auto x, auto y) { return x == y; });
+        comparar(generarEntrada(azar), prueba::enteroNuestro, prueba::enteroSuyo,
+                 [](auto x, auto y) { return x == y; });
     }
     // And %d itself, on the inputs whose value fits.
     for (int n = 0; n < kEntradas / 4; ++n) {
@@ -114,7 +89,7 @@ TEST(Diferencial, EnterosComoFscanf) {
             },
             [](std::FILE* f) {
                 int v = 12345;
-                return std::pair{std::fscanf(f, "%d", &v), v};
+                return std::pair{std::fscanf(f, "%d", &v), v};  // NOLINT(cert-err34-c)
             },
             [&](auto x, auto y) {
                 return x.first == y.first &&
@@ -126,20 +101,8 @@ TEST(Diferencial, EnterosComoFscanf) {
 TEST(Diferencial, RealesComoFscanf) {
     std::mt19937_64 azar(1);
     for (int n = 0; n < kEntradas; ++n) {
-        const std::string entrada = generarEntrada(azar);
-        comparar(
-            entrada,
-            [](std::FILE* f) {
-                float v = 12345.0f;
-                const int r = consola::lectura::real(f, v);
-                return std::pair{r, std::bit_cast<std::uint32_t>(v)};
-            },
-            [](std::FILE* f) {
-                float v = 12345.0f;
-                const int r = std::fscanf(f, "%f", &v);
-                return std::pair{r, std::bit_cast<std::uint32_t>(v)};
-            },
-            [](auto x, auto y) { return x == y; });
+        comparar(generarEntrada(azar), prueba::realNuestro, prueba::realSuyo,
+                 [](auto x, auto y) { return x == y; });
     }
 }
 
@@ -148,40 +111,13 @@ TEST(Diferencial, PalabrasYLineasComoFscanfYFgets) {
     for (int n = 0; n < kEntradas / 4; ++n) {
         const std::string entrada = generarEntrada(azar) + generarEntrada(azar);
         const std::size_t capacidad = 1 + azar() % 12;
-        using Leido = std::pair<int, std::string>;
-        const auto igual = [](const Leido& x, const Leido& y) { return x == y; };
+        const auto igual = [](const prueba::Texto& x, const prueba::Texto& y) { return x == y; };
         comparar(
-            entrada,
-            [&](std::FILE* f) {
-                std::string b(capacidad, '#');
-                const auto r = consola::lectura::palabra(f, b);
-                return Leido{r ? 1 : -1, b};
-            },
-            [&](std::FILE* f) {
-                // %Ns then %*[^blanks]: what our read keeps and what it drops.
-                std::string b(capacidad, '#');
-                char formato[16];
-                std::snprintf(formato, sizeof formato, "%%%zus", capacidad - 1);
-                const int r = capacidad == 1 ? (std::fscanf(f, " "), std::feof(f) ? -1 : 1)
-                                             : std::fscanf(f, formato, b.data());
-                if (capacidad == 1 && r == 1) b[0] = '\0';
-                if (r == 1) (void)std::fscanf(f, "%*[^ \t\n\v\f\r]");
-                return Leido{r, b};
-            },
-            igual);
+            entrada, [&](std::FILE* f) { return prueba::palabraNuestra(f, capacidad); },
+            [&](std::FILE* f) { return prueba::palabraSuya(f, capacidad); }, igual);
         comparar(
-            entrada,
-            [&](std::FILE* f) {
-                std::string b(capacidad, '#');
-                const auto r = consola::lectura::linea(f, b);
-                return Leido{r ? 1 : -1, b};
-            },
-            [&](std::FILE* f) {
-                std::string b(capacidad, '#');
-                const char* r = std::fgets(b.data(), static_cast<int>(capacidad), f);
-                return Leido{r ? 1 : -1, b};
-            },
-            igual);
+            entrada, [&](std::FILE* f) { return prueba::lineaNuestra(f, capacidad); },
+            [&](std::FILE* f) { return prueba::lineaSuya(f, capacidad); }, igual);
     }
 }
 
@@ -214,7 +150,7 @@ TEST(Diferencial, RealesEscritosComoSnprintf) {
         const double v = generarValor(azar);
         for (int decimales = 0; decimales <= 2; ++decimales) {
             const char formato[] = {'%', '.', static_cast<char>('0' + decimales), 'f', '\0'};
-            std::snprintf(suyo.data(), suyo.size(), formato, v);
+            (void)std::snprintf(suyo.data(), suyo.size(), formato, v);
             ASSERT_EQ(consola::escritura::real(v, decimales, nuestro), suyo.data())
                 << std::hexfloat << v << " with " << formato;
         }

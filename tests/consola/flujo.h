@@ -9,7 +9,7 @@
 namespace prueba {
 
 struct Cerrar {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+    void operator()(std::FILE* f) const { (void)std::fclose(f); }
 };
 using Flujo = std::unique_ptr<std::FILE, Cerrar>;
 

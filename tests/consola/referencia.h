@@ -1,0 +1,120 @@
+// Each reader of the console layer beside the C library's way of reading the same thing, both
+// giving (result, what was stored), so the differential test and the fuzz targets compare alike.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "lectura.h"
+
+namespace prueba {
+
+/// Read result and value; a value the read did not set keeps the starting 12345.
+using Entero = std::pair<int, long>;
+/// Read result and the bits of the float.
+using Real = std::pair<int, std::uint32_t>;
+/// Read result (1, or -1 at end of input) and the whole buffer, bytes past the text included.
+using Texto = std::pair<int, std::string>;
+
+inline Entero enteroNuestro(std::FILE* f) {
+    std::int32_t v = 12345;
+    const int r = consola::lectura::entero(f, v);
+    return {r, static_cast<long>(v)};
+}
+
+/// %ld takes the same bytes as %d and shows where the value left the range, which we saturate.
+inline Entero enteroSuyo(std::FILE* f) {
+    long v = 12345;
+    const int r = std::fscanf(f, "%ld", &v);  // NOLINT(cert-err34-c): the reference itself
+    return {r, std::clamp<long>(v, INT32_MIN, INT32_MAX)};
+}
+
+inline Real realNuestro(std::FILE* f) {
+    float v = 12345.0f;
+    const int r = consola::lectura::real(f, v);
+    return {r, std::bit_cast<std::uint32_t>(v)};
+}
+
+inline Real realSuyo(std::FILE* f) {
+    float v = 12345.0f;
+    const int r = std::fscanf(f, "%f", &v);  // NOLINT(cert-err34-c): the reference itself
+    return {r, std::bit_cast<std::uint32_t>(v)};
+}
+
+inline Texto palabraNuestra(std::FILE* f, std::size_t capacidad) {
+    std::string b(capacidad, '#');
+    const auto r = consola::lectura::palabra(f, b);
+    return {r ? 1 : -1, b};
+}
+
+/// %Ns then %*[^blanks]: what our read keeps, then what it drops. A buffer of one byte holds
+/// only the terminator, which %0s cannot say, so the blanks are skipped by hand.
+inline Texto palabraSuya(std::FILE* f, std::size_t capacidad) {
+    std::string b(capacidad, '#');
+    char formato[24];
+    (void)std::snprintf(formato, sizeof formato, "%%%zus", capacidad - 1);
+    int r = 0;
+    if (capacidad == 1) {
+        (void)std::fscanf(f, " ");
+        r = std::feof(f) != 0 ? -1 : 1;
+        if (r == 1) {
+            b[0] = '\0';
+        }
+    } else {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        r = std::fscanf(f, formato, b.data());
+#pragma GCC diagnostic pop
+    }
+    if (r == 1) {
+        (void)std::fscanf(f, "%*[^ \t\n\v\f\r]");
+    }
+    return {r, b};
+}
+
+inline Texto lineaNuestra(std::FILE* f, std::size_t capacidad) {
+    std::string b(capacidad, '#');
+    const auto r = consola::lectura::linea(f, b);
+    return {r ? 1 : -1, b};
+}
+
+inline Texto lineaSuya(std::FILE* f, std::size_t capacidad) {
+    std::string b(capacidad, '#');
+    const char* r = std::fgets(b.data(), static_cast<int>(capacidad), f);
+    return {r != nullptr ? 1 : -1, b};
+}
+
+/// Every byte left unread in `f`.
+inline std::string resto(std::FILE* f) {
+    std::string r;
+    for (int c = std::getc(f); c != EOF; c = std::getc(f)) {
+        r.push_back(static_cast<char>(c));
+    }
+    return r;
+}
+
+/// `s` quoted, bytes outside printable ASCII as \xNN.
+inline std::string mostrar(std::string_view s) {
+    std::string r = "\"";
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        char t[8];
+        if (b >= 0x20 && b < 0x7f) {
+            t[0] = c;
+            t[1] = '\0';
+        } else {
+            (void)std::snprintf(t, sizeof t, "\\x%02x", b);
+        }
+        r.append(t);
+    }
+    r.push_back('"');
+    return r;
+}
+
+}  // namespace prueba

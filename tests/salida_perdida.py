@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Runs a program with standard output that cannot be written, a full device (/dev/full) and a
+pipe whose reader has gone (a Windows program under Wine too), on the input of every case of its table (or on no input): a run that
+should have written something must end with status 3, the status for lost output, never 0, and
+without a word on standard error. A case that writes nothing keeps its own status.
+
+    salida_perdida.py [--emulador CMD] PROGRAMA [TABLA]
+"""
+
+import argparse
+import os
+import sys
+
+from ejecucion import Caso, a_bytes, cargar, ejecutar
+
+ESTADO_SALIDA_PERDIDA = 3
+ESPERA = 20
+
+
+def dispositivo_lleno(ejecutar_con):
+    with open("/dev/full", "wb") as lleno:
+        return ejecutar_con(lleno)
+
+
+def tuberia_cerrada(ejecutar_con):
+    lector, escritor = os.pipe()
+    os.close(lector)
+    try:
+        return ejecutar_con(escritor)
+    finally:
+        os.close(escritor)
+
+
+def entrada_de(caso, emulador):
+    """The case's input as typed on the system that runs the program."""
+    entrada = a_bytes(caso.entrada)
+    if not emulador:
+        return entrada
+    if caso.entrada_windows is not None:
+        return a_bytes(caso.entrada_windows)
+    return entrada.replace(b"\n", b"\r\n")
+
+
+def main(programa, tabla, emulador):
+    casos, _ = cargar(tabla)
+    fallos = []
+    corridas = 0
+    for caso in casos or [Caso("sin_entrada", "", "x")]:
+        esperado = ESTADO_SALIDA_PERDIDA if a_bytes(caso.salida) else caso.estado
+        for salida in (dispositivo_lleno, tuberia_cerrada):
+            corridas += 1
+            r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, emulador), ESPERA,
+                                               stdout=stdout, emulador=emulador))
+            if r is None:
+                fallos.append(f"{caso.nombre}, {salida.__name__}: still running after {ESPERA} s")
+            elif r.returncode != esperado or r.stderr:
+                fallos.append(f"{caso.nombre}, {salida.__name__}: exit status {r.returncode}, "
+                              f"expected {esperado}; standard error {r.stderr[:500]!r}")
+    print(f"{corridas} runs with output lost, {len(fallos)} failed")
+    for f in fallos:
+        print("FAIL:", f)
+    return 1 if fallos else 0
+
+
+if __name__ == "__main__":
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("programa")
+    p.add_argument("tabla", nargs="?")
+    a = p.parse_args()
+    sys.exit(main(a.programa, a.tabla, a.emulador))
