@@ -10,7 +10,7 @@ namespace acceso {
 namespace {
 
 // A settings file is a few lines; anything much larger is not one.
-constexpr std::size_t kLimiteArchivo = 64 * 1024;
+constexpr std::size_t kLimiteArchivo = std::size_t{64} * 1024;
 
 constexpr bool esBlanco(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,7 +36,8 @@ bool esUtf8(std::string_view s) {
         if (b < 0x80) {
             ++i;
             continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
             largo = 1;
         } else if (b >= 0xE0 && b <= 0xEF) {
             largo = 2;

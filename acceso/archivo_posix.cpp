@@ -30,7 +30,7 @@ Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& te
     texto.assign(limite + 1, '\0');
     const std::size_t leidos = std::fread(texto.data(), 1, texto.size(), f);
     const bool fallo = std::ferror(f) != 0;
-    std::fclose(f);
+    (void)std::fclose(f);  // read-only: nothing is lost if closing fails
     texto.resize(leidos);
     if (fallo) {
         return Lectura::ilegible;

@@ -15,12 +15,24 @@ else()
 endif()
 
 function(programa nombre)
+    ejecutable_instalado(${nombre} ${ARGN})
+    registrar_transcripciones(${nombre} ${nombre})
+    registrar_robustez(${nombre} ${nombre})
+endfunction()
+
+# herramienta(<nombre> <fuentes>...): a companion tool, installed with the programs. It talks on
+# standard error by design, so the dialogue programs' tests do not fit it; it brings its own.
+function(herramienta nombre)
+    ejecutable_instalado(${nombre} ${ARGN})
+endfunction()
+
+# Every installed executable is listed in the global property EJECUTABLES.
+function(ejecutable_instalado nombre)
     add_executable(${nombre} ${ARGN})
     target_link_libraries(${nombre} PRIVATE consola)
     target_link_options(${nombre} PRIVATE ${ENLACE_PROGRAMA})
     install(TARGETS ${nombre} RUNTIME DESTINATION bin)
-    registrar_transcripciones(${nombre} ${nombre})
-    registrar_robustez(${nombre} ${nombre})
+    set_property(GLOBAL APPEND PROPERTY EJECUTABLES ${nombre})
 endfunction()
 
 # registrar_transcripciones(<objetivo> <tabla>): one test per case of tests/casos/<tabla>.py,

@@ -28,7 +28,7 @@ extern "C" void alRecibirSenal(int senal) {
             sigaction(senal, &anteriores[i], nullptr);
         }
     }
-    raise(senal);
+    (void)raise(senal);
 }
 
 }  // namespace

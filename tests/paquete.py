@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Builds the package of a build tree, unpacks it and runs one program from it.
+"""Builds the package of a build tree, unpacks it, checks that it holds every program, the README
+and the example settings, and runs one program from it.
 
-    paquete.py ARBOL [--emulador CMD]
+    paquete.py ARBOL --ejecutables A,B,... [--sufijo .exe] [--emulador CMD]
 """
 
 import argparse
@@ -23,6 +24,8 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("arbol")
     p.add_argument("--emulador", default="")
+    p.add_argument("--ejecutables", required=True)
+    p.add_argument("--sufijo", default="")
     a = p.parse_args()
     arbol = pathlib.Path(a.arbol)
     subprocess.run(["cpack", "--config", str(arbol / "CPackConfig.cmake")], cwd=arbol,
@@ -41,11 +44,13 @@ def main():
             with tarfile.open(paquete) as z:
                 z.extractall(t)  # our own package, made a moment ago
         raiz = next(pathlib.Path(t).iterdir())
-        faltan = [n for n in ("README.md",) if not (raiz / n).exists()]
-        programa = next(iter(sorted((raiz / "bin").glob("calculadora*"))), None)
-        if faltan or programa is None:
-            print("FAIL: the package lacks", faltan or "bin/calculadora")
+        esperados = ["README.md", "bin/login.conf.ejemplo"]
+        esperados += [f"bin/{n}{a.sufijo}" for n in a.ejecutables.split(",")]
+        faltan = [n for n in esperados if not (raiz / n).is_file()]
+        if faltan:
+            print("FAIL: the package lacks", faltan)
             return 1
+        programa = raiz / "bin" / f"calculadora{a.sufijo}"
         os.chmod(programa, 0o755)
         env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         orden = (a.emulador.split() if a.emulador else []) + [str(programa)]

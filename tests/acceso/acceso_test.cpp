@@ -46,6 +46,7 @@ TEST(Base64, VectoresDelEstandarSinRelleno) {
 
 TEST(Base64, TodosLosBytesIdaYVuelta) {
     std::vector<unsigned char> todos;
+    todos.reserve(256);
     for (int i = 0; i < 256; ++i) {
         todos.push_back(static_cast<unsigned char>(i));
     }
@@ -148,7 +149,7 @@ TEST(Ajustes, PalabrasQueUnaCuentaAdmite) {
     EXPECT_NE(acceso::problemaDePalabra(std::string(99, 'a')), "");
     EXPECT_NE(acceso::problemaDePalabra(""), "");
     for (const char c : {' ', '\t', '\n', '\r', '\v', '\f', '\0', '\x7f'}) {
-        EXPECT_NE(acceso::problemaDePalabra("ab"s + c + "cd"), "") << int{c};
+        EXPECT_NE(acceso::problemaDePalabra(std::string("ab") + c + "cd"), "") << int{c};
     }
 }
 

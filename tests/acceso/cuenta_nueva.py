@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """login_clave makes settings that login accepts, found beside the program, with a hash that
-Python's hashlib confirms; it refuses answers no login could take and writes nothing then.
+Python's hashlib confirms; it refuses answers no login could take and writes nothing then; it
+ends with status 3 when its output is lost, and takes hostile input without a sanitizer report.
 
     cuenta_nueva.py [--emulador CMD] LOGIN_CLAVE LOGIN
 """
@@ -10,6 +11,7 @@ import base64
 import hashlib
 import os
 import pathlib
+import random
 import re
 import shutil
 import subprocess
@@ -43,6 +45,23 @@ class Prueba:
     def correr(self, programa, entrada, carpeta):
         return subprocess.run(self.emulador + [str(programa)], input=entrada, capture_output=True,
                               env=self.env, cwd=carpeta, timeout=60)
+
+    def sin_salida(self, programa, entrada, carpeta):
+        """Runs with standard output on a full device and on a pipe nobody reads."""
+        estados = []
+        with open("/dev/full", "wb") as lleno:
+            estados.append(subprocess.run(self.emulador + [str(programa)], input=entrada,
+                                          stdout=lleno, stderr=subprocess.DEVNULL, env=self.env,
+                                          cwd=carpeta, timeout=60).returncode)
+        lector, escritor = os.pipe()
+        os.close(lector)
+        try:
+            estados.append(subprocess.run(self.emulador + [str(programa)], input=entrada,
+                                          stdout=escritor, stderr=subprocess.DEVNULL,
+                                          env=self.env, cwd=carpeta, timeout=60).returncode)
+        finally:
+            os.close(escritor)
+        return estados
 
     def comprobar(self, bien, que):
         if not bien:
@@ -92,6 +111,16 @@ def main():
             r = t.correr(a.login_clave, entrada, carpeta)
             t.comprobar(r.returncode == 1 and r.stdout == b"" and b"[!] ERROR: " in r.stderr,
                         f"{que} was not refused: {r.returncode} {r.stdout!r}")
+        estados = t.sin_salida(a.login_clave, b"alumno7\npatata\npatata\n", carpeta)
+        t.comprobar(estados == [3, 3], f"lost output ended with {estados}, not 3")
+
+        azar = random.Random(20261222)
+        for entrada in [bytes(azar.randrange(256) for _ in range(4096)), b"\0" * 300,
+                        b"a" * 10_000_000, b"alumno7\r\npatata\r\npatata\r\n", b""]:
+            r = t.correr(a.login_clave, entrada, carpeta)
+            t.comprobar(r.returncode in (0, 1) and b"Sanitizer" not in r.stderr
+                        and b"runtime error" not in r.stderr,
+                        f"hostile input {entrada[:20]!r}: {r.returncode} {r.stderr[-300:]!r}")
     for f in t.fallos:
         print("FAIL:", f)
     return 1 if t.fallos else 0
