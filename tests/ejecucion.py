@@ -40,14 +40,34 @@ def ajustes(casos):
     return list(vistos.values()) or [Caso("sin_tabla", "", "")]
 
 
-def ejecutar(programa, ajuste, entrada, espera, stdout=subprocess.PIPE, emulador=""):
-    """Runs `programa` (under `emulador`, when given) in a fresh folder with the files and
-    environment of the case `ajuste`, `entrada` on standard input. Returns the CompletedProcess,
-    or None when still running after `espera` seconds (it is then killed)."""
+# Wine's own loader (a Linux process) now and then fails an assertion while it exits, under
+# load, after the Windows program has ended; that run says nothing about the program.
+FALLO_DE_WINE = b"Inconsistency detected by ld.so"
+
+
+def correr(orden, emulador="", **opciones):
+    """subprocess.run, run again (at most twice more) when Wine's loader failed as it exited."""
+    for _ in range(3):
+        r = subprocess.run(orden, **opciones)
+        if not (emulador and r.returncode == 127 and r.stderr and FALLO_DE_WINE in r.stderr):
+            return r
+    return r
+
+
+def entorno(emulador=""):
+    """This process's environment, with Wine kept quiet when a Windows program is run."""
     env = dict(os.environ)
     if emulador:
         env.setdefault("WINEDEBUG", "-all")
         env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    return env
+
+
+def ejecutar(programa, ajuste, entrada, espera, stdout=subprocess.PIPE, emulador=""):
+    """Runs `programa` (under `emulador`, when given) in a fresh folder with the files and
+    environment of the case `ajuste`, `entrada` on standard input. Returns the CompletedProcess,
+    or None when still running after `espera` seconds (it is then killed)."""
+    env = entorno(emulador)
     with tempfile.TemporaryDirectory() as carpeta:
         for nombre, contenido in ajuste.archivos.items():
             (pathlib.Path(carpeta) / nombre).write_bytes(a_bytes(contenido))
@@ -55,7 +75,7 @@ def ejecutar(programa, ajuste, entrada, espera, stdout=subprocess.PIPE, emulador
             env[clave] = valor.format(carpeta=carpeta)
         try:
             orden = emulador.split() + [os.path.abspath(programa)]
-            return subprocess.run(orden, input=entrada, stdout=stdout,
-                                  stderr=subprocess.PIPE, env=env, cwd=carpeta, timeout=espera)
+            return correr(orden, emulador, input=entrada, stdout=stdout, stderr=subprocess.PIPE,
+                          env=env, cwd=carpeta, timeout=espera)
         except subprocess.TimeoutExpired:
             return None

@@ -16,6 +16,8 @@ import tarfile
 import tempfile
 import zipfile
 
+from ejecucion import correr, entorno
+
 ENTRADA = b"+\n2\n3\n"
 ESPERADO = "La suma de 2 y 3 es: 5"
 
@@ -52,9 +54,9 @@ def main():
             return 1
         programa = raiz / "bin" / f"calculadora{a.sufijo}"
         os.chmod(programa, 0o755)
-        env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        orden = (a.emulador.split() if a.emulador else []) + [str(programa)]
-        r = subprocess.run(orden, input=ENTRADA, capture_output=True, env=env, timeout=30)
+        orden = a.emulador.split() + [str(programa)]
+        r = correr(orden, a.emulador, input=ENTRADA, capture_output=True,
+                   env=entorno(a.emulador), timeout=30)
         if ESPERADO not in r.stdout.decode("utf-8", "replace") or r.returncode != 0:
             print("FAIL: the packaged program answered", r.stdout[-200:], r.returncode)
             return 1

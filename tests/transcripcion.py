@@ -10,23 +10,16 @@ Universal C Runtime's spelling of the sign-set NaN, and types CRLF line ends its
 """
 
 import argparse
-import os
-import pathlib
-import runpy
-import subprocess
 import sys
-import tempfile
 
-AQUI = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(AQUI / "casos"))
-
-from caso import a_bytes  # noqa: E402
+from ejecucion import a_bytes, ejecutar as correr_caso
+import ejecucion
 
 ESPERA = 20  # seconds; a program that has not ended by then is stuck
 
 
 def cargar(tabla):
-    casos = runpy.run_path(tabla)["CASOS"]
+    casos, _ = ejecucion.cargar(tabla)
     nombres = [c.nombre for c in casos]
     repetidos = {n for n in nombres if nombres.count(n) > 1}
     if repetidos:
@@ -36,13 +29,6 @@ def cargar(tabla):
 
 def para_windows(datos):
     return datos.replace(b"\n", b"\r\n").replace(b"-nan", b"-nan(ind)")
-
-
-def entorno_wine():
-    env = dict(os.environ)
-    env.setdefault("WINEDEBUG", "-all")
-    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
-    return env
 
 
 def mostrar(titulo, datos):
@@ -55,21 +41,14 @@ def ejecutar(caso, programa, sistema, emulador):
     entrada = a_bytes(caso.entrada)
     esperado = a_bytes(caso.salida)
     if sistema == "windows":
-        entrada = a_bytes(caso.entrada_windows) if caso.entrada_windows is not None else entrada.replace(b"\n", b"\r\n")
-        esperado = a_bytes(caso.salida_windows) if caso.salida_windows is not None else para_windows(esperado)
-    env = entorno_wine() if emulador else dict(os.environ)
-    with tempfile.TemporaryDirectory() as carpeta:
-        for nombre, contenido in caso.archivos.items():
-            (pathlib.Path(carpeta) / nombre).write_bytes(a_bytes(contenido))
-        for clave, valor in caso.entorno.items():
-            env[clave] = valor.format(carpeta=carpeta)
-        orden = (emulador.split() if emulador else []) + [programa]
-        try:
-            r = subprocess.run(orden, input=entrada, capture_output=True, env=env,
-                               timeout=ESPERA, cwd=carpeta)
-        except subprocess.TimeoutExpired:
-            print(f"FAIL: {caso.nombre}: still running after {ESPERA} s")
-            return 1
+        entrada = (a_bytes(caso.entrada_windows) if caso.entrada_windows is not None
+                   else entrada.replace(b"\n", b"\r\n"))
+        esperado = (a_bytes(caso.salida_windows) if caso.salida_windows is not None
+                    else para_windows(esperado))
+    r = correr_caso(programa, caso, entrada, ESPERA, emulador=emulador)
+    if r is None:
+        print(f"FAIL: {caso.nombre}: still running after {ESPERA} s")
+        return 1
     fallos = []
     if r.stdout != esperado:
         fallos.append("standard output differs")

@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from ejecucion import correr  # noqa: E402
+
 LINEAS = re.compile(
     rb"usuario = alumno7\r?\nclave = \$pbkdf2-sha256\$i=600000\$([A-Za-z0-9+/]{22})\$"
     rb"([A-Za-z0-9+/]{43})\r?\n")
@@ -43,8 +46,8 @@ class Prueba:
                            stderr=subprocess.DEVNULL)
 
     def correr(self, programa, entrada, carpeta):
-        return subprocess.run(self.emulador + [str(programa)], input=entrada, capture_output=True,
-                              env=self.env, cwd=carpeta, timeout=60)
+        return correr(self.emulador + [str(programa)], " ".join(self.emulador), input=entrada,
+                      capture_output=True, env=self.env, cwd=carpeta, timeout=60)
 
     def sin_salida(self, programa, entrada, carpeta):
         """Runs with standard output on a full device and on a pipe nobody reads."""
