@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace acceso {
 std::optional<std::string> rutaAjustes();
 
 enum class Lectura { bien, ilegible, grande };
+
+/// Opens the file at `ruta` (UTF-8) for reading bytes; null when it cannot be opened.
+std::FILE* abrirArchivo(const std::string& ruta);
 
 /// Reads the whole file at `ruta` into `texto`; `grande` when it holds more than `limite` bytes.
 Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto);

@@ -22,20 +22,6 @@ std::optional<std::string> rutaAjustes() {
     return ruta + "login.conf";
 }
 
-Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {
-    std::FILE* f = std::fopen(ruta.c_str(), "rb");
-    if (f == nullptr) {
-        return Lectura::ilegible;
-    }
-    texto.assign(limite + 1, '\0');
-    const std::size_t leidos = std::fread(texto.data(), 1, texto.size(), f);
-    const bool fallo = std::ferror(f) != 0;
-    (void)std::fclose(f);  // read-only: nothing is lost if closing fails
-    texto.resize(leidos);
-    if (fallo) {
-        return Lectura::ilegible;
-    }
-    return leidos > limite ? Lectura::grande : Lectura::bien;
-}
+std::FILE* abrirArchivo(const std::string& ruta) { return std::fopen(ruta.c_str(), "rb"); }
 
 }  // namespace acceso

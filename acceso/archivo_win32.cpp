@@ -55,21 +55,9 @@ std::optional<std::string> rutaAjustes() {
     return utf8(ruta + L"login.conf");
 }
 
-Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {
+std::FILE* abrirArchivo(const std::string& ruta) {
     const std::wstring nombre = ancho(ruta);
-    std::FILE* f = nombre.empty() ? nullptr : _wfopen(nombre.c_str(), L"rb");
-    if (f == nullptr) {
-        return Lectura::ilegible;
-    }
-    texto.assign(limite + 1, '\0');
-    const std::size_t leidos = std::fread(texto.data(), 1, texto.size(), f);
-    const bool fallo = std::ferror(f) != 0;
-    (void)std::fclose(f);  // read-only: nothing is lost if closing fails
-    texto.resize(leidos);
-    if (fallo) {
-        return Lectura::ilegible;
-    }
-    return leidos > limite ? Lectura::grande : Lectura::bien;
+    return nombre.empty() ? nullptr : _wfopen(nombre.c_str(), L"rb");
 }
 
 }  // namespace acceso

@@ -117,17 +117,25 @@ def tiempo(orden, entrada, env, veces, pregunta=None):
             subprocess.run(orden, input=entrada, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, env=env)
         else:
-            p = subprocess.Popen(orden, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            # At a terminal, so a C program's unflushed prompt comes out when it reads, as a
+            # user sees it.
+            maestro, esclavo = os.openpty()
+            p = subprocess.Popen(orden, stdin=esclavo, stdout=esclavo,
                                  stderr=subprocess.DEVNULL, env=env)
+            os.close(esclavo)
             visto = b""
             while pregunta not in visto:
-                trozo = p.stdout.read1(4096)
+                try:
+                    trozo = os.read(maestro, 4096)
+                except OSError:
+                    break
                 if not trozo:
                     break
                 visto += trozo
             medidas.append(time.perf_counter() - inicio)
             p.kill()
             p.wait()
+            os.close(maestro)
             continue
         medidas.append(time.perf_counter() - inicio)
     return statistics.median(medidas) * 1000  # ms
@@ -150,7 +158,8 @@ def medir(nombre, veces):
             fila[f"{clave}_kib"] = memoria_pico(orden, entrada, env)
             fila[f"{clave}_ms"] = tiempo(orden, entrada, env, veces, pregunta)
             fila[f"{clave}_bytes"] = pathlib.Path(orden[0]).stat().st_size
-        if windows is not None and shutil.which("wine"):
+        # Under Wine a terminal is not a console, so login's first prompt is not timed there.
+        if windows is not None and shutil.which("wine") and pregunta is None:
             wenv = dict(env, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
             fila["win_ms"] = tiempo(["wine", str(windows)], entrada.replace(b"\n", b"\r\n"), wenv,
                                     max(3, veces // 5), pregunta)

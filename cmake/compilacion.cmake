@@ -18,5 +18,6 @@ if(SANEADO)
 elseif(NOT WIN32)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     # Static binaries start in a fraction of the instructions a dynamic libstdc++ costs.
-    set(ENLACE_PROGRAMA -static-pie)
+    # Packed relative relocations make the self-relocation at start-up a fraction of its cost.
+    set(ENLACE_PROGRAMA -static-pie -Wl,-z,pack-relative-relocs)
 endif()

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "escritura.h"
 #include "lectura.h"
@@ -19,16 +20,45 @@ std::FILE* salida() {
 
 // Output that cannot be written ends the program: going on would report success for a
 // dialogue nobody saw.
+void entregarAlSistema(const char* datos, std::size_t largo) {
+    if (std::fwrite(datos, 1, largo, salida()) != largo) {
+        std::exit(kEstadoSalidaPerdida);
+    }
+}
+
+// The pieces of a dialogue are gathered here and handed over in one call before each read and
+// at the end, instead of one library call per piece.
+struct Pendiente {
+    char datos[4096];
+    std::size_t usado;
+};
+Pendiente pendiente{};
+
+void entregar() {
+    entregarAlSistema(pendiente.datos, pendiente.usado);
+    pendiente.usado = 0;
+}
+
 void volcar() {
+    entregar();
     if (std::fflush(salida()) != 0) {
         std::exit(kEstadoSalidaPerdida);
     }
 }
 
 void poner(std::string_view texto) {
-    if (std::fwrite(texto.data(), 1, texto.size(), salida()) != texto.size()) {
-        std::exit(kEstadoSalidaPerdida);
+    if (texto.empty()) {
+        return;
     }
+    if (texto.size() > sizeof pendiente.datos - pendiente.usado) {
+        entregar();
+        if (texto.size() > sizeof pendiente.datos) {
+            entregarAlSistema(texto.data(), texto.size());
+            return;
+        }
+    }
+    std::memcpy(pendiente.datos + pendiente.usado, texto.data(), texto.size());
+    pendiente.usado += texto.size();
 }
 
 }  // namespace
@@ -114,6 +144,7 @@ std::optional<std::size_t> leerLinea(std::span<char> destino) {
 }
 
 int terminar(int estado) {
+    entregar();
     if (std::fflush(salida()) != 0 || std::ferror(stdout) != 0) {
         return kEstadoSalidaPerdida;
     }
