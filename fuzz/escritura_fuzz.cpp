@@ -8,6 +8,7 @@
 
 #include "comun.h"
 #include "escritura.h"
+#include "referencia.h"
 
 namespace {
 
@@ -15,13 +16,9 @@ void compararReal(double valor, std::string_view entrada) {
     static constexpr const char* kFormatos[] = {"%.0f", "%.1f", "%.2f"};
     for (int decimales = 0; decimales <= 2; ++decimales) {
         char nuestro[consola::escritura::kLargoReal];
-        char suyo[consola::escritura::kLargoReal + 8];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        (void)std::snprintf(suyo, sizeof suyo, kFormatos[decimales], valor);
-#pragma GCC diagnostic pop
-        fuzz::exigir(consola::escritura::real(valor, decimales, nuestro) == suyo, kFormatos[decimales],
-                     entrada);
+        fuzz::exigir(consola::escritura::real(valor, decimales, nuestro) ==
+                         prueba::realEscritoSuyo(valor, decimales),
+                     kFormatos[decimales], entrada);
     }
 }
 

@@ -144,15 +144,13 @@ double generarValor(std::mt19937_64& azar) {
 
 TEST(Diferencial, RealesEscritosComoSnprintf) {
     std::mt19937_64 azar(3);
-    std::vector<char> suyo(400);
     char nuestro[consola::escritura::kLargoReal];
     for (int n = 0; n < kValores; ++n) {
         const double v = generarValor(azar);
         for (int decimales = 0; decimales <= 2; ++decimales) {
-            const char formato[] = {'%', '.', static_cast<char>('0' + decimales), 'f', '\0'};
-            (void)std::snprintf(suyo.data(), suyo.size(), formato, v);
-            ASSERT_EQ(consola::escritura::real(v, decimales, nuestro), suyo.data())
-                << std::hexfloat << v << " with " << formato;
+            ASSERT_EQ(consola::escritura::real(v, decimales, nuestro),
+                      prueba::realEscritoSuyo(v, decimales))
+                << std::hexfloat << v << " with " << decimales << " decimals";
         }
     }
 }

@@ -90,6 +90,17 @@ inline Texto lineaSuya(std::FILE* f, std::size_t capacidad) {
     return {r != nullptr ? 1 : -1, b};
 }
 
+/// `valor` as snprintf writes it with "%.<decimales>f" (0 to 2 decimals).
+inline std::string realEscritoSuyo(double valor, int decimales) {
+    static constexpr const char* kFormatos[] = {"%.0f", "%.1f", "%.2f"};
+    char texto[400];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    (void)std::snprintf(texto, sizeof texto, kFormatos[decimales], valor);
+#pragma GCC diagnostic pop
+    return texto;
+}
+
 /// Every byte left unread in `f`.
 inline std::string resto(std::FILE* f) {
     std::string r;
