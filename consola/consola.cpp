@@ -1,27 +1,23 @@
 #include "consola.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "escritura.h"
 #include "lectura.h"
 #include "plataforma.h"
+#include "terminal.h"
 
 namespace consola {
 
 namespace {
 
-// Standard output, made ready once, on first use, so a program pays for it only when it writes.
-std::FILE* salida() {
-    [[maybe_unused]] static const bool preparada = (plataforma::prepararSalida(), true);
-    return stdout;
-}
+using plataforma::Canal;
 
 // Output that cannot be written ends the program: going on would report success for a
 // dialogue nobody saw.
 void entregarAlSistema(const char* datos, std::size_t largo) {
-    if (std::fwrite(datos, 1, largo, salida()) != largo) {
+    if (!plataforma::escribir(Canal::salida, {datos, largo})) {
         std::exit(kEstadoSalidaPerdida);
     }
 }
@@ -41,9 +37,14 @@ void entregar() {
 
 void volcar() {
     entregar();
-    if (std::fflush(salida()) != 0) {
+    if (!plataforma::vaciar(Canal::salida, false)) {
         std::exit(kEstadoSalidaPerdida);
     }
+}
+
+lectura::Fuente& entrada() {
+    static lectura::Fuente& fuente = (descartarAlTerminar(), plataforma::entrada());
+    return fuente;
 }
 
 void poner(std::string_view texto) {
@@ -114,41 +115,38 @@ void escribirFinDeLinea() { poner("\n"); }
 
 void escribirError(std::string_view texto) {
     // Nothing useful is left to do when standard error itself cannot be written.
-    static_cast<void>(std::fwrite(texto.data(), 1, texto.size(), stderr));
-    static_cast<void>(std::fflush(stderr));
+    static_cast<void>(plataforma::escribir(Canal::error, texto));
+    static_cast<void>(plataforma::vaciar(Canal::error, false));
 }
 
 int leerEntero(std::int32_t& destino) {
     volcar();
-    return lectura::entero(stdin, destino);
+    return lectura::entero(entrada(), destino);
 }
 
 int leerReal(float& destino) {
     volcar();
-    return lectura::real(stdin, destino);
+    return lectura::real(entrada(), destino);
 }
 
 std::optional<std::size_t> leerPalabra(std::span<char> destino) {
     volcar();
-    return lectura::palabra(stdin, destino);
+    return lectura::palabra(entrada(), destino);
 }
 
 int leerCaracter(char& destino) {
     volcar();
-    return lectura::caracter(stdin, destino);
+    return lectura::caracter(entrada(), destino);
 }
 
 std::optional<std::size_t> leerLinea(std::span<char> destino) {
     volcar();
-    return lectura::linea(stdin, destino);
+    return lectura::linea(entrada(), destino);
 }
 
 int terminar(int estado) {
     entregar();
-    if (std::fflush(salida()) != 0 || std::ferror(stdout) != 0) {
-        return kEstadoSalidaPerdida;
-    }
-    return estado;
+    return plataforma::vaciar(Canal::salida, true) ? estado : kEstadoSalidaPerdida;
 }
 
 }  // namespace consola

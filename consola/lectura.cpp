@@ -12,6 +12,15 @@
 
 namespace consola::lectura {
 
+// End of input is sticky, whatever the system's library does after it.
+int FuenteFlujo::tomar() { return std::feof(flujo_) != 0 ? EOF : std::getc(flujo_); }
+
+void FuenteFlujo::devolver(int c) {
+    if (c != EOF) {
+        (void)std::ungetc(c, flujo_);  // one byte of push-back is always granted
+    }
+}
+
 namespace {
 
 constexpr bool esBlanco(int c) {
@@ -23,30 +32,21 @@ constexpr bool esHex(int c) {
 }
 constexpr int minuscula(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
-// End of input is sticky, whatever the system's library does after it.
-int tomar(std::FILE* f) { return std::feof(f) != 0 ? EOF : std::getc(f); }
-
-void devolver(std::FILE* f, int c) {
-    if (c != EOF) {
-        (void)std::ungetc(c, f);  // one byte of push-back is always granted
-    }
-}
-
-int saltarBlancos(std::FILE* f) {
-    int c = tomar(f);
+int saltarBlancos(Fuente& f) {
+    int c = f.tomar();
     while (esBlanco(c)) {
-        c = tomar(f);
+        c = f.tomar();
     }
     return c;
 }
 
 // Takes the rest of `palabra` (its first byte already taken); false at the first byte that
 // differs, which is used up as well.
-bool seguir(std::FILE* f, std::string_view palabra) {
+bool seguir(Fuente& f, std::string_view palabra) {
     // One byte taken per letter, stopping at the first that differs: no algorithm says that.
     for (const char esperado : palabra.substr(1)) {
         // cppcheck-suppress useStlAlgorithm
-        if (minuscula(tomar(f)) != esperado) {
+        if (minuscula(f.tomar()) != esperado) {
             return false;
         }
     }
@@ -118,7 +118,7 @@ private:
 };
 
 // inf, infinity or nan, its first letter already taken.
-int palabraEspecial(std::FILE* f, int c, bool negativo, float& destino) {
+int palabraEspecial(Fuente& f, int c, bool negativo, float& destino) {
     float v = 0.0f;
     if (minuscula(c) == 'n') {
         if (!seguir(f, "nan")) {
@@ -129,13 +129,13 @@ int palabraEspecial(std::FILE* f, int c, bool negativo, float& destino) {
         if (!seguir(f, "inf")) {
             return 0;
         }
-        const int d = tomar(f);
+        const int d = f.tomar();
         if (minuscula(d) == 'i') {
             if (!seguir(f, "inity")) {
                 return 0;
             }
         } else {
-            devolver(f, d);
+            f.devolver(d);
         }
         v = std::numeric_limits<float>::infinity();
     }
@@ -145,24 +145,24 @@ int palabraEspecial(std::FILE* f, int c, bool negativo, float& destino) {
 
 }  // namespace
 
-int entero(std::FILE* f, std::int32_t& destino) {
+int entero(Fuente& f, std::int32_t& destino) {
     int c = saltarBlancos(f);
     if (c == EOF) {
         return -1;
     }
     const bool negativo = c == '-';
     if (c == '-' || c == '+') {
-        c = tomar(f);
+        c = f.tomar();
     }
     // Saturates well past the 32-bit range; the ends of the range are stored for anything beyond.
     constexpr std::uint64_t kTope = std::uint64_t{1} << 32;
     std::uint64_t magnitud = 0;
     bool hayCifras = false;
-    for (; esDigito(c); c = tomar(f)) {
+    for (; esDigito(c); c = f.tomar()) {
         hayCifras = true;
         magnitud = std::min(kTope, magnitud * 10 + static_cast<std::uint64_t>(c - '0'));
     }
-    devolver(f, c);
+    f.devolver(c);
     if (!hayCifras) {
         return 0;
     }
@@ -176,7 +176,7 @@ int entero(std::FILE* f, std::int32_t& destino) {
     return 1;
 }
 
-int real(std::FILE* f, float& destino) {
+int real(Fuente& f, float& destino) {
     int c = saltarBlancos(f);
     if (c == EOF) {
         return -1;
@@ -184,7 +184,7 @@ int real(std::FILE* f, float& destino) {
     const bool negativo = c == '-';
     const bool conSigno = c == '-' || c == '+';
     if (conSigno) {
-        c = tomar(f);
+        c = f.tomar();
         if (c == EOF) {
             return 0;
         }
@@ -196,11 +196,11 @@ int real(std::FILE* f, float& destino) {
     bool hex = false;
     bool ceroInicial = false;
     if (c == '0') {
-        c = tomar(f);
+        c = f.tomar();
         hex = minuscula(c) == 'x';
         ceroInicial = !hex;
         if (hex) {
-            c = tomar(f);
+            c = f.tomar();
         }
     }
     Mantisa mantisa(hex ? 16 : 10);
@@ -215,7 +215,7 @@ int real(std::FILE* f, float& destino) {
     bool hayCifrasExponente = false;
     bool recienExponente = false;  // the last byte taken was the exponent letter
     std::int64_t exponente = 0;
-    for (; c != EOF; c = tomar(f)) {
+    for (; c != EOF; c = f.tomar()) {
         const bool eraLetra = recienExponente;
         recienExponente = false;
         if (conExponente && esDigito(c)) {
@@ -232,7 +232,7 @@ int real(std::FILE* f, float& destino) {
         } else if (!punto && c == '.') {
             punto = true;
         } else {
-            devolver(f, c);
+            f.devolver(c);
             break;
         }
         algo = true;
@@ -252,25 +252,25 @@ int real(std::FILE* f, float& destino) {
     return 1;
 }
 
-std::optional<std::size_t> palabra(std::FILE* f, std::span<char> destino) {
+std::optional<std::size_t> palabra(Fuente& f, std::span<char> destino) {
     int c = saltarBlancos(f);
     if (c == EOF) {
         return std::nullopt;
     }
     std::size_t largo = 0;
-    for (; c != EOF && !esBlanco(c); c = tomar(f)) {
+    for (; c != EOF && !esBlanco(c); c = f.tomar()) {
         // Bytes past the buffer are used up and dropped, so the next read starts at the next word.
         if (largo + 1 < destino.size()) {
             destino[largo++] = static_cast<char>(c);
         }
     }
-    devolver(f, c);
+    f.devolver(c);
     destino[largo] = '\0';
     return largo;
 }
 
-int caracter(std::FILE* f, char& destino) {
-    const int c = tomar(f);
+int caracter(Fuente& f, char& destino) {
+    const int c = f.tomar();
     if (c == EOF) {
         return -1;
     }
@@ -278,11 +278,11 @@ int caracter(std::FILE* f, char& destino) {
     return 1;
 }
 
-std::optional<std::size_t> linea(std::FILE* f, std::span<char> destino) {
+std::optional<std::size_t> linea(Fuente& f, std::span<char> destino) {
     std::size_t largo = 0;
     // With room for the terminator only, fgets stores it and reads nothing.
     while (largo + 1 < destino.size()) {
-        const int c = tomar(f);
+        const int c = f.tomar();
         if (c == EOF) {
             if (largo == 0) {
                 return std::nullopt;

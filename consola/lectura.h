@@ -1,5 +1,6 @@
-// The readers behind consola's read operations, over any C stream, so tests can feed them the
-// same bytes as the C library's own scanf. End of input is sticky: once seen, every read ends.
+// The readers behind consola's read operations, over a source of bytes: the C stream, or on
+// Windows the console. Tests feed them a C stream with the same bytes as the C library's scanf.
+// End of input is sticky: once seen, every read ends.
 #pragma once
 
 #include <cstddef>
@@ -10,19 +11,46 @@
 
 namespace consola::lectura {
 
+/// Where the readers take their bytes from.
+class Fuente {
+public:
+    /// The next byte as an unsigned char, or EOF; once EOF, always EOF.
+    virtual int tomar() = 0;
+    /// Gives back `c`, the byte just taken (nothing for EOF), so the next tomar() returns it.
+    virtual void devolver(int c) = 0;
+
+protected:
+    Fuente() = default;
+    Fuente(const Fuente&) = default;
+    Fuente& operator=(const Fuente&) = default;
+    ~Fuente() = default;
+};
+
+/// The bytes of a C stream, taken with getc and given back with ungetc, so the stream's position
+/// after a read is the C library's own.
+class FuenteFlujo final : public Fuente {
+public:
+    explicit FuenteFlujo(std::FILE* flujo) : flujo_(flujo) {}
+    int tomar() override;
+    void devolver(int c) override;
+
+private:
+    std::FILE* flujo_;
+};
+
 /// As consola::leerEntero, reading from `f`.
-int entero(std::FILE* f, std::int32_t& destino);
+int entero(Fuente& f, std::int32_t& destino);
 
 /// As consola::leerReal, reading from `f`.
-int real(std::FILE* f, float& destino);
+int real(Fuente& f, float& destino);
 
 /// As consola::leerPalabra, reading from `f`; `destino` must hold at least one byte.
-std::optional<std::size_t> palabra(std::FILE* f, std::span<char> destino);
+std::optional<std::size_t> palabra(Fuente& f, std::span<char> destino);
 
 /// As consola::leerCaracter, reading from `f`.
-int caracter(std::FILE* f, char& destino);
+int caracter(Fuente& f, char& destino);
 
 /// As consola::leerLinea, reading from `f`; `destino` must hold at least one byte.
-std::optional<std::size_t> linea(std::FILE* f, std::span<char> destino);
+std::optional<std::size_t> linea(Fuente& f, std::span<char> destino);
 
 }  // namespace consola::lectura

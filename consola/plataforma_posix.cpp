@@ -1,13 +1,32 @@
 #include "plataforma.h"
 
 #include <csignal>
+#include <cstdio>
 
 namespace consola::plataforma {
 
 std::string_view nanNegativo() { return "-nan"; }
 
-// With SIGPIPE ignored, write gives EPIPE, the write fails and the program ends with its status
-// for lost output rather than being killed by the signal.
-void prepararSalida() { (void)std::signal(SIGPIPE, SIG_IGN); }
+namespace {
+
+std::FILE* flujo(Canal canal) { return canal == Canal::salida ? stdout : stderr; }
+
+}  // namespace
+
+bool escribir(Canal canal, std::string_view bytes) {
+    // With SIGPIPE ignored, a write to a closed pipe fails like any other and the program ends
+    // with its status for lost output rather than being killed by the signal.
+    [[maybe_unused]] static const bool preparada = (std::signal(SIGPIPE, SIG_IGN), true);
+    return std::fwrite(bytes.data(), 1, bytes.size(), flujo(canal)) == bytes.size();
+}
+
+bool vaciar(Canal canal, bool /*final*/) {
+    return std::fflush(flujo(canal)) == 0 && std::ferror(flujo(canal)) == 0;
+}
+
+lectura::Fuente& entrada() {
+    static lectura::FuenteFlujo fuente(stdin);
+    return fuente;
+}
 
 }  // namespace consola::plataforma

@@ -1,11 +1,161 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string>
+
 #include "plataforma.h"
+#include "texto_consola.h"
 
 namespace consola::plataforma {
 
 // The Universal C Runtime names the sign-set default NaN "indefinite".
 std::string_view nanNegativo() { return "-nan(ind)"; }
 
-// Windows has no SIGPIPE: a write to a closed pipe already fails.
-void prepararSalida() {}
+namespace {
+
+using texto_consola::Texto16;
+
+// Units per console call: well inside what every console takes in one call.
+constexpr std::size_t kTrozo = 4096;
+
+bool esConsola(HANDLE manejador) {
+    DWORD modo = 0;
+    return GetConsoleMode(manejador, &modo) != 0;
+}
+
+// A console is written in UTF-16, whatever its code page; a file or a pipe gets the bytes.
+struct Destino {
+    Destino(DWORD cual, std::FILE* f)
+        : manejador(GetStdHandle(cual)), flujo(f), consola(esConsola(manejador)) {}
+    HANDLE manejador;
+    std::FILE* flujo;
+    bool consola;
+    texto_consola::HaciaConsola conversion;
+};
+
+Destino& destino(Canal canal) {
+    if (canal == Canal::salida) {
+        static Destino salida(STD_OUTPUT_HANDLE, stdout);
+        return salida;
+    }
+    static Destino error(STD_ERROR_HANDLE, stderr);
+    return error;
+}
+
+bool escribirConsola(HANDLE manejador, std::wstring_view texto) {
+    while (!texto.empty()) {
+        std::size_t largo = std::min(texto.size(), kTrozo);
+        // A surrogate pair is never split between two calls.
+        if (largo < texto.size() && IS_HIGH_SURROGATE(texto[largo - 1])) {
+            --largo;
+        }
+        DWORD escritas = 0;
+        if (WriteConsoleW(manejador, texto.data(), static_cast<DWORD>(largo), &escritas,
+                          nullptr) == 0 ||
+            escritas == 0) {
+            return false;
+        }
+        texto.remove_prefix(std::min<std::size_t>(escritas, largo));
+    }
+    return true;
+}
+
+// A console's input: each line read (or piece of a line longer than kTrozo) is made UTF-8 as
+// it is taken, so the readers see the bytes a Linux terminal gives.
+class FuenteConsola final : public lectura::Fuente {
+public:
+    explicit FuenteConsola(HANDLE manejador) : manejador_(manejador) {}
+
+    int tomar() override {
+        while (leidos_ == bytes_.size()) {
+            if (fin_) {
+                return EOF;
+            }
+            rellenar();
+        }
+        return static_cast<unsigned char>(bytes_[leidos_++]);
+    }
+
+    void devolver(int c) override {
+        if (c != EOF && leidos_ > 0) {
+            --leidos_;
+        }
+    }
+
+private:
+    void rellenar() {
+        bytes_.clear();
+        leidos_ = 0;
+        const std::wstring_view trozo = leerTrozo();
+        if (trozo.empty()) {
+            conversion_.terminar(bytes_);
+            fin_ = true;
+        } else if (!conversion_.convertir(trozo, bytes_)) {
+            fin_ = true;
+        }
+    }
+
+    // Empty when the console has nothing more to give.
+    std::wstring_view leerTrozo() {
+        for (;;) {
+            DWORD leidas = 0;
+            SetLastError(ERROR_SUCCESS);
+            const BOOL bien =
+                ReadConsoleW(manejador_, trozo_, static_cast<DWORD>(kTrozo), &leidas, nullptr);
+            if (bien != 0 && leidas > 0) {
+                return {trozo_, std::min<std::size_t>(leidas, kTrozo)};
+            }
+            // Ctrl-C cuts the read short while its handler, on another thread, ends the program:
+            // wait for that rather than take it for the end of input.
+            if (GetLastError() != ERROR_OPERATION_ABORTED) {
+                return {};
+            }
+            Sleep(50);
+        }
+    }
+
+    HANDLE manejador_;
+    wchar_t trozo_[kTrozo] = {};
+    std::string bytes_;
+    std::size_t leidos_ = 0;
+    bool fin_ = false;
+    texto_consola::DesdeConsola conversion_;
+};
+
+}  // namespace
+
+bool escribir(Canal canal, std::string_view bytes) {
+    Destino& d = destino(canal);
+    if (!d.consola) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), d.flujo) == bytes.size();
+    }
+    Texto16 texto;
+    d.conversion.convertir(bytes, texto);
+    return escribirConsola(d.manejador, texto);
+}
+
+bool vaciar(Canal canal, bool final) {
+    Destino& d = destino(canal);
+    if (!d.consola) {
+        return std::fflush(d.flujo) == 0 && std::ferror(d.flujo) == 0;
+    }
+    Texto16 texto;
+    if (final) {
+        d.conversion.terminar(texto);
+    }
+    return escribirConsola(d.manejador, texto);
+}
+
+lectura::Fuente& entrada() {
+    const HANDLE manejador = GetStdHandle(STD_INPUT_HANDLE);
+    if (esConsola(manejador)) {
+        static FuenteConsola consola(manejador);
+        return consola;
+    }
+    static lectura::FuenteFlujo flujo(stdin);
+    return flujo;
+}
 
 }  // namespace consola::plataforma

@@ -1,65 +1,95 @@
-#include "terminal.h"
-
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+
+#include "terminal.h"
 
 namespace consola {
 
 namespace {
 
-// The mode to put back, shared with the signal handler; `activo` says it is to be put back.
+// What to put right as the program ends, shared with the signal handler.
 termios guardado{};
-volatile std::sig_atomic_t activo = 0;
+volatile std::sig_atomic_t ecoApagado = 0;  // `guardado` is to be put back
+volatile std::sig_atomic_t descartar = 0;   // what was typed and not read is to be dropped
 
-constexpr int kSenales[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-struct sigaction anteriores[sizeof kSenales / sizeof kSenales[0]];
+// The signals that end a process by default and can be caught.
+constexpr int kSenales[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
-// Puts the terminal back, then lets the signal do what it did before we caught it.
-extern "C" void alRecibirSenal(int senal) {
-    if (activo != 0) {
+// Only calls that are safe in a signal handler.
+void dejarTerminal() {
+    if (ecoApagado != 0) {
         tcsetattr(STDIN_FILENO, TCSANOW, &guardado);
-        activo = 0;
+        ecoApagado = 0;
     }
-    for (std::size_t i = 0; i < sizeof kSenales / sizeof kSenales[0]; ++i) {
-        if (kSenales[i] == senal) {
-            sigaction(senal, &anteriores[i], nullptr);
+    // A program put in the background does not own what is typed: it is for another program.
+    if (descartar != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
+    }
+}
+
+// Puts the terminal right, then lets the signal end the program as it would have.
+extern "C" void alRecibirSenal(int senal) {
+    dejarTerminal();
+    (void)std::signal(senal, SIG_DFL);
+    (void)raise(senal);
+}
+
+void alSalir() { dejarTerminal(); }
+
+void vigilar() {
+    static bool vigilando = false;
+    if (vigilando) {
+        return;
+    }
+    vigilando = true;
+    (void)std::atexit(alSalir);
+    struct sigaction captura {};
+    captura.sa_handler = alRecibirSenal;
+    sigemptyset(&captura.sa_mask);
+    for (const int senal : kSenales) {
+        sigaddset(&captura.sa_mask, senal);
+    }
+    for (const int senal : kSenales) {
+        // A signal ignored by whoever started the program stays ignored.
+        struct sigaction antes {};
+        if (sigaction(senal, nullptr, &antes) == 0 && antes.sa_handler == SIG_DFL) {
+            sigaction(senal, &captura, nullptr);
         }
     }
-    (void)raise(senal);
 }
 
 }  // namespace
 
 bool entradaEsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+void descartarAlTerminar() {
+    if (descartar == 0 && entradaEsTerminal()) {
+        vigilar();
+        descartar = 1;
+    }
+}
+
 SinEco::SinEco() {
     if (tcgetattr(STDIN_FILENO, &guardado) != 0) {
         return;
     }
-    struct sigaction captura {};
-    captura.sa_handler = alRecibirSenal;
-    sigemptyset(&captura.sa_mask);
-    for (std::size_t i = 0; i < sizeof kSenales / sizeof kSenales[0]; ++i) {
-        sigaction(kSenales[i], &captura, &anteriores[i]);
-    }
+    vigilar();
     termios sinEco = guardado;
     sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    activo = 1;
+    ecoApagado = 1;
     // TCSANOW rather than TCSAFLUSH: what was typed ahead still belongs to the dialogue.
     tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
 }
 
 SinEco::~SinEco() {
-    if (activo == 0) {
-        return;
-    }
-    tcsetattr(STDIN_FILENO, TCSANOW, &guardado);
-    activo = 0;
-    for (std::size_t i = 0; i < sizeof kSenales / sizeof kSenales[0]; ++i) {
-        sigaction(kSenales[i], &anteriores[i], nullptr);
+    if (ecoApagado != 0) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &guardado);
+        ecoApagado = 0;
     }
 }
 

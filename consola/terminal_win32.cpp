@@ -1,28 +1,47 @@
-#include "terminal.h"
-
 #include <windows.h>
+
+#include <cstdlib>
+
+#include "terminal.h"
 
 namespace consola {
 
 namespace {
 
-// The mode to put back, shared with the control handler, which runs on a thread of its own.
+// What to put right as the program ends, shared with the control handler, which runs on a
+// thread of its own.
 DWORD guardado = 0;
-volatile LONG activo = 0;
+volatile LONG ecoApagado = 0;  // `guardado` is to be put back
+volatile LONG descartar = 0;   // what was typed and not read is to be dropped
 
 HANDLE entrada() { return GetStdHandle(STD_INPUT_HANDLE); }
 
-void restaurar() {
-    if (InterlockedExchange(&activo, 0) != 0) {
+void dejarConsola() {
+    if (InterlockedExchange(&ecoApagado, 0) != 0) {
         SetConsoleMode(entrada(), guardado);
+    }
+    if (descartar != 0) {
+        FlushConsoleInputBuffer(entrada());
     }
 }
 
-// Ctrl-C, Ctrl-Break or closing the console: put the mode back and let the default handler end
-// the program.
+// Ctrl-C, Ctrl-Break or closing the console: put the console right and let the default handler
+// end the program.
 BOOL WINAPI alControl(DWORD) {
-    restaurar();
+    dejarConsola();
     return FALSE;
+}
+
+void alSalir() { dejarConsola(); }
+
+void vigilar() {
+    static bool vigilando = false;
+    if (vigilando) {
+        return;
+    }
+    vigilando = true;
+    (void)std::atexit(alSalir);
+    SetConsoleCtrlHandler(alControl, TRUE);
 }
 
 }  // namespace
@@ -32,18 +51,26 @@ bool entradaEsTerminal() {
     return GetConsoleMode(entrada(), &modo) != 0;
 }
 
+void descartarAlTerminar() {
+    if (descartar == 0 && entradaEsTerminal()) {
+        vigilar();
+        InterlockedExchange(&descartar, 1);
+    }
+}
+
 SinEco::SinEco() {
     if (GetConsoleMode(entrada(), &guardado) == 0) {
         return;
     }
-    SetConsoleCtrlHandler(alControl, TRUE);
-    InterlockedExchange(&activo, 1);
+    vigilar();
+    InterlockedExchange(&ecoApagado, 1);
     SetConsoleMode(entrada(), guardado & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
 }
 
 SinEco::~SinEco() {
-    restaurar();
-    SetConsoleCtrlHandler(alControl, FALSE);
+    if (InterlockedExchange(&ecoApagado, 0) != 0) {
+        SetConsoleMode(entrada(), guardado);
+    }
 }
 
 }  // namespace consola

@@ -69,8 +69,9 @@ struct Lectura {
 Lectura leerReal(std::string_view bytes) {
     std::string almacen;
     auto f = prueba::abrir(bytes, almacen);
+    consola::lectura::FuenteFlujo fuente(f.get());
     float v = -1.0f;
-    const int r = consola::lectura::real(f.get(), v);
+    const int r = consola::lectura::real(fuente, v);
     return {r, v, prueba::resto(f.get())};
 }
 
@@ -125,8 +126,9 @@ TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
     for (const auto& c : casos) {
         std::string almacen;
         auto f = prueba::abrir(c.entrada, almacen);
+        consola::lectura::FuenteFlujo fuente(f.get());
         std::int32_t v = -7;
-        EXPECT_EQ(consola::lectura::entero(f.get(), v), c.resultado) << c.entrada;
+        EXPECT_EQ(consola::lectura::entero(fuente, v), c.resultado) << c.entrada;
         EXPECT_EQ(v, c.valor) << c.entrada;
         EXPECT_EQ(prueba::resto(f.get()), c.resto) << c.entrada;
     }
@@ -135,40 +137,43 @@ TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
 TEST(LecturaPalabra, CortaLaPalabraLargaYDescartaElResto) {
     std::string almacen;
     auto f = prueba::abrir("  abcdefgh ij\n", almacen);
+    consola::lectura::FuenteFlujo fuente(f.get());
     char buffer[4];
-    EXPECT_EQ(consola::lectura::palabra(f.get(), buffer), 3u);
+    EXPECT_EQ(consola::lectura::palabra(fuente, buffer), 3u);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(consola::lectura::palabra(f.get(), buffer), 2u);
+    EXPECT_EQ(consola::lectura::palabra(fuente, buffer), 2u);
     EXPECT_STREQ(buffer, "ij");
-    EXPECT_EQ(consola::lectura::palabra(f.get(), buffer), std::nullopt);
+    EXPECT_EQ(consola::lectura::palabra(fuente, buffer), std::nullopt);
     EXPECT_STREQ(buffer, "ij");
 }
 
 TEST(LecturaLinea, SigueAFgets) {
     std::string almacen;
     auto f = prueba::abrir("abcdef\nxy", almacen);
+    consola::lectura::FuenteFlujo fuente(f.get());
     char buffer[4];
-    EXPECT_EQ(consola::lectura::linea(f.get(), buffer), 3u);
+    EXPECT_EQ(consola::lectura::linea(fuente, buffer), 3u);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(consola::lectura::linea(f.get(), buffer), 3u);
+    EXPECT_EQ(consola::lectura::linea(fuente, buffer), 3u);
     EXPECT_STREQ(buffer, "def");
-    EXPECT_EQ(consola::lectura::linea(f.get(), buffer), 1u);
+    EXPECT_EQ(consola::lectura::linea(fuente, buffer), 1u);
     EXPECT_STREQ(buffer, "\n");
-    EXPECT_EQ(consola::lectura::linea(f.get(), buffer), 2u);
+    EXPECT_EQ(consola::lectura::linea(fuente, buffer), 2u);
     EXPECT_STREQ(buffer, "xy");
-    EXPECT_EQ(consola::lectura::linea(f.get(), buffer), std::nullopt);
-    EXPECT_EQ(consola::lectura::linea(f.get(), std::span(buffer, 1)), 0u);
+    EXPECT_EQ(consola::lectura::linea(fuente, buffer), std::nullopt);
+    EXPECT_EQ(consola::lectura::linea(fuente, std::span(buffer, 1)), 0u);
 }
 
 TEST(LecturaCaracter, TomaElByteSiguienteYElFinEsDefinitivo) {
     std::string almacen;
     auto f = prueba::abrir(" ", almacen);
+    consola::lectura::FuenteFlujo fuente(f.get());
     char c = 'z';
-    EXPECT_EQ(consola::lectura::caracter(f.get(), c), 1);
+    EXPECT_EQ(consola::lectura::caracter(fuente, c), 1);
     EXPECT_EQ(c, ' ');
-    EXPECT_EQ(consola::lectura::caracter(f.get(), c), -1);
+    EXPECT_EQ(consola::lectura::caracter(fuente, c), -1);
     std::int32_t v = 0;
-    EXPECT_EQ(consola::lectura::entero(f.get(), v), -1);
+    EXPECT_EQ(consola::lectura::entero(fuente, v), -1);
 }
 
 }  // namespace

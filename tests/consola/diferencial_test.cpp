@@ -85,7 +85,8 @@ TEST(Diferencial, EnterosComoFscanf) {
             entrada,
             [](std::FILE* f) {
                 std::int32_t v = 12345;
-                return std::pair{consola::lectura::entero(f, v), v};
+                consola::lectura::FuenteFlujo fuente(f);
+                return std::pair{consola::lectura::entero(fuente, v), v};
             },
             [](std::FILE* f) {
                 int v = 12345;

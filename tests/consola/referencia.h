@@ -24,7 +24,8 @@ using Texto = std::pair<int, std::string>;
 
 inline Entero enteroNuestro(std::FILE* f) {
     std::int32_t v = 12345;
-    const int r = consola::lectura::entero(f, v);
+    consola::lectura::FuenteFlujo fuente(f);
+    const int r = consola::lectura::entero(fuente, v);
     return {r, static_cast<long>(v)};
 }
 
@@ -37,7 +38,8 @@ inline Entero enteroSuyo(std::FILE* f) {
 
 inline Real realNuestro(std::FILE* f) {
     float v = 12345.0f;
-    const int r = consola::lectura::real(f, v);
+    consola::lectura::FuenteFlujo fuente(f);
+    const int r = consola::lectura::real(fuente, v);
     return {r, std::bit_cast<std::uint32_t>(v)};
 }
 
@@ -49,7 +51,8 @@ inline Real realSuyo(std::FILE* f) {
 
 inline Texto palabraNuestra(std::FILE* f, std::size_t capacidad) {
     std::string b(capacidad, '#');
-    const auto r = consola::lectura::palabra(f, b);
+    consola::lectura::FuenteFlujo fuente(f);
+    const auto r = consola::lectura::palabra(fuente, b);
     return {r ? 1 : -1, b};
 }
 
@@ -80,7 +83,8 @@ inline Texto palabraSuya(std::FILE* f, std::size_t capacidad) {
 
 inline Texto lineaNuestra(std::FILE* f, std::size_t capacidad) {
     std::string b(capacidad, '#');
-    const auto r = consola::lectura::linea(f, b);
+    consola::lectura::FuenteFlujo fuente(f);
+    const auto r = consola::lectura::linea(fuente, b);
     return {r ? 1 : -1, b};
 }
 

@@ -1,0 +1,164 @@
+#include "texto_consola.h"
+
+namespace consola::texto_consola {
+
+namespace {
+
+constexpr char32_t kReemplazo = 0xFFFD;
+constexpr char32_t kCtrlZ = 0x1A;
+constexpr char32_t kAltoPrimero = 0xD800;
+constexpr char32_t kBajoPrimero = 0xDC00;
+constexpr char32_t kBajoUltimo = 0xDFFF;
+
+constexpr bool esAlto(char32_t u) { return u >= kAltoPrimero && u < kBajoPrimero; }
+constexpr bool esBajo(char32_t u) { return u >= kBajoPrimero && u <= kBajoUltimo; }
+
+}  // namespace
+
+void HaciaConsola::poner(char32_t punto, Texto16& destino) {
+    if (punto == U'\n') {
+        destino.push_back(Unidad{'\r'});
+    }
+    if (punto >= 0x10000) {
+        const char32_t resto = punto - 0x10000;
+        destino.push_back(static_cast<Unidad>(kAltoPrimero + (resto >> 10)));
+        destino.push_back(static_cast<Unidad>(kBajoPrimero + (resto & 0x3FF)));
+    } else {
+        destino.push_back(static_cast<Unidad>(punto));
+    }
+}
+
+// The ranges of each byte after the first are those of the Unicode standard's table of
+// well-formed sequences, so overlong forms, surrogates and values past U+10FFFF are refused
+// at the first byte that shows it, and that byte starts afresh.
+void HaciaConsola::convertir(std::string_view bytes, Texto16& destino) {
+    for (const char caracter : bytes) {
+        const auto b = static_cast<unsigned char>(caracter);
+        if (faltan_ > 0) {
+            if (b >= minimo_ && b <= maximo_) {
+                punto_ = (punto_ << 6) | (b & 0x3Fu);
+                minimo_ = 0x80;
+                maximo_ = 0xBF;
+                if (--faltan_ == 0) {
+                    poner(punto_, destino);
+                }
+                continue;
+            }
+            faltan_ = 0;
+            poner(kReemplazo, destino);
+        }
+        minimo_ = 0x80;
+        maximo_ = 0xBF;
+        if (b < 0x80) {
+            poner(b, destino);
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            faltan_ = 1;
+            punto_ = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            faltan_ = 2;
+            punto_ = b & 0x0Fu;
+            minimo_ = b == 0xE0 ? 0xA0 : 0x80;
+            maximo_ = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            faltan_ = 3;
+            punto_ = b & 0x07u;
+            minimo_ = b == 0xF0 ? 0x90 : 0x80;
+            maximo_ = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            poner(kReemplazo, destino);
+        }
+    }
+}
+
+void HaciaConsola::terminar(Texto16& destino) {
+    if (faltan_ > 0) {
+        faltan_ = 0;
+        poner(kReemplazo, destino);
+    }
+}
+
+void DesdeConsola::poner(char32_t punto, std::string& destino) {
+    const auto byte = [&](char32_t b) { destino.push_back(static_cast<char>(b)); };
+    if (punto < 0x80) {
+        byte(punto);
+    } else if (punto < 0x800) {
+        byte(0xC0 | (punto >> 6));
+        byte(0x80 | (punto & 0x3F));
+    } else if (punto < 0x10000) {
+        byte(0xE0 | (punto >> 12));
+        byte(0x80 | ((punto >> 6) & 0x3F));
+        byte(0x80 | (punto & 0x3F));
+    } else {
+        byte(0xF0 | (punto >> 18));
+        byte(0x80 | ((punto >> 12) & 0x3F));
+        byte(0x80 | ((punto >> 6) & 0x3F));
+        byte(0x80 | (punto & 0x3F));
+    }
+}
+
+bool DesdeConsola::convertir(std::basic_string_view<Unidad> trozo, std::string& destino) {
+    for (const Unidad unidad : trozo) {
+        if (fin_) {
+            break;
+        }
+        const auto u = static_cast<char32_t>(unidad);
+        if (alto_ != 0) {
+            const char32_t alto = alto_;
+            alto_ = 0;
+            if (esBajo(u)) {
+                caracter(0x10000 + ((alto - kAltoPrimero) << 10) + (u - kBajoPrimero), destino);
+                continue;
+            }
+            caracter(kReemplazo, destino);
+        }
+        if (esAlto(u)) {
+            alto_ = u;
+        } else {
+            caracter(esBajo(u) ? kReemplazo : u, destino);
+        }
+    }
+    return !fin_;
+}
+
+void DesdeConsola::caracter(char32_t u, std::string& destino) {
+    if (descartando_) {
+        descartando_ = u != U'\n';
+        inicioDeLinea_ = !descartando_;
+        return;
+    }
+    if (retorno_) {
+        retorno_ = false;
+        if (u == U'\n') {
+            poner(u, destino);
+            inicioDeLinea_ = true;
+            return;
+        }
+        poner(U'\r', destino);
+        inicioDeLinea_ = false;
+    }
+    if (u == kCtrlZ) {
+        fin_ = inicioDeLinea_;
+        descartando_ = !inicioDeLinea_;
+    } else if (u == U'\r') {
+        retorno_ = true;
+    } else {
+        poner(u, destino);
+        inicioDeLinea_ = u == U'\n';
+    }
+}
+
+void DesdeConsola::terminar(std::string& destino) {
+    if (fin_) {
+        return;
+    }
+    if (alto_ != 0) {
+        alto_ = 0;
+        caracter(kReemplazo, destino);
+    }
+    if (retorno_) {
+        retorno_ = false;
+        poner(U'\r', destino);
+    }
+}
+
+}  // namespace consola::texto_consola
