@@ -17,6 +17,7 @@ CASOS = [
     Caso("linea_vacia", "\n", dialogo("\n")),
     # Bytes, not letters: the two bytes of é are split.
     Caso("letra_acentuada", "é\n", b"Escriba un texto.\n> \xc3 \xa9 \n\n"),
+    Caso("cancion", "canción\n", b"Escriba un texto.\n> c a n c i \xc3 \xb3 n \n\n"),
     Caso("sin_fin_de_linea", "abc", dialogo("a b c")),
     # 99 bytes fill the buffer: the line end stays unread and the last byte gets no blank.
     Caso("linea_de_99", "x" * 99 + "\n", dialogo(" ".join("x" * 99))),

@@ -67,4 +67,6 @@ CASOS = [caso(f"plantilla_{n}", plantilla, nombre) for n, plantilla, nombre in L
     # Words end at a blank: a compound name gives its second part as the surname.
     Caso("nombre_compuesto", "Maria Jose\nCali\n", INICIO + t2("Maria", "Jose", "Cali") + "\n"),
     Caso("sin_entrada", "", INICIO + t4("", "", "") + "\n"),
+    # Words outside ASCII are kept byte for byte; also typed at a Windows console.
+    caso("acentos", t1, "José", "Núñez", "Perú"),
 ]

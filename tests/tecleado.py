@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The programs typed at a real terminal (for the Windows build, the console Wine gives it on
+a terminal): what the screen shows, what the program gets, and what is left for whoever reads
+the terminal after it. Expected dialogues come from the same case tables as the transcripts.
+
+    tecleado.py [--emulador CMD] PRUEBA nombre=ruta...
+"""
+
+import argparse
+import base64
+import hashlib
+import os
+import pathlib
+import signal
+import sys
+import tempfile
+
+from ejecucion import a_bytes, entorno, correr
+import ejecucion
+from pantalla import Pantalla, esperar_archivo
+
+AQUI = pathlib.Path(__file__).resolve().parent
+
+# Made by the Linux login_clave from a pipe: printf 'peña\nñandú\nñandú\n' | login_clave
+USUARIO, CLAVE = "peña", "ñandú"
+CUENTA = ("usuario = peña\nclave = $pbkdf2-sha256$i=600000$Gg9bg5JryEx4Uiyy7+WZyA$"
+          "ilSUQ7+uKiNZSc26R5asYsyYzbRBLMTw+wfuVL1+its\n")
+
+# After the program: what the next reader of the terminal gets, then the pane stays open.
+EMULADOR = ""  # how the programs are run: "" or Wine
+
+GUION_RESTO = ('"$@"; echo "[fin $?]"; IFS= read -r resto; echo "[resto ${#resto}:$resto]"; '
+               'exec sleep 3600')
+
+
+def caso(programa, nombre):
+    casos, _ = ejecucion.cargar(AQUI / "casos" / f"{programa}.py")
+    return next(c for c in casos if c.nombre == nombre)
+
+
+def como_se_ve(salida, tecleado):
+    """The screen of a dialogue: `salida` as a UTF-8 terminal shows it (each ill-formed part as
+    U+FFFD), each typed line shown after the prompt "> " that asked for it."""
+    texto = salida.decode("utf-8", "replace")
+    partes = texto.split("> ")
+    lineas = tecleado.split("\n")[:-1]
+    visto = partes[0]
+    for i, parte in enumerate(partes[1:]):
+        visto += "> " + (lineas[i] + "\n" if i < len(lineas) else "") + parte
+    return "\n".join(linea.rstrip() for linea in visto.split("\n")).rstrip("\n")
+
+
+def preguntas(pantalla):
+    """How many prompts "> " the screen shows, when it ends with one; else 0."""
+    lineas = pantalla.split("\n")
+    return sum(linea.startswith(">") for linea in lineas) if lineas[-1] == ">" else 0
+
+
+def antes_del_fin(pantalla):
+    return pantalla[:pantalla.index("[fin ")].rstrip("\n")
+
+
+def comprobar(bien, que):
+    if not bien:
+        raise AssertionError(que)
+
+
+def dialogo_en_pantalla(programas, orden, programa, nombre):
+    """A case typed line by line, each after its prompt: the screen is the case's dialogue."""
+    c = caso(programa, nombre)
+    tecleado = a_bytes(c.entrada).decode("utf-8")
+    with Pantalla(orden(programas[programa])) as p:
+        for i, linea in enumerate(tecleado.split("\n")[:-1]):
+            p.esperar(lambda pantalla, n=i + 1: preguntas(pantalla) >= n,
+                      descripcion=f"prompt {i + 1} at the end")
+            p.teclear(linea + "\n")
+        comprobar(p.fin() == c.estado, f"exit status, expected {c.estado}")
+        visto, esperado = antes_del_fin(p.ver()), como_se_ve(a_bytes(c.salida), tecleado)
+        comprobar(visto == esperado, f"the screen shows\n{visto}\ninstead of\n{esperado}")
+
+
+def narrador_en_pantalla(programas, orden, _):
+    dialogo_en_pantalla(programas, orden, "narrador", "acentos")
+
+
+def espaciado_en_pantalla(programas, orden, _):
+    dialogo_en_pantalla(programas, orden, "espaciado", "cancion")
+
+
+def espaciado_a_archivo(programas, orden, windows):
+    """Typed at the terminal, written to a file: the bytes of the transcript case."""
+    c = caso("espaciado", "cancion")
+    esperado = a_bytes(c.salida)
+    if windows:
+        esperado = esperado.replace(b"\n", b"\r\n")
+    with tempfile.TemporaryDirectory() as carpeta:
+        salida = pathlib.Path(carpeta) / "salida"
+        guion = '"$@" > "$SALIDA"; echo "[fin $?]"; exec sleep 3600'
+        if windows:
+            # Wine takes the terminal over (raw, Enter read as CR) only once the program writes
+            # to its console; this one writes only to the file, so the terminal must pass CR.
+            guion = "stty -icrnl; " + guion
+        with Pantalla(orden(programas["espaciado"]), guion,
+                      dict(os.environ, SALIDA=str(salida))) as p:
+            esperar_archivo(salida, b"> ")
+            p.teclear(a_bytes(c.entrada).decode("utf-8"))
+            comprobar(p.fin() == 0, "exit status")
+        datos = salida.read_bytes()
+        comprobar(datos == esperado, f"the file holds {datos!r}, not {esperado!r}")
+
+
+def login_con_enie(programas, orden, _):
+    """A password outside ASCII typed at the terminal matches settings made from a pipe."""
+    with tempfile.TemporaryDirectory() as carpeta:
+        ajustes = pathlib.Path(carpeta) / "login.conf"
+        ajustes.write_text(CUENTA, encoding="utf-8")
+        with Pantalla(orden(programas["login"]), entorno=dict(os.environ,
+                                                             LOGIN_CONFIG=str(ajustes))) as p:
+            p.esperar_pregunta("[+] Ingrese su nombre de usuario: ")
+            p.teclear(USUARIO + "\n")
+            p.esperar_pregunta("[+] Ingrese su contraseña: ")
+            p.teclear(CLAVE + "\n")
+            comprobar(p.fin() == 0, f"login refused the account:\n{p.ver()}")
+            pantalla = p.ver()
+        comprobar(f"[*] Bienvenido, {USUARIO}." in pantalla, f"no welcome:\n{pantalla}")
+        comprobar(CLAVE not in pantalla, f"the password shows:\n{pantalla}")
+
+
+def login_clave_con_enie(programas, orden, windows):
+    """Settings made at the terminal hold the UTF-8 of what was typed, and login takes them."""
+    with tempfile.TemporaryDirectory() as carpeta:
+        ajustes = pathlib.Path(carpeta) / "login.conf"
+        guion = '"$@" > "$SALIDA"; echo "[fin $?]"; exec sleep 3600'
+        with Pantalla(orden(programas["login_clave"]), guion,
+                      dict(os.environ, SALIDA=str(ajustes))) as p:
+            for pregunta in ("[+] Nombre de usuario: ", "[+] Contraseña: ",
+                             "[+] Repita la contraseña: "):
+                p.esperar_pregunta(pregunta)
+                p.teclear((USUARIO if "usuario" in pregunta else CLAVE) + "\n")
+            comprobar(p.fin() == 0, f"login_clave failed:\n{p.ver()}")
+            comprobar(CLAVE not in p.ver(), f"the password shows:\n{p.ver()}")
+        texto = ajustes.read_bytes().decode("utf-8")
+        lineas = dict(linea.split(" = ", 1) for linea in texto.splitlines())
+        comprobar(lineas.get("usuario") == USUARIO, f"user name line: {texto!r}")
+        _, nombre, iteraciones, sal, hash_ = lineas["clave"].split("$")
+        relleno = lambda b: base64.b64decode(b + "=" * (-len(b) % 4))  # noqa: E731
+        calculado = hashlib.pbkdf2_hmac("sha256", CLAVE.encode("utf-8"), relleno(sal),
+                                        int(iteraciones.removeprefix("i=")))
+        comprobar(nombre == "pbkdf2-sha256" and calculado == relleno(hash_),
+                  f"the hash is not that of the UTF-8 password: {texto!r}")
+        entrada = f"{USUARIO}\n{CLAVE}\n".encode()
+        if windows:
+            entrada = entrada.replace(b"\n", b"\r\n")
+        r = correr(orden(programas["login"]), EMULADOR, input=entrada, capture_output=True,
+                   env=dict(entorno(), LOGIN_CONFIG=str(ajustes)), timeout=120)
+        comprobar(r.returncode == 0, f"login from a pipe refused the settings: {r.stdout!r}")
+
+
+def comprobar_resto(pantalla):
+    resto = pantalla[pantalla.index("[resto "):]
+    comprobar(resto.startswith("[resto 7:despues]"), f"left for the next reader: {resto[:80]}…")
+
+
+def linea_larga(programas, orden, _):
+    """A line far longer than the program reads: the rest does not reach the next reader."""
+    with Pantalla(orden(programas["espaciado"]), GUION_RESTO) as p:
+        p.esperar_pregunta("> ")
+        p.teclear("x" * 2000 + "\n")
+        comprobar(p.fin() == 0, "exit status")
+        p.teclear("despues\n")
+        comprobar_resto(p.esperar("[resto "))
+
+
+def senal(programas, orden, _):
+    """Ended by a signal while a line is half typed: that half does not reach the next reader."""
+    con_pid = ["sh", "-c", 'echo "[pid $$]"; exec "$0" "$@"'] + orden(programas["espaciado"])
+    with Pantalla(con_pid, GUION_RESTO) as p:
+        pantalla = p.esperar_pregunta("> ")
+        pid = int(pantalla.split("[pid ")[1].split("]")[0])
+        p.teclear("abc")
+        p.esperar("> abc")
+        os.kill(pid, signal.SIGTERM)
+        comprobar(p.fin() == 128 + signal.SIGTERM, "not ended by the signal")
+        p.teclear("despues\n")
+        comprobar_resto(p.esperar("[resto "))
+
+
+def tuberia(programas, orden, _):
+    """From a pipe nothing is thrown away: what the program did not take stays in the pipe."""
+    entrada = b"y" * 2000 + b"\n" + b"".join(b"linea %d\n" % i for i in range(40000))
+    r = correr(["sh", "-c", '"$@" > /dev/null; cat', "sh"] + orden(programas["espaciado"]),
+               EMULADOR, input=entrada, capture_output=True, env=entorno(), timeout=120)
+    # The program takes at most its C library's buffer; a pipe holds 64 KiB at most.
+    comprobar(entrada.endswith(r.stdout) and len(r.stdout) >= len(entrada) - 65536,
+              f"{len(r.stdout)} of {len(entrada)} bytes left in the pipe")
+
+
+PRUEBAS = {f.__name__: f for f in (narrador_en_pantalla, espaciado_en_pantalla,
+                                   espaciado_a_archivo, login_con_enie, login_clave_con_enie,
+                                   linea_larga, senal, tuberia)}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("prueba", choices=PRUEBAS)
+    p.add_argument("programas", nargs="+", help="nombre=ruta")
+    a = p.parse_args()
+    global EMULADOR
+    EMULADOR = a.emulador
+    programas = dict(x.split("=", 1) for x in a.programas)
+    emulador = a.emulador.split()
+    os.environ.update(entorno(a.emulador))
+
+    def orden(programa):
+        return emulador + [os.path.abspath(programa)]
+
+    try:
+        PRUEBAS[a.prueba](programas, orden, bool(emulador))
+    except AssertionError as e:
+        print(f"FAIL: {a.prueba}: {e}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
