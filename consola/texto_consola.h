@@ -47,7 +47,7 @@ public:
     void terminar(std::string& destino);
 
 private:
-    void caracter(char32_t punto, std::string& destino);
+    void caracter(char32_t u, std::string& destino);
     static void poner(char32_t punto, std::string& destino);
 
     char32_t alto_ = 0;          // a high surrogate waiting for its pair
