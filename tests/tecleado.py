@@ -29,6 +29,9 @@ CUENTA = ("usuario = peña\nclave = $pbkdf2-sha256$i=600000$Gg9bg5JryEx4Uiyy7+WZ
 # After the program: what the next reader of the terminal gets, then the pane stays open.
 EMULADOR = ""  # how the programs are run: "" or Wine
 
+# Standard output to the file $SALIDA, the rest at the terminal.
+GUION_A_ARCHIVO = '"$@" > "$SALIDA"; echo "[fin $?]"; exec sleep 3600'
+
 GUION_RESTO = ('"$@"; echo "[fin $?]"; IFS= read -r resto; echo "[resto ${#resto}:$resto]"; '
                'exec sleep 3600')
 
@@ -95,7 +98,7 @@ def espaciado_a_archivo(programas, orden, windows):
         esperado = esperado.replace(b"\n", b"\r\n")
     with tempfile.TemporaryDirectory() as carpeta:
         salida = pathlib.Path(carpeta) / "salida"
-        guion = '"$@" > "$SALIDA"; echo "[fin $?]"; exec sleep 3600'
+        guion = GUION_A_ARCHIVO
         if windows:
             # Wine takes the terminal over (raw, Enter read as CR) only once the program writes
             # to its console; this one writes only to the file, so the terminal must pass CR.
@@ -130,8 +133,7 @@ def login_clave_con_enie(programas, orden, windows):
     """Settings made at the terminal hold the UTF-8 of what was typed, and login takes them."""
     with tempfile.TemporaryDirectory() as carpeta:
         ajustes = pathlib.Path(carpeta) / "login.conf"
-        guion = '"$@" > "$SALIDA"; echo "[fin $?]"; exec sleep 3600'
-        with Pantalla(orden(programas["login_clave"]), guion,
+        with Pantalla(orden(programas["login_clave"]), GUION_A_ARCHIVO,
                       dict(os.environ, SALIDA=str(ajustes))) as p:
             for pregunta in ("[+] Nombre de usuario: ", "[+] Contraseña: ",
                              "[+] Repita la contraseña: "):
