@@ -77,6 +77,7 @@ function(registrar_robustez objetivo tabla)
     if(SANEADO)
         add_test(NAME ${SISTEMA}/hostil/${objetivo}
                  COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
-        set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 300)
+        # Thousands of runs under the sanitizers: minutes on a loaded two-core machine.
+        set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 1200)
     endif()
 endfunction()

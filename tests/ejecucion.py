@@ -10,6 +10,7 @@ import runpy
 import subprocess
 import sys
 import tempfile
+import time
 
 AQUI = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(AQUI / "casos"))
@@ -63,19 +64,41 @@ def entorno(emulador=""):
     return env
 
 
-def ejecutar(programa, ajuste, entrada, espera, stdout=subprocess.PIPE, emulador=""):
+# Every run of a program gets PLAZO seconds. A run takes a fraction of a second; the slowest
+# honest ones (a 10 MB input or a full-strength hash under the sanitizers, Wine starting, on a
+# two-core machine running the whole suite) take about ten. A run that ends past PLAZO is
+# reported with its time, as a slow machine; one still going at TOPE is stopped, as hung.
+PLAZO = 60
+TOPE = 3 * PLAZO
+
+
+def demora(r):
+    """What to report about the time run `r` took (a result of ejecutar): None when it ended
+    within PLAZO."""
+    if r is None:
+        return f"still running after {TOPE} s: hung"
+    if r.duracion > PLAZO:
+        return f"ended after {r.duracion:.1f} s, past the limit of {PLAZO} s: a slow machine"
+    return None
+
+
+def ejecutar(programa, ajuste, entrada, stdout=subprocess.PIPE, emulador=""):
     """Runs `programa` (under `emulador`, when given) in a fresh folder with the files and
-    environment of the case `ajuste`, `entrada` on standard input. Returns the CompletedProcess,
-    or None when still running after `espera` seconds (it is then killed)."""
+    environment of the case `ajuste`, `entrada` on standard input. Returns the CompletedProcess
+    with the seconds it took in `duracion`, or None when still running at TOPE (it is then
+    killed)."""
     env = entorno(emulador)
     with tempfile.TemporaryDirectory() as carpeta:
         for nombre, contenido in ajuste.archivos.items():
             (pathlib.Path(carpeta) / nombre).write_bytes(a_bytes(contenido))
         for clave, valor in ajuste.entorno.items():
             env[clave] = valor.format(carpeta=carpeta)
+        inicio = time.monotonic()
         try:
             orden = emulador.split() + [os.path.abspath(programa)]
-            return correr(orden, emulador, input=entrada, stdout=stdout, stderr=subprocess.PIPE,
-                          env=env, cwd=carpeta, timeout=espera)
+            r = correr(orden, emulador, input=entrada, stdout=stdout, stderr=subprocess.PIPE,
+                       env=env, cwd=carpeta, timeout=TOPE)
         except subprocess.TimeoutExpired:
             return None
+        r.duracion = time.monotonic() - inicio
+        return r

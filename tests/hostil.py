@@ -2,12 +2,14 @@
 """Feeds a program hostile input and checks that it copes: random bytes, NUL bytes, a line of
 10 MB, very long words, thousands of numbers, numbers outside every range, signs and points
 without digits, hexadecimal and the inf/nan words, CR LF line ends, and the input of every case
-of its table cut off at every byte. Each run must end by itself within a few seconds, with a
-status the program documents (see ejecucion.py), and write nothing on standard error, where the
-sanitizers report.
+of its table cut off at every byte. Each run must end by itself within the runners' limit (see
+ejecucion.py), with a status the program documents, and write nothing on standard error, where
+the sanitizers report.
 
 The general inputs run under every distinct set of files and environment of the table; a cut
-input runs under its own case's. The seed is fixed, so every run feeds the same bytes.
+input runs under its own case's. A case marked lento (a hash at full strength, slow on purpose)
+is left out: what these runs test is the handling of input, which the table's other cases share,
+and its transcript still runs. The seed is fixed, so every run feeds the same bytes.
 
     hostil.py PROGRAMA [TABLA]
 """
@@ -17,10 +19,9 @@ import random
 import sys
 import time
 
-from ejecucion import a_bytes, ajustes, cargar, ejecutar
+from ejecucion import a_bytes, ajustes, cargar, demora, ejecutar
 
 SEMILLA = 20261222
-ESPERA = 10  # seconds; generous for the sanitizers on 10 MB of input
 HILOS = 4
 MB = 1 << 20
 
@@ -78,6 +79,7 @@ def generales():
 def preparar(casos):
     """Every run: (description, case whose files and environment it uses, input bytes)."""
     comunes = list(generales())  # the same bytes for every setting, made once
+    casos = [c for c in casos if not c.lento]
     for ajuste in ajustes(casos):
         for nombre, entrada in comunes:
             yield f"{nombre} (setting of {ajuste.nombre})", ajuste, entrada
@@ -91,11 +93,11 @@ def preparar(casos):
 def probar(programa, estados, corrida):
     nombre, ajuste, entrada = corrida
     inicio = time.monotonic()
-    r = ejecutar(programa, ajuste, entrada, ESPERA)
+    r = ejecutar(programa, ajuste, entrada)
     duracion = time.monotonic() - inicio
     if r is None:
-        return duracion, f"{nombre}: still running after {ESPERA} s"
-    fallos = []
+        return duracion, f"{nombre}: {demora(r)}"
+    fallos = [demora(r)] if demora(r) else []
     if r.returncode not in estados:
         fallos.append(f"exit status {r.returncode}, not one of {sorted(estados)}")
     if r.stderr:

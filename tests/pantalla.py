@@ -15,7 +15,7 @@ import subprocess
 import time
 import uuid
 
-PLAZO = 60  # seconds; far above what anything here takes on a loaded two-core machine
+from ejecucion import PLAZO
 
 # Runs the command, then shows how it ended and keeps the pane open to be read.
 GUION = '"$@"; echo "[fin $?]"; exec sleep 3600'

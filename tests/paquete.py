@@ -16,7 +16,7 @@ import tarfile
 import tempfile
 import zipfile
 
-from ejecucion import correr, entorno
+from ejecucion import TOPE, correr, entorno
 
 ENTRADA = b"+\n2\n3\n"
 ESPERADO = "La suma de 2 y 3 es: 5"
@@ -56,7 +56,7 @@ def main():
         os.chmod(programa, 0o755)
         orden = a.emulador.split() + [str(programa)]
         r = correr(orden, a.emulador, input=ENTRADA, capture_output=True,
-                   env=entorno(a.emulador), timeout=30)
+                   env=entorno(a.emulador), timeout=TOPE)
         if ESPERADO not in r.stdout.decode("utf-8", "replace") or r.returncode != 0:
             print("FAIL: the packaged program answered", r.stdout[-200:], r.returncode)
             return 1

@@ -11,10 +11,9 @@ import argparse
 import os
 import sys
 
-from ejecucion import Caso, a_bytes, cargar, ejecutar
+from ejecucion import Caso, a_bytes, cargar, demora, ejecutar
 
 ESTADO_SALIDA_PERDIDA = 3
-ESPERA = 20
 
 
 def dispositivo_lleno(ejecutar_con):
@@ -49,11 +48,11 @@ def main(programa, tabla, emulador):
         esperado = ESTADO_SALIDA_PERDIDA if a_bytes(caso.salida) else caso.estado
         for salida in (dispositivo_lleno, tuberia_cerrada):
             corridas += 1
-            r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, emulador), ESPERA,
+            r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, emulador),
                                                stdout=stdout, emulador=emulador))
-            if r is None:
-                fallos.append(f"{caso.nombre}, {salida.__name__}: still running after {ESPERA} s")
-            elif r.returncode != esperado or r.stderr:
+            if demora(r):
+                fallos.append(f"{caso.nombre}, {salida.__name__}: {demora(r)}")
+            if r is not None and (r.returncode != esperado or r.stderr):
                 fallos.append(f"{caso.nombre}, {salida.__name__}: exit status {r.returncode}, "
                               f"expected {esperado}; standard error {r.stderr[:500]!r}")
     print(f"{corridas} runs with output lost, {len(fallos)} failed")

@@ -7,6 +7,8 @@ import select
 import sys
 import time
 
+from ejecucion import PLAZO
+
 PROMPT = b"\n> "
 
 
@@ -15,7 +17,7 @@ def main(programa):
     if pid == 0:
         os.execv(programa, [programa])
     visto = b""
-    limite = time.monotonic() + 10
+    limite = time.monotonic() + PLAZO
     while PROMPT not in visto and time.monotonic() < limite:
         if select.select([fd], [], [], 0.2)[0]:
             try:

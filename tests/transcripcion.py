@@ -12,10 +12,8 @@ Universal C Runtime's spelling of the sign-set NaN, and types CRLF line ends its
 import argparse
 import sys
 
-from ejecucion import a_bytes, ejecutar as correr_caso
+from ejecucion import a_bytes, demora, ejecutar as correr_caso
 import ejecucion
-
-ESPERA = 20  # seconds; a program that has not ended by then is stuck
 
 
 def cargar(tabla):
@@ -45,11 +43,11 @@ def ejecutar(caso, programa, sistema, emulador):
                    else entrada.replace(b"\n", b"\r\n"))
         esperado = (a_bytes(caso.salida_windows) if caso.salida_windows is not None
                     else para_windows(esperado))
-    r = correr_caso(programa, caso, entrada, ESPERA, emulador=emulador)
+    r = correr_caso(programa, caso, entrada, emulador=emulador)
     if r is None:
-        print(f"FAIL: {caso.nombre}: still running after {ESPERA} s")
+        print(f"FAIL: {caso.nombre}: {demora(r)}")
         return 1
-    fallos = []
+    fallos = [demora(r)] if demora(r) else []
     if r.stdout != esperado:
         fallos.append("standard output differs")
     if r.returncode != caso.estado:

@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from ejecucion import correr  # noqa: E402
+from ejecucion import TOPE, correr  # noqa: E402
 
 LINEAS = re.compile(
     rb"usuario = alumno7\r?\nclave = \$pbkdf2-sha256\$i=600000\$([A-Za-z0-9+/]{22})\$"
@@ -41,13 +41,13 @@ class Prueba:
         # Wine's server outlives the program that starts it and holds on to that run's pipes,
         # so a run that captures output would wait for it: start it with none of ours.
         if self.emulador:
-            subprocess.run(self.emulador + ["cmd", "/c", "exit"], env=self.env, timeout=60,
+            subprocess.run(self.emulador + ["cmd", "/c", "exit"], env=self.env, timeout=TOPE,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
 
     def correr(self, programa, entrada, carpeta):
         return correr(self.emulador + [str(programa)], " ".join(self.emulador), input=entrada,
-                      capture_output=True, env=self.env, cwd=carpeta, timeout=60)
+                      capture_output=True, env=self.env, cwd=carpeta, timeout=TOPE)
 
     def sin_salida(self, programa, entrada, carpeta):
         """Runs with standard output on a full device and on a pipe nobody reads."""
@@ -55,13 +55,13 @@ class Prueba:
         with open("/dev/full", "wb") as lleno:
             estados.append(subprocess.run(self.emulador + [str(programa)], input=entrada,
                                           stdout=lleno, stderr=subprocess.DEVNULL, env=self.env,
-                                          cwd=carpeta, timeout=60).returncode)
+                                          cwd=carpeta, timeout=TOPE).returncode)
         lector, escritor = os.pipe()
         os.close(lector)
         try:
             estados.append(subprocess.run(self.emulador + [str(programa)], input=entrada,
                                           stdout=escritor, stderr=subprocess.DEVNULL,
-                                          env=self.env, cwd=carpeta, timeout=60).returncode)
+                                          env=self.env, cwd=carpeta, timeout=TOPE).returncode)
         finally:
             os.close(escritor)
         return estados

@@ -15,6 +15,9 @@ import tempfile
 import termios
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from ejecucion import PLAZO  # noqa: E402
+
 # Throwaway fixture: ejemplo1 / patata, 1000 iterations.
 CUENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$"
           b"gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894\n")
@@ -58,18 +61,18 @@ class Sesion:
             self.visto += os.read(self.maestro, 4096)
 
     def esperar(self, texto, veces=1):
-        limite = time.monotonic() + 10
+        # What is typed once the prompt shows is read, as type-ahead if the program has not
+        # reached its read yet; login turns echo off before its password prompt shows.
+        limite = time.monotonic() + PLAZO
         while self.visto.count(texto) < veces and time.monotonic() < limite:
             self.leer(0.1)
         comprobar(self.visto.count(texto) >= veces, f"no {texto!r} in {self.visto!r}")
-        # The prompt is out just before the read; let the program reach it.
-        time.sleep(0.1)
 
     def escribir(self, datos):
         os.write(self.maestro, datos)
 
     def terminar(self):
-        limite = time.monotonic() + 10
+        limite = time.monotonic() + PLAZO
         while time.monotonic() < limite:
             fin, estado = os.waitpid(self.pid, os.WNOHANG)
             if fin:

@@ -20,6 +20,8 @@ class Caso:
     archivos: dict = field(default_factory=dict)
     # Environment added for the run; "{carpeta}" in a value names that folder.
     entorno: dict = field(default_factory=dict)
+    # Slow on purpose (a hash at full strength): its transcript runs, the hostile inputs do not.
+    lento: bool = False
 
 
 def a_bytes(texto):

@@ -32,9 +32,9 @@ def entra(usuario, fallos=0):
 RECHAZADO = CABECERA + fallo(1) + fallo(2) + fallo(3) + EXCEDIDO
 
 
-def con(nombre, entrada, salida, estado=0, ajustes=CUENTA):
+def con(nombre, entrada, salida, estado=0, ajustes=CUENTA, lento=False):
     return Caso(nombre, entrada, salida, estado, archivos={"login.conf": ajustes},
-                entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"})
+                entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"}, lento=lento)
 
 
 def error(nombre, ajustes, problema):
@@ -80,7 +80,7 @@ CASOS = [
                 "zPi6jMj12Ib1dh2BQmPW0fRFqtrRvyInMmEr9KEz1G4\n"),
 
     # The example shipped in acceso/, at the full iteration count.
-    con("archivo_de_ejemplo", "ejemplo1\npatata\n", entra("ejemplo1"),
+    con("archivo_de_ejemplo", "ejemplo1\npatata\n", entra("ejemplo1"), lento=True,
         ajustes=(pathlib.Path(__file__).parents[2] / "acceso" / "login.conf.ejemplo").read_bytes()),
 
     error("sin_archivo", None, "no se puede leer el archivo"),
