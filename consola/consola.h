@@ -35,7 +35,10 @@ void escribirFinDeLinea();
 /// Writes `texto` to standard error at once, for a tool whose standard output carries data.
 void escribirError(std::string_view texto);
 
-/* lectura: each read first flushes standard output, so the prompt is out before the wait */
+/* lectura: each read first flushes standard output, so the prompt is out before the wait. At a
+   terminal (a Windows console too) the bytes read are UTF-8, and what was typed and not read is
+   dropped when the program ends, so the shell never runs it; from a pipe or a file, bytes are
+   read as they are and the unread rest is left. */
 
 /// Skips white space and reads an optionally signed decimal. Returns 1 when stored, 0 when what
 /// follows is not a number (a lone sign is used up, the offending byte stays unread), -1 when
