@@ -22,8 +22,7 @@ std::int32_t truncar(float v) {
 }  // namespace
 
 void resolverOperacion() {
-    // A read that fails leaves its value at zero.
-    char operador = '\0';
+    char operador = '\0';  // what a failed read leaves: no operator, which is refused
     float primero = 0.0f;
     float segundo = 0.0f;
     consola::leerCaracter(operador);

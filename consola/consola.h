@@ -1,5 +1,12 @@
 // Console input and output for every program: the only code that touches the standard streams.
 // Numbers are read and written by our own code, so Linux and Windows give the same bytes.
+//
+// Two rules hold for every operation below, so callers need not repeat them:
+// - Output that cannot be written ends the program at once with status kEstadoSalidaPerdida,
+//   from whichever write or read finds it (a read first flushes the prompt): going on would
+//   report success for a dialogue nobody saw.
+// - A read that fails (end of input, or bytes that cannot form what is asked) leaves its target
+//   exactly as it was, so a target zeroed beforehand holds 0 or an empty text.
 #pragma once
 
 #include <cstddef>
@@ -51,15 +58,14 @@ int leerReal(float& destino);
 
 /// Skips white space and stores the next run of non-blank bytes, at most destino.size() - 1 of
 /// them and a terminator; the rest of a longer word is used up and dropped. Returns the number
-/// of bytes stored, or nothing (destino untouched) when input ended before a word.
+/// of bytes stored, or nothing when input ended before a word.
 std::optional<std::size_t> leerPalabra(std::span<char> destino);
 
 /// Stores the very next byte, white space included. Returns 1, or -1 at end of input.
 int leerCaracter(char& destino);
 
 /// Reads like fgets: at most destino.size() - 1 bytes, up to and including a line end, then a
-/// terminator. Returns the number of bytes stored, or nothing (destino untouched) when input
-/// ended before any byte.
+/// terminator. Returns the number of bytes stored, or nothing when input ended before any byte.
 std::optional<std::size_t> leerLinea(std::span<char> destino);
 
 /* fin */

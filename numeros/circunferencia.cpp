@@ -34,7 +34,7 @@ Medidas AreaPerimetro(float radio) {
 }
 
 int main() {
-    float radio = 0.0f;  // stays 0 when the read fails
+    float radio = 0.0f;
     consola::escribirLinea("Ingrese el radio de su circunferencia.");
     consola::escribir("> ");
     consola::leerReal(radio);

@@ -11,7 +11,7 @@ void square(std::int32_t numero) {
 }
 
 int main() {
-    std::int32_t numero = 0;  // stays 0 when the read fails
+    std::int32_t numero = 0;
     consola::escribir("Inserte un número: ");
     consola::leerEntero(numero);
     square(numero);

@@ -11,7 +11,7 @@ std::int32_t square(std::int32_t numero) {
 }
 
 int main() {
-    std::int32_t numero = 0;  // stays 0 when the read fails
+    std::int32_t numero = 0;
     consola::escribir("Ingrese un número.\n> ");
     consola::leerEntero(numero);
     consola::escribir("\nEl cuadrado de %d es %d.\n", numero, square(numero));

@@ -17,7 +17,6 @@ std::int32_t EsMultiplo(std::int32_t primero, std::int32_t segundo) {
 }
 
 int main() {
-    // A read that fails leaves its value at zero.
     std::int32_t primero = 0;
     std::int32_t segundo = 0;
     consola::escribir("Inserte un número\n> ");

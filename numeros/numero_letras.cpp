@@ -24,7 +24,7 @@ void whichNum(std::int32_t numero) {
 }
 
 int main() {
-    std::int32_t numero = 0;  // stays 0 when the read fails, which is refused
+    std::int32_t numero = 0;  // what a failed read leaves: refused like any number out of range
     consola::escribir("Ingrese un número entre 1 y 10\n> ");
     consola::leerEntero(numero);
     whichNum(numero);
