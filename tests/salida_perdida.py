@@ -11,7 +11,7 @@ import argparse
 import os
 import sys
 
-from ejecucion import Caso, a_bytes, cargar, demora, ejecutar
+from ejecucion import Caso, a_bytes, cargar, demora, ejecutar, entrada_de
 
 ESTADO_SALIDA_PERDIDA = 3
 
@@ -30,16 +30,6 @@ def tuberia_cerrada(ejecutar_con):
         os.close(escritor)
 
 
-def entrada_de(caso, emulador):
-    """The case's input as typed on the system that runs the program."""
-    entrada = a_bytes(caso.entrada)
-    if not emulador:
-        return entrada
-    if caso.entrada_windows is not None:
-        return a_bytes(caso.entrada_windows)
-    return entrada.replace(b"\n", b"\r\n")
-
-
 def main(programa, tabla, emulador):
     casos, _ = cargar(tabla)
     fallos = []
@@ -48,7 +38,7 @@ def main(programa, tabla, emulador):
         esperado = ESTADO_SALIDA_PERDIDA if a_bytes(caso.salida) else caso.estado
         for salida in (dispositivo_lleno, tuberia_cerrada):
             corridas += 1
-            r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, emulador),
+            r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, bool(emulador)),
                                                stdout=stdout, emulador=emulador))
             if demora(r):
                 fallos.append(f"{caso.nombre}, {salida.__name__}: {demora(r)}")

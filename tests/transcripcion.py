@@ -10,9 +10,10 @@ Universal C Runtime's spelling of the sign-set NaN, and types CRLF line ends its
 """
 
 import argparse
+import difflib
 import sys
 
-from ejecucion import a_bytes, demora, ejecutar as correr_caso
+from ejecucion import demora, ejecutar, entrada_de, salida_de
 import ejecucion
 
 
@@ -25,25 +26,28 @@ def cargar(tabla):
     return {c.nombre: c for c in casos}
 
 
-def para_windows(datos):
-    return datos.replace(b"\n", b"\r\n").replace(b"-nan", b"-nan(ind)")
+def visible(linea):
+    """A line of output with its line end, tabs and other control bytes written as escapes, so
+    a CR, a tab or a trailing blank before the line end shows in a diff."""
+    texto = linea.decode("utf-8", "backslashreplace")
+    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in texto)
 
 
-def mostrar(titulo, datos):
-    print(f"--- {titulo} ({len(datos)} bytes)")
-    for linea in datos.splitlines(keepends=True) or [b""]:
-        print("   ", repr(linea)[2:-1])
+def diferencia(esperado, recibido):
+    """A unified diff of two outputs and the offset of their first differing byte."""
+    primero = next((i for i, (a, b) in enumerate(zip(esperado, recibido)) if a != b),
+                   min(len(esperado), len(recibido)))
+    lineas = difflib.unified_diff([visible(x) for x in esperado.splitlines(keepends=True)],
+                                  [visible(x) for x in recibido.splitlines(keepends=True)],
+                                  "expected", "actual", lineterm="", n=2)
+    return "\n".join([*lineas, f"first difference at byte {primero} "
+                               f"(expected {len(esperado)} bytes, got {len(recibido)})"])
 
 
-def ejecutar(caso, programa, sistema, emulador):
-    entrada = a_bytes(caso.entrada)
-    esperado = a_bytes(caso.salida)
-    if sistema == "windows":
-        entrada = (a_bytes(caso.entrada_windows) if caso.entrada_windows is not None
-                   else entrada.replace(b"\n", b"\r\n"))
-        esperado = (a_bytes(caso.salida_windows) if caso.salida_windows is not None
-                    else para_windows(esperado))
-    r = correr_caso(programa, caso, entrada, emulador=emulador)
+def comprobar(caso, programa, windows, emulador):
+    """Runs `caso` and judges it: 0 when every byte, the status and standard error are right."""
+    entrada, esperado = entrada_de(caso, windows), salida_de(caso, windows)
+    r = ejecutar(programa, caso, entrada, emulador=emulador)
     if r is None:
         print(f"FAIL: {caso.nombre}: {demora(r)}")
         return 1
@@ -57,11 +61,11 @@ def ejecutar(caso, programa, sistema, emulador):
     if not fallos:
         return 0
     print(f"FAIL: {caso.nombre}: " + "; ".join(fallos))
-    mostrar("input", entrada)
-    mostrar("expected output", esperado)
-    mostrar("actual output", r.stdout)
+    print("input:", visible(entrada))
+    if r.stdout != esperado:
+        print(diferencia(esperado, r.stdout))
     if r.stderr:
-        mostrar("standard error", r.stderr)
+        print("standard error:", visible(r.stderr))
     return 1
 
 
@@ -80,7 +84,7 @@ def main():
         return 0
     if a.caso not in casos or not a.programa:
         p.error("a case of the table and a program are needed")
-    return ejecutar(casos[a.caso], a.programa, a.sistema, a.emulador)
+    return comprobar(casos[a.caso], a.programa, a.sistema == "windows", a.emulador)
 
 
 if __name__ == "__main__":

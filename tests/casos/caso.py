@@ -1,8 +1,7 @@
 """One transcript case: the bytes typed, the whole output expected, the exit status.
 
-Texts are str (written as UTF-8) or bytes. Write them for Linux: on Windows the runner types
-CRLF for every LF and expects CRLF and "-nan(ind)"; entrada_windows and salida_windows replace
-that translation for a case whose Windows bytes differ in another way.
+Texts are str (written as UTF-8) or bytes. Write them for Linux: on Windows the runners type
+CRLF for every LF and expect CRLF and "-nan(ind)" (see ejecucion.py).
 """
 
 from dataclasses import dataclass, field
@@ -14,8 +13,6 @@ class Caso:
     entrada: "str | bytes"
     salida: "str | bytes"
     estado: int = 0
-    entrada_windows: "str | bytes | None" = None
-    salida_windows: "str | bytes | None" = None
     # Files made in a fresh folder, the program's working folder, before the run.
     archivos: dict = field(default_factory=dict)
     # Environment added for the run; "{carpeta}" in a value names that folder.
