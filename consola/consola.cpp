@@ -66,26 +66,21 @@ void poner(std::string_view texto) {
 
 namespace detalle {
 
-void formatoNoCoincide() {}
+bool formatoNoCoincide(const char* /*motivo*/) { return false; }
 
 void escribirFormato(std::string_view formato, std::span<const Argumento> argumentos) {
     std::size_t siguiente = 0;
-    std::size_t inicio = 0;
-    for (std::size_t i = 0; i < formato.size(); ++i) {
-        if (formato[i] != '%') {
-            continue;
-        }
-        poner(formato.substr(inicio, i - inicio));
-        ++i;
-        inicio = i + 1;
-        if (formato[i] == '%') {
-            poner("%");
+    while (!formato.empty()) {
+        const Pieza p = pieza(formato);
+        formato.remove_prefix(p.largo);
+        if (p.tipo != Pieza::Tipo::conversion) {
+            poner(p.texto);
             continue;
         }
         const Argumento& a = argumentos[siguiente++];
         switch (a.clase) {
             case Clase::entero: {
-                char texto[12];
+                char texto[escritura::kLargoEntero];
                 poner(escritura::entero(a.entero, texto));
                 break;
             }
@@ -94,14 +89,11 @@ void escribirFormato(std::string_view formato, std::span<const Argumento> argume
                 break;
             case Clase::real: {
                 char texto[escritura::kLargoReal];
-                poner(escritura::real(a.real, formato[i + 1] - '0', texto));
-                i += 2;
-                inicio = i + 1;
+                poner(escritura::real(a.real, p.decimales, texto));
                 break;
             }
         }
     }
-    poner(formato.substr(inicio));
 }
 
 }  // namespace detalle

@@ -17,7 +17,7 @@ std::string_view real(double valor, int decimales, std::span<char, kLargoReal> d
     return {destino.data(), fin.ptr};
 }
 
-std::string_view entero(std::int32_t valor, std::span<char, 12> destino) {
+std::string_view entero(std::int32_t valor, std::span<char, kLargoEntero> destino) {
     const auto fin = std::to_chars(destino.data(), destino.data() + destino.size(), valor);
     return {destino.data(), fin.ptr};
 }

@@ -1,6 +1,7 @@
 // The format strings of consola::escribir: a small printf subset checked when compiling.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -45,47 +46,66 @@ inline Argumento argumento(float v) { return {Clase::real, 0, {}, static_cast<do
 inline Argumento argumento(double v) { return {Clase::real, 0, {}, v}; }
 inline Argumento argumento(std::string_view v) { return {Clase::texto, 0, v, 0.0}; }
 
-/// The conversion class wanted at `formato[i]`, just after a '%', and its length; 0 if none.
-consteval std::size_t conversion(std::string_view formato, std::size_t i, Clase& clase) {
-    const std::string_view resto = formato.substr(i);
-    if (resto.starts_with("d") || resto.starts_with("i")) {
-        clase = Clase::entero;
-        return 1;
+/// One piece of a format: bytes to copy, a conversion, or a '%' that starts neither.
+struct Pieza {
+    enum class Tipo : unsigned char { texto, conversion, desconocida };
+    Tipo tipo = Tipo::texto;
+    std::size_t largo = 0;   // bytes of the format it spans
+    std::string_view texto;  // texto: what to write (one '%' for "%%")
+    Clase clase = Clase::entero;
+    int decimales = 0;       // a real conversion: digits after the point
+};
+
+// The piece at the start of `resto`, which is not empty. The grammar, one piece at a time:
+//   format := ( text | "%%" | "%" conversion )* ; conversion := "d" | "i" | "s" | "." [0-2] "f"
+constexpr Pieza pieza(std::string_view resto) {
+    if (resto[0] != '%') {
+        const std::size_t largo = std::min(resto.find('%'), resto.size());
+        return {Pieza::Tipo::texto, largo, resto.substr(0, largo), Clase::entero, 0};
     }
-    if (resto.starts_with("s")) {
-        clase = Clase::texto;
-        return 1;
+    const std::string_view tras = resto.substr(1);
+    if (tras.starts_with("%")) {
+        return {Pieza::Tipo::texto, 2, resto.substr(0, 1), Clase::entero, 0};
     }
-    if (resto.starts_with(".0f") || resto.starts_with(".1f") || resto.starts_with(".2f")) {
-        clase = Clase::real;
-        return 3;
+    if (tras.starts_with("d") || tras.starts_with("i")) {
+        return {Pieza::Tipo::conversion, 2, {}, Clase::entero, 0};
     }
-    return 0;
+    if (tras.starts_with("s")) {
+        return {Pieza::Tipo::conversion, 2, {}, Clase::texto, 0};
+    }
+    if (tras.size() >= 3 && tras[0] == '.' && tras[1] >= '0' && tras[1] <= '2' && tras[2] == 'f') {
+        return {Pieza::Tipo::conversion, 4, {}, Clase::real, tras[1] - '0'};
+    }
+    return {Pieza::Tipo::desconocida, 1, {}, Clase::entero, 0};
 }
 
-consteval bool formatoValido(std::string_view formato, std::span<const Clase> clases) {
+/// Checks `formato` against arguments of the classes `clases`, in order. At the first problem
+/// returns fallar(reason); true when the format fits. Called with a function that is not
+/// constexpr, it stops a compilation on the line whose text says what is wrong.
+template <typename Fallar>
+constexpr bool revisarFormato(std::string_view formato, std::span<const Clase> clases,
+                              Fallar fallar) {
     std::size_t usados = 0;
-    for (std::size_t i = 0; i < formato.size(); ++i) {
-        if (formato[i] != '%') {
-            continue;
+    while (!formato.empty()) {
+        const Pieza p = pieza(formato);
+        formato.remove_prefix(p.largo);
+        if (p.tipo == Pieza::Tipo::desconocida) {
+            return fallar("unknown conversion: only %d %i %s %.0f %.1f %.2f and %% are written");
         }
-        ++i;
-        if (i < formato.size() && formato[i] == '%') {
-            continue;
+        if (p.tipo == Pieza::Tipo::conversion) {
+            if (usados == clases.size()) {
+                return fallar("a conversion has no argument left");
+            }
+            if (clases[usados++] != p.clase) {
+                return fallar("an argument is not of the kind its conversion writes");
+            }
         }
-        Clase clase{};
-        const std::size_t largo = conversion(formato, i, clase);
-        if (largo == 0 || usados == clases.size() || clases[usados] != clase) {
-            return false;
-        }
-        ++usados;
-        i += largo - 1;
     }
-    return usados == clases.size();
+    return usados == clases.size() ? true : fallar("more arguments than conversions");
 }
 
-/// Not constexpr: reaching it while checking a format stops the compilation there.
-void formatoNoCoincide();
+/// Not constexpr, so a format check that reaches it does not compile.
+bool formatoNoCoincide(const char* motivo);
 
 /// Writes `formato` with `argumentos` filled in; the format was checked when compiling.
 void escribirFormato(std::string_view formato, std::span<const Argumento> argumentos);
@@ -103,9 +123,8 @@ struct Formato {
     // cppcheck-suppress noExplicitConstructor
     consteval Formato(const S& s) : texto(s) {  // NOLINT(google-explicit-constructor)
         constexpr detalle::Clase clases[] = {detalle::claseDe<Args>()..., detalle::Clase{}};
-        if (!detalle::formatoValido(texto, std::span(clases, sizeof...(Args)))) {
-            detalle::formatoNoCoincide();
-        }
+        detalle::revisarFormato(texto, std::span(clases, sizeof...(Args)),
+                                detalle::formatoNoCoincide);
     }
 };
 

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         compararReal(static_cast<double>(f), entrada.substr(i, 4));
         std::int32_t n = 0;
         std::memcpy(&n, datos + i, sizeof n);
-        char nuestro[12];
+        char nuestro[consola::escritura::kLargoEntero];
         char suyo[16];
         (void)std::snprintf(suyo, sizeof suyo, "%d", n);
         fuzz::exigir(consola::escritura::entero(n, nuestro) == suyo, "%d", entrada.substr(i, 4));

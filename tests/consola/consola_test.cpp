@@ -16,7 +16,10 @@
 namespace {
 
 using consola::detalle::Clase;
-using consola::detalle::formatoValido;
+
+consteval bool formatoValido(std::string_view formato, std::span<const Clase> clases) {
+    return consola::detalle::revisarFormato(formato, clases, [](const char*) { return false; });
+}
 
 std::string real(double v, int decimales) {
     char texto[consola::escritura::kLargoReal];
