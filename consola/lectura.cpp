@@ -74,7 +74,6 @@ public:
             cola_ = true;
         }
     }
-    void anotarCero() { hayCifras_ = true; }
     bool hayCifras() const { return hayCifras_; }
 
     // The magnitude times base^exponente10 (or 2^exponente for hexadecimal), as strtof rounds it.
@@ -116,6 +115,26 @@ private:
     bool cola_ = false;
     bool hayCifras_ = false;
 };
+
+// Where the digits of a mantissa go, in the order they come.
+enum class Parte : unsigned char { entera, fraccion };
+
+// The exponent after its letter: [sign] digits, saturated far past any float's range. A letter
+// and sign with no digit after them are used up and count as no exponent, as strtof ignores
+// them. Returns the first byte that is not part of it, to be given back.
+int leerExponente(Fuente& f, std::int64_t& exponente) {
+    int c = f.tomar();
+    const bool negativo = c == '-';
+    if (c == '-' || c == '+') {
+        c = f.tomar();
+    }
+    std::int64_t valor = 0;
+    for (; esDigito(c); c = f.tomar()) {
+        valor = std::min<std::int64_t>(valor * 10 + (c - '0'), 1'000'000'000);
+    }
+    exponente = negativo ? -valor : valor;
+    return c;
+}
 
 // inf, infinity or nan, its first letter already taken.
 int palabraEspecial(Fuente& f, int c, bool negativo, float& destino) {
@@ -176,14 +195,17 @@ int entero(Fuente& f, std::int32_t& destino) {
     return 1;
 }
 
+// A real as scanf("%f") reads it, taking bytes for as long as they can still be part of one:
+//   real := [sign] ( "inf" ["inity"] | "nan" | "0x" mantissa(hex) ["p" exponent]
+//                  | mantissa(decimal) ["e" exponent] )
+//   mantissa := digits ["." digits] | "." digits ;  exponent := [sign] digits
 int real(Fuente& f, float& destino) {
     int c = saltarBlancos(f);
     if (c == EOF) {
         return -1;
     }
     const bool negativo = c == '-';
-    const bool conSigno = c == '-' || c == '+';
-    if (conSigno) {
+    if (c == '-' || c == '+') {
         c = f.tomar();
         if (c == EOF) {
             return 0;
@@ -192,62 +214,40 @@ int real(Fuente& f, float& destino) {
     if (minuscula(c) == 'n' || minuscula(c) == 'i') {
         return palabraEspecial(f, c, negativo, destino);
     }
-
     bool hex = false;
-    bool ceroInicial = false;
     if (c == '0') {
         c = f.tomar();
         hex = minuscula(c) == 'x';
-        ceroInicial = !hex;
         if (hex) {
             c = f.tomar();
+        } else {
+            f.devolver(c);  // not "0x": the 0 is a digit like any other
+            c = '0';
         }
     }
+
     Mantisa mantisa(hex ? 16 : 10);
-    if (ceroInicial) {
-        mantisa.anotarCero();
-    }
-    bool algo = hex || ceroInicial;  // anything taken after the sign
-    const char letraExponente = hex ? 'p' : 'e';
-    bool punto = false;
-    bool conExponente = false;
-    bool exponenteNegativo = false;
-    bool hayCifrasExponente = false;
-    bool recienExponente = false;  // the last byte taken was the exponent letter
-    std::int64_t exponente = 0;
-    for (; c != EOF; c = f.tomar()) {
-        const bool eraLetra = recienExponente;
-        recienExponente = false;
-        if (conExponente && esDigito(c)) {
-            hayCifrasExponente = true;
-            exponente = std::min<std::int64_t>(exponente * 10 + (c - '0'), 1'000'000'000);
-        } else if (!conExponente && (esDigito(c) || (hex && esHex(c)))) {
-            mantisa.cifra(c, punto);
-        } else if (eraLetra && (c == '-' || c == '+')) {
-            exponenteNegativo = c == '-';
-        } else if (mantisa.hayCifras() && !conExponente && minuscula(c) == letraExponente) {
-            conExponente = true;
-            punto = true;
-            recienExponente = true;
-        } else if (!punto && c == '.') {
-            punto = true;
+    Parte parte = Parte::entera;
+    for (;; c = f.tomar()) {
+        if (esDigito(c) || (hex && esHex(c))) {
+            mantisa.cifra(c, parte == Parte::fraccion);
+        } else if (c == '.' && parte == Parte::entera) {
+            parte = Parte::fraccion;
         } else {
-            f.devolver(c);
             break;
         }
-        algo = true;
     }
-    // Only a sign, or "0x" with nothing after it: no number.
-    if (!algo || (hex && !mantisa.hayCifras() && !punto)) {
+    // strtof reads "0x." as the 0 before it; with no digit at all there is no number.
+    if (!mantisa.hayCifras() && !(hex && parte == Parte::fraccion)) {
+        f.devolver(c);
         return 0;
     }
-    if (!hex && !mantisa.hayCifras()) {
-        return 0;  // a point with no digit around it
+    std::int64_t exponente = 0;
+    if (mantisa.hayCifras() && minuscula(c) == (hex ? 'p' : 'e')) {
+        c = leerExponente(f, exponente);
     }
-    // strtof ignores an exponent letter with no digits after it; "0x." is read as the 0 before it.
-    const std::int64_t e =
-        hayCifrasExponente ? (exponenteNegativo ? -exponente : exponente) : 0;
-    const float v = mantisa.valor(e);
+    f.devolver(c);
+    const float v = mantisa.valor(exponente);
     destino = negativo ? -v : v;
     return 1;
 }
