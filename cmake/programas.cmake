@@ -36,7 +36,7 @@ function(ejecutable_instalado nombre)
     add_executable(${nombre} ${ARGN})
     target_link_libraries(${nombre} PRIVATE consola)
     target_link_options(${nombre} PRIVATE ${ENLACE_PROGRAMA})
-    install(TARGETS ${nombre} RUNTIME DESTINATION bin)
+    install(TARGETS ${nombre} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set_property(GLOBAL APPEND PROPERTY EJECUTABLES ${nombre})
 endfunction()
 
