@@ -15,7 +15,7 @@ else()
     set(DESTINO_DOCUMENTOS ${CMAKE_INSTALL_DOCDIR})
     set(LICENCIAS LGPL-2.1 GPL-3 Apache-2.0)
 endif()
-install(FILES README.md LICENSE NOTICE.md DESTINATION ${DESTINO_DOCUMENTOS})
+install(FILES README.md LEEME.md LICENSE NOTICE.md DESTINATION ${DESTINO_DOCUMENTOS})
 # The licences of the third-party code linked into the executables, as NOTICE.md names them.
 list(TRANSFORM LICENCIAS PREPEND /usr/share/common-licenses/)
 install(FILES ${LICENCIAS} DESTINATION ${DESTINO_DOCUMENTOS}/licencias)
