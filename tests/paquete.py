@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a user gets from a build tree, checked as a user would get it.
 
-    paquete.py ARBOL --ejecutables A,B,... [--sufijo .exe] [--emulador CMD] [--instalar]
+    paquete.py ARBOL --ejecutables A,B,... [--sufijo .exe] [--emulador CMD] [--instalar | --sin-deb]
 
 By default builds the tree's packages (.tar.gz and .deb on Linux, .zip on Windows), unpacks each
 (the .deb with dpkg-deb -x), checks its layout and that its executables are stripped, runs a
@@ -126,11 +126,13 @@ def desempacar(paquete, t):
 
 
 def paquetes(arbol, a):
+    # Only what this cpack makes, never a package left by an earlier configuration.
+    shutil.rmtree(arbol / "paquetes", ignore_errors=True)
     subprocess.run(["cpack", "--config", str(arbol / "CPackConfig.cmake")], cwd=arbol,
                    check=True, stdout=subprocess.DEVNULL)
     hechos = sorted(glob.glob(str(arbol / "paquetes" / "*.*")))
     hechos = [p for p in hechos if re.search(r"\.(tar\.gz|zip|deb)$", p)]
-    tipos = {".exe": {"zip"}}.get(a.sufijo, {"gz", "deb"})
+    tipos = {"zip"} if a.sufijo == ".exe" else {"gz"} if a.sin_deb else {"gz", "deb"}
     if {p.rsplit(".", 1)[1] for p in hechos} != tipos:
         return [f"cpack made {[os.path.basename(p) for p in hechos]}, expected {sorted(tipos)}"]
     fallos = []
@@ -168,6 +170,7 @@ def main():
     p.add_argument("--ejecutables", required=True)
     p.add_argument("--sufijo", default="")
     p.add_argument("--instalar", action="store_true")
+    p.add_argument("--sin-deb", action="store_true", help="a build that makes no .deb (sanitizers)")
     p.add_argument("--fuente", default=str(pathlib.Path(__file__).resolve().parents[1]))
     a = p.parse_args()
     arbol = pathlib.Path(a.arbol)
