@@ -39,5 +39,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # What Debian wants beside the files, outside the prefix: copyright, changelog, lintian overrides.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/deb/generador.cmake)
-set(CPACK_DEB_DEBIAN ${PROJECT_SOURCE_DIR}/cmake/deb)
+set(CPACK_CARPETA_DEB ${PROJECT_SOURCE_DIR}/cmake/deb)
 include(CPack)

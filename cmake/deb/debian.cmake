@@ -3,8 +3,8 @@
 set(raiz "${CPACK_TEMPORARY_DIRECTORY}")
 set(doc "${raiz}/usr/share/doc/${CPACK_PACKAGE_NAME}")
 file(MAKE_DIRECTORY "${doc}" "${raiz}/usr/share/lintian/overrides")
-file(COPY_FILE "${CPACK_DEB_DEBIAN}/copyright" "${doc}/copyright")
-file(COPY_FILE "${CPACK_DEB_DEBIAN}/lintian-overrides"
+file(COPY_FILE "${CPACK_CARPETA_DEB}/copyright" "${doc}/copyright")
+file(COPY_FILE "${CPACK_CARPETA_DEB}/lintian-overrides"
      "${raiz}/usr/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
 
 string(TIMESTAMP fecha "%a, %d %b %Y %H:%M:%S +0000" UTC)

@@ -2,5 +2,5 @@
 # folder of their own.
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_PACKAGING_INSTALL_PREFIX /opt/consolas-es)
-    set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_DEB_DEBIAN}/debian.cmake)
+    set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_CARPETA_DEB}/debian.cmake)
 endif()
