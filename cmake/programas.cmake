@@ -1,9 +1,12 @@
 # programa(<nombre> <fuentes>...): one deliverable, linked with the console layer. When
 # tests/casos/<nombre>.py exists its transcript cases are registered as tests of this build.
 # Every program also gets the lost-output test (every build) and the hostile-input test (the
-# sanitizer build), fed from the same table when there is one.
+# sanitizer build), fed from the same table when there is one. Without BUILD_TESTING, no test
+# and no Python.
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+if(BUILD_TESTING)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
 
 set(TRANSCRIPCION "${PROJECT_SOURCE_DIR}/tests/transcripcion.py")
 set(HOSTIL "${PROJECT_SOURCE_DIR}/tests/hostil.py")
@@ -16,8 +19,10 @@ endif()
 
 function(programa nombre)
     ejecutable_instalado(${nombre} ${ARGN})
-    registrar_transcripciones(${nombre} ${nombre})
-    registrar_robustez(${nombre} ${nombre})
+    if(BUILD_TESTING)
+        registrar_transcripciones(${nombre} ${nombre})
+        registrar_robustez(${nombre} ${nombre})
+    endif()
 endfunction()
 
 # herramienta(<nombre> <fuentes>...): a companion tool, installed with the programs. It talks on
@@ -31,7 +36,7 @@ function(ejecutable_instalado nombre)
     add_executable(${nombre} ${ARGN})
     target_link_libraries(${nombre} PRIVATE consola)
     target_link_options(${nombre} PRIVATE ${ENLACE_PROGRAMA})
-    install(TARGETS ${nombre} RUNTIME DESTINATION bin)
+    install(TARGETS ${nombre} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set_property(GLOBAL APPEND PROPERTY EJECUTABLES ${nombre})
 endfunction()
 
