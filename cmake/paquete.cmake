@@ -4,7 +4,7 @@
 
 set(CPACK_PACKAGE_NAME consolas-es)
 set(CPACK_PACKAGE_VENDOR "Los autores de consolas-es")
-set(CPACK_PACKAGE_CONTACT "Los autores de consolas-es <maintainers@users.noreply.c-seed-8eb5fa70.example>")
+set(CPACK_PACKAGE_CONTACT "Los autores de consolas-es <consolas-es@autores.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Spanish-language console exercises for learners")
 # Debian shows the description's lines as they are: under 80 columns each.
 set(CPACK_PACKAGE_DESCRIPTION
