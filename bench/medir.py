@@ -109,36 +109,43 @@ def memoria_pico(orden, entrada, env):
         return int(pathlib.Path(informe.name).read_text().split()[-1])  # KiB
 
 
+def hasta_el_final(orden, entrada, env):
+    """Runs `orden` on `entrada` to its end; returns the seconds it took."""
+    inicio = time.perf_counter()
+    subprocess.run(orden, input=entrada, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=env)
+    return time.perf_counter() - inicio
+
+
+def hasta_la_pregunta(orden, pregunta, env):
+    """Runs `orden` at a terminal until `pregunta` shows, then stops it; returns the seconds
+    until then. At a terminal, a C program's unflushed prompt comes out when it reads, as a user
+    sees it."""
+    maestro, esclavo = os.openpty()
+    inicio = time.perf_counter()
+    p = subprocess.Popen(orden, stdin=esclavo, stdout=esclavo, stderr=subprocess.DEVNULL, env=env)
+    os.close(esclavo)
+    visto = b""
+    while pregunta not in visto:
+        try:
+            trozo = os.read(maestro, 4096)
+        except OSError:
+            break
+        if not trozo:
+            break
+        visto += trozo
+    duracion = time.perf_counter() - inicio
+    p.kill()
+    p.wait()
+    os.close(maestro)
+    return duracion
+
+
 def tiempo(orden, entrada, env, veces, pregunta=None):
-    medidas = []
-    for _ in range(veces):
-        inicio = time.perf_counter()
-        if pregunta is None:
-            subprocess.run(orden, input=entrada, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, env=env)
-        else:
-            # At a terminal, so a C program's unflushed prompt comes out when it reads, as a
-            # user sees it.
-            maestro, esclavo = os.openpty()
-            p = subprocess.Popen(orden, stdin=esclavo, stdout=esclavo,
-                                 stderr=subprocess.DEVNULL, env=env)
-            os.close(esclavo)
-            visto = b""
-            while pregunta not in visto:
-                try:
-                    trozo = os.read(maestro, 4096)
-                except OSError:
-                    break
-                if not trozo:
-                    break
-                visto += trozo
-            medidas.append(time.perf_counter() - inicio)
-            p.kill()
-            p.wait()
-            os.close(maestro)
-            continue
-        medidas.append(time.perf_counter() - inicio)
-    return statistics.median(medidas) * 1000  # ms
+    """The median over `veces` runs, in milliseconds: to the end, or to `pregunta` when given."""
+    medidas = [hasta_el_final(orden, entrada, env) if pregunta is None
+               else hasta_la_pregunta(orden, pregunta, env) for _ in range(veces)]
+    return statistics.median(medidas) * 1000
 
 
 def medir(nombre, veces):

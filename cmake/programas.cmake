@@ -20,8 +20,8 @@ endif()
 function(programa nombre)
     ejecutable_instalado(${nombre} ${ARGN})
     if(BUILD_TESTING)
-        registrar_transcripciones(${nombre} ${nombre})
-        registrar_robustez(${nombre} ${nombre})
+        registrar_transcripciones(${nombre})
+        registrar_robustez(${nombre})
     endif()
 endfunction()
 
@@ -40,10 +40,22 @@ function(ejecutable_instalado nombre)
     set_property(GLOBAL APPEND PROPERTY EJECUTABLES ${nombre})
 endfunction()
 
-# registrar_transcripciones(<objetivo> <tabla>): one test per case of tests/casos/<tabla>.py,
-# named <sistema>/<carpeta>/<objetivo>/<caso>.
-function(registrar_transcripciones objetivo tabla)
-    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
+# prueba_python(<nombre> <guion> <argumentos>...): a test run by one of the Python runners,
+# told how this build's programs run (--emulador: Wine for Windows, else nothing) and, under
+# Wine, run only once the Wine prefix is ready.
+function(prueba_python nombre guion)
+    add_test(NAME ${nombre}
+             COMMAND ${Python3_EXECUTABLE} "${guion}" --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}"
+                     ${ARGN})
+    if(CMAKE_CROSSCOMPILING)
+        set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+endfunction()
+
+# registrar_transcripciones(<programa>): one test per case of tests/casos/<programa>.py,
+# named <sistema>/<carpeta>/<programa>/<caso>.
+function(registrar_transcripciones objetivo)
+    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${objetivo}.py")
     if(NOT EXISTS "${archivo}")
         return()
     endif()
@@ -53,32 +65,19 @@ function(registrar_transcripciones objetivo tabla)
     string(REPLACE "\n" ";" casos "${casos}")
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME carpeta)
     foreach(caso IN LISTS casos)
-        if(caso STREQUAL "")
-            continue()
-        endif()
-        set(prueba ${SISTEMA}/${carpeta}/${objetivo}/${caso})
-        add_test(NAME ${prueba}
-                 COMMAND ${Python3_EXECUTABLE} "${TRANSCRIPCION}" --sistema ${SISTEMA}
-                         --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}"
-                         "${archivo}" ${caso} $<TARGET_FILE:${objetivo}>)
-        if(CMAKE_CROSSCOMPILING)
-            set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
+        if(NOT caso STREQUAL "")
+            prueba_python(${SISTEMA}/${carpeta}/${objetivo}/${caso} "${TRANSCRIPCION}"
+                          --sistema ${SISTEMA} "${archivo}" ${caso} $<TARGET_FILE:${objetivo}>)
         endif()
     endforeach()
 endfunction()
 
-# registrar_robustez(<objetivo> <tabla>): <sistema>/salida_perdida/<objetivo> and, with the
-# sanitizers, linux/hostil/<objetivo>.
-function(registrar_robustez objetivo tabla)
-    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${tabla}.py")
-    set(prueba ${SISTEMA}/salida_perdida/${objetivo})
-    add_test(NAME ${prueba}
-             COMMAND ${Python3_EXECUTABLE} "${SALIDA_PERDIDA}"
-                     --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:${objetivo}>
-                     "${archivo}")
-    if(CMAKE_CROSSCOMPILING)
-        set_tests_properties(${prueba} PROPERTIES FIXTURES_REQUIRED wine)
-    endif()
+# registrar_robustez(<programa>): <sistema>/salida_perdida/<programa> and, with the sanitizers,
+# linux/hostil/<programa>, fed from the program's table when it has one.
+function(registrar_robustez objetivo)
+    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${objetivo}.py")
+    prueba_python(${SISTEMA}/salida_perdida/${objetivo} "${SALIDA_PERDIDA}"
+                  $<TARGET_FILE:${objetivo}> "${archivo}")
     if(SANEADO)
         add_test(NAME ${SISTEMA}/hostil/${objetivo}
                  COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
