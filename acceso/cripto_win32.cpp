@@ -56,4 +56,6 @@ bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const 
 
 void borrar(std::span<char> datos) { SecureZeroMemory(datos.data(), datos.size()); }
 
+void borrar(std::span<unsigned char> datos) { SecureZeroMemory(datos.data(), datos.size()); }
+
 }  // namespace acceso

@@ -41,7 +41,7 @@ def entrada_de(caso, emulador):
 
 
 def main(programa, tabla, emulador):
-    casos, _ = cargar(tabla)
+    casos, _ = cargar(tabla, "windows" if emulador else "linux")
     fallos = []
     corridas = 0
     for caso in casos or [Caso("sin_entrada", "", "x")]:

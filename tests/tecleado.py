@@ -21,10 +21,11 @@ from pantalla import Pantalla, esperar_archivo
 
 AQUI = pathlib.Path(__file__).resolve().parent
 
-# Made by the Linux login_clave from a pipe: printf 'peña\nñandú\nñandú\n' | login_clave
-USUARIO, CLAVE = "peña", "ñandú"
-CUENTA = ("usuario = peña\nclave = $pbkdf2-sha256$i=600000$Gg9bg5JryEx4Uiyy7+WZyA$"
-          "ilSUQ7+uKiNZSc26R5asYsyYzbRBLMTw+wfuVL1+its\n")
+# Made by the Linux login_clave from a pipe:
+#   printf 'peña\npiñata-ñandú\npiñata-ñandú\n' | login_clave
+USUARIO, CLAVE = "peña", "piñata-ñandú"
+CUENTA = ("usuario = peña\nclave = $pbkdf2-sha256$i=600000$zUmxpkKpHASjR3RvzX/hjw$"
+          "JhEjfIskTlTnD8IHNEWITv3m2Q/G86AQtSd9371/X5s\n")
 
 # After the program: what the next reader of the terminal gets, then the pane stays open.
 EMULADOR = ""  # how the programs are run: "" or Wine
