@@ -24,6 +24,10 @@ bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const 
 void borrar(std::span<char> datos);
 void borrar(std::span<unsigned char> datos);
 
+/// Overwrites with zeros the stack below the caller's frame, where the hashing routines leave
+/// what they worked with: call it once a hash is done with.
+void borrarPila();
+
 /// Wipes `datos` with borrar when it goes out of scope, however the scope is left.
 class BorrarAlSalir {
 public:

@@ -10,17 +10,6 @@
 
 namespace acceso {
 
-namespace {
-
-// Nettle keeps the key it derives, block by block, in buffers on the stack that it leaves as
-// they are; this runs over the stack below the caller's frame, where they were.
-[[gnu::noinline]] void borrarPila() {
-    unsigned char zona[16 * 1024];
-    explicit_bzero(zona, sizeof zona);
-}
-
-}  // namespace
-
 bool derivarClave(std::string_view clave, std::span<const unsigned char> sal,
                   std::uint32_t iteraciones, std::span<unsigned char> destino) {
     if (iteraciones == 0) {
@@ -33,7 +22,6 @@ bool derivarClave(std::string_view clave, std::span<const unsigned char> sal,
     PBKDF2(&estado, hmac_sha256_update, hmac_sha256_digest, SHA256_DIGEST_SIZE, iteraciones,
            sal.size(), sal.data(), destino.size(), destino.data());
     explicit_bzero(&estado, sizeof estado);
-    borrarPila();
     return true;
 }
 
@@ -54,6 +42,13 @@ bool bytesAlAzar(std::span<unsigned char> destino) {
 
 bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const unsigned char> b) {
     return a.size() == b.size() && memeql_sec(a.data(), b.data(), a.size()) != 0;
+}
+
+// Nettle keeps the key it derives, block by block, in buffers on the stack that it leaves as
+// they are; this runs over the stack below the caller's frame, where they were.
+[[gnu::noinline]] void borrarPila() {
+    unsigned char zona[32 * 1024];
+    explicit_bzero(zona, sizeof zona);
 }
 
 void borrar(std::span<char> datos) { explicit_bzero(datos.data(), datos.size()); }

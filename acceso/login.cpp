@@ -55,6 +55,7 @@ int juzgar(std::string_view usuario, std::span<char> clave) {
         const acceso::BorrarAlSalir borrado(clave);
         aceptado = Login(usuario, palabra(clave, consola::leerPalabra(clave)));
     }
+    acceso::borrarPila();
     // The line end typed after the password was not shown either.
     if (consola::entradaEsTerminal()) {
         consola::escribirFinDeLinea();

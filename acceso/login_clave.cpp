@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
     acceso::HashClave hash;
     hash.iteraciones = acceso::kIteraciones;
     hash.sal.resize(acceso::kSalMinima);
-    if (!acceso::bytesAlAzar(hash.sal) ||
-        !acceso::derivarClave(*c, hash.sal, hash.iteraciones, hash.hash)) {
+    const bool calculado = acceso::bytesAlAzar(hash.sal) &&
+                           acceso::derivarClave(*c, hash.sal, hash.iteraciones, hash.hash);
+    acceso::borrarPila();
+    if (!calculado) {
         return fallar("El sistema no ha podido calcular el hash");
     }
     const acceso::Ajustes cuenta{std::string(*u), acceso::escribirHash(hash)};

@@ -93,7 +93,8 @@ class Sesion:
             return int(f.read().rsplit(")", 1)[1].split()[11])
 
     def memoria(self):
-        """Every writable mapping of the program's memory, as bytes."""
+        """Every writable mapping of the program's memory, as bytes; but the sanitizers' shadow
+        and reserved regions, far larger than anything the program writes."""
         trozos = []
         with open(f"/proc/{self.pid}/maps") as mapas, open(f"/proc/{self.pid}/mem", "rb", 0) as mem:
             for linea in mapas:
@@ -101,6 +102,8 @@ class Sesion:
                 if "w" not in campos[1]:
                     continue
                 inicio, fin = (int(x, 16) for x in campos[0].split("-"))
+                if fin - inicio > 256 << 20:
+                    continue
                 try:
                     mem.seek(inicio)
                     trozos.append(mem.read(fin - inicio))
