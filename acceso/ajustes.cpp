@@ -79,8 +79,7 @@ std::string sinControles(std::string_view texto) {
     };
     for (std::size_t i = 0; i < texto.size(); ++i) {
         const auto b = static_cast<unsigned char>(texto[i]);
-        const auto siguiente =
-            i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0u;
+        const auto siguiente = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0u;
         if (b < 0x20 || b == 0x7F) {
             escapar(b);
         } else if (b == 0xC2 && siguiente >= 0x80 && siguiente <= 0x9F) {

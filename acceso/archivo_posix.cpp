@@ -35,8 +35,9 @@ Lectura permisos(const struct stat& archivo, const std::string& ruta) {
         return Lectura::inseguro;
     }
     const auto barra = ruta.rfind('/');
-    const std::string carpeta =
-        barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+    const std::string carpeta = barra == std::string::npos ? "."
+                                : barra == 0               ? "/"
+                                                           : ruta.substr(0, barra);
     struct stat datos {};
     if (stat(carpeta.c_str(), &datos) != 0) {
         return porError(errno);
