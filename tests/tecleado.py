@@ -245,7 +245,13 @@ def detenido(programas, orden, _):
                             comprobar("$ echo visto-$((6*7))" in p.ver(),
                                       f"{que}: the shell's terminal has no echo while "
                                       f"stopped:\n{p.ver()}")
+                            # The shell names the job as it continues it, once done with its own
+                            # line editing, which turns echo off meanwhile.
+                            programa = orden(programas[nombre])[-1]
+                            veces = p.ver().count(programa)
                             p.teclear("fg\n")
+                            p.esperar(lambda pantalla, n=veces: pantalla.count(programa) > n,
+                                      descripcion=f"{que}: the job named by fg")
                             esperar_eco(terminal, False, f"{que}: echo on after fg")
                         p.teclear(respuesta + "\n")
                     p.esperar(final)
