@@ -68,6 +68,53 @@ std::string enLinea(std::size_t numero, std::string_view problema) {
     return "línea " + std::to_string(numero) + ": " + std::string(problema);
 }
 
+// What the file name looks like in the error line: a control byte (C0, DEL, or C1 as UTF-8)
+// as \xHH, so that the line stays one line and the terminal obeys no code hidden in it.
+std::string sinControles(std::string_view texto) {
+    std::string r;
+    const auto escapar = [&r](unsigned char b) {
+        r += "\\x";
+        r += "0123456789ABCDEF"[b >> 4];
+        r += "0123456789ABCDEF"[b & 15];
+    };
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const auto b = static_cast<unsigned char>(texto[i]);
+        const auto siguiente = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0u;
+        if (b < 0x20 || b == 0x7F) {
+            escapar(b);
+        } else if (b == 0xC2 && siguiente >= 0x80 && siguiente <= 0x9F) {
+            escapar(b);
+            escapar(static_cast<unsigned char>(siguiente));
+            ++i;
+        } else {
+            r += static_cast<char>(b);
+        }
+    }
+    return r;
+}
+
+std::string_view textoDeLectura(Lectura lectura) {
+    switch (lectura) {
+        case Lectura::falta:
+            return "el archivo no existe";
+        case Lectura::prohibida:
+            return "no hay permiso para leer el archivo";
+        case Lectura::bucle:
+            return "los enlaces simbólicos de la ruta forman un bucle";
+        case Lectura::noNormal:
+            return "no es un archivo normal";
+        case Lectura::inseguro:
+            return "otros usuarios pueden modificar el archivo";
+        case Lectura::carpetaInsegura:
+            return "otros usuarios pueden modificar la carpeta del archivo";
+        case Lectura::bien:
+        case Lectura::grande:
+        case Lectura::ilegible:
+            break;
+    }
+    return "no se puede leer el archivo";
+}
+
 }  // namespace
 
 std::string_view problemaDePalabra(std::string_view palabra) {
@@ -84,6 +131,27 @@ std::string_view problemaDePalabra(std::string_view palabra) {
         return "tiene blancos o bytes de control";
     }
     return {};
+}
+
+std::string_view problemaDeUsuario(std::string_view usuario) {
+    if (const auto problema = problemaDePalabra(usuario); !problema.empty()) {
+        return problema;
+    }
+    return esUtf8(usuario) ? std::string_view{} : "no es texto UTF-8";
+}
+
+std::string problemaDeClaveNueva(std::string_view clave) {
+    if (const auto problema = problemaDePalabra(clave); !problema.empty()) {
+        return std::string(problema);
+    }
+    if (clave.size() < kLargoMinimoClaveNueva) {
+        return "tiene menos de " + std::to_string(kLargoMinimoClaveNueva) + " bytes";
+    }
+    return {};
+}
+
+std::string textoDeAjustes(const Ajustes& ajustes) {
+    return "usuario = " + ajustes.usuario + "\nclave = " + ajustes.clave + "\n";
 }
 
 AjustesLeidos leerAjustes(std::string_view texto) {
@@ -122,7 +190,7 @@ AjustesLeidos leerAjustes(std::string_view texto) {
                 r.problema = enLinea(numero, "el ajuste usuario está repetido");
                 return r;
             }
-            if (const auto problema = problemaDePalabra(valor); !problema.empty()) {
+            if (const auto problema = problemaDeUsuario(valor); !problema.empty()) {
                 r.problema = enLinea(numero, "el usuario " + std::string(problema));
                 return r;
             }
@@ -157,17 +225,16 @@ Carga cargarAjustes() {
         r.error = "[!] ERROR: No se encuentra la carpeta del programa para leer login.conf.";
         return r;
     }
-    const std::string inicio = "[!] ERROR: Configuración \"" + *ruta + "\": ";
+    const std::string inicio = "[!] ERROR: Configuración \"" + sinControles(*ruta) + "\": ";
     std::string texto;
-    switch (leerArchivo(*ruta, kLimiteArchivo, texto)) {
-        case Lectura::ilegible:
-            r.error = inicio + "no se puede leer el archivo.";
-            return r;
-        case Lectura::grande:
-            r.error = inicio + "el archivo pasa de 64 KiB.";
-            return r;
-        case Lectura::bien:
-            break;
+    const Lectura lectura = leerArchivo(*ruta, kLimiteArchivo, texto);
+    if (lectura == Lectura::grande) {
+        r.error = inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
+        return r;
+    }
+    if (lectura != Lectura::bien) {
+        r.error = inicio + std::string(textoDeLectura(lectura)) + ".";
+        return r;
     }
     auto leidos = leerAjustes(texto);
     if (!leidos.problema.empty()) {

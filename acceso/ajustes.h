@@ -20,9 +20,20 @@ struct Ajustes {
     std::string clave;  // the stored hash, see hash.h
 };
 
-/// Why `palabra` cannot be an account's user name or password, or empty when it can: one word
-/// of 1 to kLargoMaximo bytes, none of them blank or a control byte.
+/// Shortest password login_clave takes for a new account.
+inline constexpr std::size_t kLargoMinimoClaveNueva = 8;
+
+/// Why `palabra` cannot be an account's password, or empty when it can: one word of 1 to
+/// kLargoMaximo bytes, none of them blank or a control byte (NUL included).
 std::string_view problemaDePalabra(std::string_view palabra);
+
+/// Why `usuario` cannot be an account's user name, or empty when it can: a word as
+/// problemaDePalabra says, in UTF-8. The settings reader and login_clave both use it.
+std::string_view problemaDeUsuario(std::string_view usuario);
+
+/// Why `clave` cannot be the password of a new account: as problemaDePalabra, and at least
+/// kLargoMinimoClaveNueva bytes.
+std::string problemaDeClaveNueva(std::string_view clave);
 
 /// The settings in `texto`; `problema` is empty when they are sound, else says what is wrong
 /// (with its line number) without quoting the file.
@@ -31,12 +42,16 @@ struct AjustesLeidos {
     std::string problema;
 };
 
+/// The settings lines of `ajustes`, as leerAjustes reads them back.
+std::string textoDeAjustes(const Ajustes& ajustes);
+
 /// Reads UTF-8 `texto` (an initial byte order mark is skipped): lines `usuario = ...` and
 /// `clave = ...` once each, blank lines and lines starting with '#' ignored, LF or CRLF ends.
 AjustesLeidos leerAjustes(std::string_view texto);
 
 /// The account of the settings file (found as rutaAjustes says), or in `error` the one line of
-/// output, starting "[!] ERROR: ", that names the file and what is wrong with it.
+/// output, starting "[!] ERROR: ", that names the file (control bytes as \xHH) and what is wrong
+/// with it.
 struct Carga {
     std::optional<Ajustes> ajustes;
     std::string error;

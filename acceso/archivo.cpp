@@ -1,25 +1,26 @@
 #include "archivo.h"
 
+#include <array>
+
+#include "cripto.h"
+
 namespace acceso {
 
-Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {
-    std::FILE* f = abrirArchivo(ruta);
-    if (f == nullptr) {
-        return Lectura::ilegible;
+std::optional<std::string> nombreTemporal(const std::string& ruta) {
+    // Both separators: on Linux a backslash is part of a name, and the file made is then in the
+    // same folder all the same.
+    const auto barra = ruta.find_last_of("/\\");
+    std::array<unsigned char, 8> azar{};
+    if (!bytesAlAzar(azar)) {
+        return std::nullopt;
     }
-    // In pieces, so a settings file of a few lines costs a few lines, whatever the limit.
-    texto.clear();
-    char trozo[4096];
-    std::size_t leidos = 0;
-    while (texto.size() <= limite && (leidos = std::fread(trozo, 1, sizeof trozo, f)) > 0) {
-        texto.append(trozo, leidos);
+    std::string nombre = barra == std::string::npos ? "" : ruta.substr(0, barra + 1);
+    nombre += ".login_clave-";
+    for (const unsigned char b : azar) {
+        nombre += "0123456789abcdef"[b >> 4];
+        nombre += "0123456789abcdef"[b & 15];
     }
-    const bool fallo = std::ferror(f) != 0;
-    (void)std::fclose(f);  // read-only: nothing is lost if closing fails
-    if (fallo) {
-        return Lectura::ilegible;
-    }
-    return texto.size() > limite ? Lectura::grande : Lectura::bien;
+    return nombre;
 }
 
 }  // namespace acceso

@@ -1,5 +1,5 @@
-// Password hashing and secure random bytes from the system's own library: OpenSSL's libcrypto
-// on Linux, CNG on Windows.
+// Password hashing and secure random bytes: GNU Nettle, linked in, on Linux; the system's CNG
+// on Windows.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +22,22 @@ bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const 
 
 /// Overwrites `datos` with zeros in a way the compiler does not remove.
 void borrar(std::span<char> datos);
+void borrar(std::span<unsigned char> datos);
+
+/// Overwrites with zeros the stack below the caller's frame, where the hashing routines leave
+/// what they worked with: call it once a hash is done with.
+void borrarPila();
+
+/// Wipes `datos` with borrar when it goes out of scope, however the scope is left.
+class BorrarAlSalir {
+public:
+    explicit BorrarAlSalir(std::span<char> datos) : datos_(datos) {}
+    ~BorrarAlSalir() { borrar(datos_); }
+    BorrarAlSalir(const BorrarAlSalir&) = delete;
+    BorrarAlSalir& operator=(const BorrarAlSalir&) = delete;
+
+private:
+    std::span<char> datos_;
+};
 
 }  // namespace acceso

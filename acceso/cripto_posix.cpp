@@ -1,34 +1,28 @@
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <nettle/hmac.h>
+#include <nettle/memops.h>
+#include <nettle/pbkdf2.h>
 #include <sys/random.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "cripto.h"
 
 namespace acceso {
 
-namespace {
-
-// No configuration file, engine or provider module from outside: the built-in default provider
-// is all we use, and a static program cannot load modules anyway.
-bool iniciar() {
-    static const bool listo = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
-    return listo;
-}
-
-}  // namespace
-
 bool derivarClave(std::string_view clave, std::span<const unsigned char> sal,
                   std::uint32_t iteraciones, std::span<unsigned char> destino) {
-    constexpr std::size_t kMaximo = 0x7FFFFFFF;  // the library counts in int
-    if (!iniciar() || iteraciones == 0 || iteraciones > kMaximo || clave.size() > kMaximo ||
-        sal.size() > kMaximo || destino.size() > kMaximo) {
+    if (iteraciones == 0) {
         return false;
     }
-    return PKCS5_PBKDF2_HMAC(clave.data(), static_cast<int>(clave.size()), sal.data(),
-                             static_cast<int>(sal.size()), static_cast<int>(iteraciones),
-                             EVP_sha256(), static_cast<int>(destino.size()), destino.data()) == 1;
+    // What pbkdf2_hmac_sha256 does, with the keyed state in our hands so that it is wiped: it
+    // is as good as the password to anyone who finds it.
+    hmac_sha256_ctx estado;
+    hmac_sha256_set_key(&estado, clave.size(), reinterpret_cast<const std::uint8_t*>(clave.data()));
+    PBKDF2(&estado, hmac_sha256_update, hmac_sha256_digest, SHA256_DIGEST_SIZE, iteraciones,
+           sal.size(), sal.data(), destino.size(), destino.data());
+    explicit_bzero(&estado, sizeof estado);
+    return true;
 }
 
 bool bytesAlAzar(std::span<unsigned char> destino) {
@@ -47,9 +41,18 @@ bool bytesAlAzar(std::span<unsigned char> destino) {
 }
 
 bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const unsigned char> b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+    return a.size() == b.size() && memeql_sec(a.data(), b.data(), a.size()) != 0;
 }
 
-void borrar(std::span<char> datos) { OPENSSL_cleanse(datos.data(), datos.size()); }
+// Nettle keeps the key it derives, block by block, in buffers on the stack that it leaves as
+// they are; this runs over the stack below the caller's frame, where they were.
+[[gnu::noinline]] void borrarPila() {
+    unsigned char zona[32 * 1024];
+    explicit_bzero(zona, sizeof zona);
+}
+
+void borrar(std::span<char> datos) { explicit_bzero(datos.data(), datos.size()); }
+
+void borrar(std::span<unsigned char> datos) { explicit_bzero(datos.data(), datos.size()); }
 
 }  // namespace acceso

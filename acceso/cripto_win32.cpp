@@ -54,6 +54,14 @@ bool igualesEnTiempoConstante(std::span<const unsigned char> a, std::span<const 
     return diferencia == 0;
 }
 
+// CNG keeps what it derives in its own memory; the stack below the caller is cleared all the same.
+[[gnu::noinline]] void borrarPila() {
+    unsigned char zona[32 * 1024];
+    SecureZeroMemory(zona, sizeof zona);
+}
+
 void borrar(std::span<char> datos) { SecureZeroMemory(datos.data(), datos.size()); }
+
+void borrar(std::span<unsigned char> datos) { SecureZeroMemory(datos.data(), datos.size()); }
 
 }  // namespace acceso

@@ -10,7 +10,6 @@ namespace acceso {
 namespace {
 
 constexpr std::string_view kPrefijo = "$pbkdf2-sha256$i=";
-constexpr std::uint32_t kIteracionesMaximas = 0x7FFFFFFF;
 
 // Splits at the first '$'; false when there is none.
 bool cortar(std::string_view& resto, std::string_view& parte) {
@@ -50,7 +49,8 @@ HashLeido leerHash(std::string_view texto) {
     if (std::from_chars(cuenta.data(), cuenta.data() + cuenta.size(), iteraciones).ec !=
             std::errc{} ||
         iteraciones > kIteracionesMaximas) {
-        r.problema = "el número de iteraciones de la clave pasa de 2147483647";
+        r.problema = "el número de iteraciones de la clave pasa de " +
+                     std::to_string(kIteracionesMaximas);
         return r;
     }
     if (iteraciones == 0) {

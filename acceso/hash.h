@@ -13,6 +13,8 @@ namespace acceso {
 inline constexpr std::size_t kLargoHash = 32;     // bytes of SHA-256
 inline constexpr std::size_t kSalMinima = 16;     // bytes
 inline constexpr std::uint32_t kIteraciones = 600'000;  // for new hashes
+// Far above any count in use, far below one that keeps a login busy for minutes per attempt.
+inline constexpr std::uint32_t kIteracionesMaximas = 10'000'000;
 
 struct HashClave {
     std::uint32_t iteraciones = 0;
@@ -24,10 +26,10 @@ struct HashClave {
 /// wrong without quoting it.
 struct HashLeido {
     HashClave valor;
-    std::string_view problema;
+    std::string problema;
 };
 
-/// Reads `texto` as a stored hash: a positive iteration count of at most 2^31 - 1 written
+/// Reads `texto` as a stored hash: an iteration count from 1 to kIteracionesMaximas written
 /// without sign or leading zero, a salt of at least kSalMinima bytes, a hash of kLargoHash.
 HashLeido leerHash(std::string_view texto);
 

@@ -27,32 +27,40 @@ std::string_view palabra(std::span<const char> buffer, std::optional<std::size_t
     return {buffer.data(), largo.value_or(0)};
 }
 
-std::string_view leerClave(std::span<char> buffer) {
-    std::optional<std::size_t> largo;
-    {
-        const consola::SinEco sinEco;
-        largo = consola::leerPalabra(buffer);
-    }
-    // The line end typed after the password was not shown either.
-    if (consola::entradaEsTerminal()) {
-        consola::escribirFinDeLinea();
-    }
-    return palabra(buffer, largo);
-}
-
 int Login(std::string_view usuario, std::string_view clave) {
     const auto leido = acceso::leerHash(password);
-    if (!leido.problema.empty() || clave.empty() || clave.size() > acceso::kLargoMaximo) {
+    if (!leido.problema.empty()) {
         return 0;
     }
-    // The hash is worked out whatever the user name, so the time taken does not tell whether
-    // the name was right.
+    // A word no account can have never matches, though its hash might: HMAC pads a short key
+    // with zeros, so "clave" and "clave\0" hash alike. The hash is worked out all the same, and
+    // whatever the user name, so the time taken tells nothing.
+    const bool admisible = acceso::problemaDePalabra(clave).empty();
     std::array<unsigned char, acceso::kLargoHash> calculado{};
     const bool claveIgual =
         acceso::derivarClave(clave, leido.valor.sal, leido.valor.iteraciones, calculado) &&
         acceso::igualesEnTiempoConstante(calculado, leido.valor.hash);
+    acceso::borrar(calculado);
     const bool usuarioIgual = !usuario.empty() && usuario == username;
-    return usuarioIgual && claveIgual ? 1 : 0;
+    return admisible && usuarioIgual && claveIgual ? 1 : 0;
+}
+
+// Reads the password with echo off and judges the attempt, the buffer wiped afterwards. Echo
+// stays off until the attempt is judged, so what is typed ahead while the hash is worked out
+// never shows.
+int juzgar(std::string_view usuario, std::span<char> clave) {
+    int aceptado = 0;
+    {
+        const consola::SinEco sinEco;
+        const acceso::BorrarAlSalir borrado(clave);
+        aceptado = Login(usuario, palabra(clave, consola::leerPalabra(clave)));
+    }
+    acceso::borrarPila();
+    // The line end typed after the password was not shown either.
+    if (consola::entradaEsTerminal()) {
+        consola::escribirFinDeLinea();
+    }
+    return aceptado;
 }
 
 }  // namespace
@@ -75,10 +83,7 @@ int main() {
         consola::escribir("[+] Ingrese su nombre de usuario: ");
         usuarioTecleado = palabra(usuario, consola::leerPalabra(usuario));
         consola::escribir("[+] Ingrese su contraseña: ");
-        const auto claveTecleada = leerClave(clave);
-        const int aceptado = Login(usuarioTecleado, claveTecleada);
-        acceso::borrar(clave);
-        if (aceptado == 1) {
+        if (juzgar(usuarioTecleado, clave) == 1) {
             consola::escribirLinea("[+] Contraseña correcta.");
             break;
         }

@@ -1,5 +1,6 @@
-// login_clave: asks for a user name and a password twice and writes the two settings lines of
-// that account for login, the password as a salted PBKDF2 hash. Prompts go to standard error.
+// login_clave [ARCHIVO]: asks for a user name and a password twice and writes the two settings
+// lines of that account for login, the password as a salted PBKDF2 hash, to standard output or
+// in place of ARCHIVO. Prompts go to standard error.
 #include <array>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "ajustes.h"
+#include "archivo.h"
 #include "consola.h"
 #include "cripto.h"
 #include "hash.h"
@@ -38,6 +40,10 @@ std::optional<std::string_view> leerRespuesta(Linea& buffer, bool oculta) {
         return *largo + 1 < buffer.size() ? std::optional(linea) : std::nullopt;
     }
     linea.remove_suffix(1);
+    // A CR LF line end, as login takes it.
+    if (linea.ends_with('\r')) {
+        linea.remove_suffix(1);
+    }
     return linea;
 }
 
@@ -48,10 +54,17 @@ int fallar(std::string_view mensaje) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const auto args = acceso::argumentos(argc, argv);
+    if (args.size() > 2) {
+        return fallar("Uso: login_clave [ARCHIVO]");
+    }
     Linea usuario{};
     Linea clave{};
     Linea repetida{};
+    // Wiped however the program ends from here on.
+    const acceso::BorrarAlSalir borradoClave(clave);
+    const acceso::BorrarAlSalir borradoRepetida(repetida);
     consola::escribirError("[+] Nombre de usuario: ");
     const auto u = leerRespuesta(usuario, false);
     consola::escribirError("[+] Contraseña: ");
@@ -61,11 +74,11 @@ int main() {
     if (!u || !c || !r) {
         return fallar("falta una respuesta o pasa de una línea de 198 bytes");
     }
-    if (const auto problema = acceso::problemaDePalabra(*u); !problema.empty()) {
+    if (const auto problema = acceso::problemaDeUsuario(*u); !problema.empty()) {
         return fallar("El usuario " + std::string(problema));
     }
-    if (const auto problema = acceso::problemaDePalabra(*c); !problema.empty()) {
-        return fallar("La contraseña " + std::string(problema));
+    if (const auto problema = acceso::problemaDeClaveNueva(*c); !problema.empty()) {
+        return fallar("La contraseña " + problema);
     }
     if (*c != *r) {
         return fallar("Las dos contraseñas no coinciden");
@@ -73,13 +86,25 @@ int main() {
     acceso::HashClave hash;
     hash.iteraciones = acceso::kIteraciones;
     hash.sal.resize(acceso::kSalMinima);
-    const bool bien = acceso::bytesAlAzar(hash.sal) &&
-                      acceso::derivarClave(*c, hash.sal, hash.iteraciones, hash.hash);
-    acceso::borrar(clave);
-    acceso::borrar(repetida);
-    if (!bien) {
+    const bool calculado = acceso::bytesAlAzar(hash.sal) &&
+                           acceso::derivarClave(*c, hash.sal, hash.iteraciones, hash.hash);
+    acceso::borrarPila();
+    if (!calculado) {
         return fallar("El sistema no ha podido calcular el hash");
     }
-    consola::escribir("usuario = %s\nclave = %s\n", *u, acceso::escribirHash(hash));
+    const acceso::Ajustes cuenta{std::string(*u), acceso::escribirHash(hash)};
+    const std::string texto = acceso::textoDeAjustes(cuenta);
+    // Read back as login reads it, so what is written is always accepted.
+    if (const auto leidos = acceso::leerAjustes(texto);
+        !leidos.problema.empty() || leidos.valor.usuario != cuenta.usuario) {
+        return fallar("login no aceptaría la cuenta: " + leidos.problema);
+    }
+    if (args.size() == 2) {
+        if (!acceso::escribirArchivo(args[1], texto)) {
+            return fallar("No se ha podido escribir el archivo");
+        }
+        return consola::terminar(0);
+    }
+    consola::escribir("%s", texto);
     return consola::terminar(0);
 }

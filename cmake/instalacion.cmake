@@ -13,7 +13,7 @@ if(WIN32)
     set(LICENCIAS GPL-3)
 else()
     set(DESTINO_DOCUMENTOS ${CMAKE_INSTALL_DOCDIR})
-    set(LICENCIAS LGPL-2.1 GPL-3 Apache-2.0)
+    set(LICENCIAS LGPL-2.1 LGPL-3 GPL-2 GPL-3)
 endif()
 install(FILES README.md LEEME.md LICENSE NOTICE.md DESTINATION ${DESTINO_DOCUMENTOS})
 # The licences of the third-party code linked into the executables, as NOTICE.md names them.

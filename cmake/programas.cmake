@@ -60,7 +60,8 @@ function(registrar_transcripciones objetivo)
         return()
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${archivo}" "${TRANSCRIPCION}")
-    execute_process(COMMAND ${Python3_EXECUTABLE} "${TRANSCRIPCION}" --listar "${archivo}"
+    execute_process(COMMAND ${Python3_EXECUTABLE} "${TRANSCRIPCION}" --listar --sistema ${SISTEMA}
+                            "${archivo}"
                     OUTPUT_VARIABLE casos COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" casos "${casos}")
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME carpeta)

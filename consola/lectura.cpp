@@ -21,6 +21,31 @@ void FuenteFlujo::devolver(int c) {
     }
 }
 
+int FuenteDescriptor::tomar() {
+    if (inicio_ == fin_) {
+        if (acabada_) {
+            return EOF;
+        }
+        inicio_ = 0;
+        fin_ = 0;
+        const long n = leer_(buffer_, sizeof buffer_);
+        if (n <= 0) {
+            acabada_ = true;
+            return EOF;
+        }
+        fin_ = std::min(static_cast<std::size_t>(n), sizeof buffer_);
+    }
+    const auto c = static_cast<unsigned char>(buffer_[inicio_]);
+    buffer_[inicio_++] = '\0';
+    return c;
+}
+
+void FuenteDescriptor::devolver(int c) {
+    if (c != EOF && inicio_ > 0) {
+        buffer_[--inicio_] = static_cast<char>(c);
+    }
+}
+
 namespace {
 
 constexpr bool esBlanco(int c) {

@@ -38,6 +38,25 @@ private:
     std::FILE* flujo_;
 };
 
+/// The bytes of a descriptor, read into a buffer of our own the size of a C stream's. Each byte
+/// is wiped from the buffer as it is taken, so nothing read (a password) stays behind there; a
+/// byte given back is put back. A failed read counts as the end of input.
+class FuenteDescriptor final : public Fuente {
+public:
+    /// Reads at most `n` bytes into `p`; returns how many, 0 at the end, negative on error.
+    using Lector = long (*)(char* p, std::size_t n);
+    explicit FuenteDescriptor(Lector leer) : leer_(leer) {}
+    int tomar() override;
+    void devolver(int c) override;
+
+private:
+    Lector leer_;
+    char buffer_[4096] = {};
+    std::size_t inicio_ = 0;
+    std::size_t fin_ = 0;
+    bool acabada_ = false;
+};
+
 /// As consola::leerEntero, reading from `f`.
 int entero(Fuente& f, std::int32_t& destino);
 

@@ -1,5 +1,8 @@
 #include "plataforma.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -10,6 +13,15 @@ std::string_view nanNegativo() { return "-nan"; }
 namespace {
 
 std::FILE* flujo(Canal canal) { return canal == Canal::salida ? stdout : stderr; }
+
+long leerEntrada(char* p, std::size_t n) {
+    for (;;) {
+        const ssize_t leidos = read(STDIN_FILENO, p, n);
+        if (leidos >= 0 || errno != EINTR) {
+            return leidos;
+        }
+    }
+}
 
 }  // namespace
 
@@ -24,8 +36,9 @@ bool vaciar(Canal canal, bool /*final*/) {
     return std::fflush(flujo(canal)) == 0 && std::ferror(flujo(canal)) == 0;
 }
 
+// Straight from the descriptor, not through stdin's buffer, which is never wiped.
 lectura::Fuente& entrada() {
-    static lectura::FuenteFlujo fuente(stdin);
+    static lectura::FuenteDescriptor fuente(leerEntrada);
     return fuente;
 }
 

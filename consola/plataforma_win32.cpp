@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -66,8 +67,12 @@ bool escribirConsola(HANDLE manejador, std::wstring_view texto) {
 // it is taken, so the readers see the bytes a Linux terminal gives.
 class FuenteConsola final : public lectura::Fuente {
 public:
-    explicit FuenteConsola(HANDLE manejador) : manejador_(manejador) {}
+    explicit FuenteConsola(HANDLE manejador) : manejador_(manejador) {
+        // Never moved, so no copy of what was typed is left behind in freed memory.
+        bytes_.reserve(4 * kTrozo + 8);
+    }
 
+    // Each byte is wiped as it is taken, so nothing read (a password) stays behind.
     int tomar() override {
         while (leidos_ == bytes_.size()) {
             if (fin_) {
@@ -75,12 +80,14 @@ public:
             }
             rellenar();
         }
-        return static_cast<unsigned char>(bytes_[leidos_++]);
+        const auto c = static_cast<unsigned char>(bytes_[leidos_]);
+        bytes_[leidos_++] = '\0';
+        return c;
     }
 
     void devolver(int c) override {
         if (c != EOF && leidos_ > 0) {
-            --leidos_;
+            bytes_[--leidos_] = static_cast<char>(c);
         }
     }
 
@@ -95,6 +102,7 @@ private:
         } else if (!conversion_.convertir(trozo, bytes_)) {
             fin_ = true;
         }
+        SecureZeroMemory(trozo_, sizeof trozo_);
     }
 
     // Empty when the console has nothing more to give.
@@ -123,6 +131,10 @@ private:
     bool fin_ = false;
     texto_consola::DesdeConsola conversion_;
 };
+
+long leerEntrada(char* p, std::size_t n) {
+    return _read(0, p, static_cast<unsigned>(std::min<std::size_t>(n, kTrozo)));
+}
 
 }  // namespace
 
@@ -154,8 +166,10 @@ lectura::Fuente& entrada() {
         static FuenteConsola consola(manejador);
         return consola;
     }
-    static lectura::FuenteFlujo flujo(stdin);
-    return flujo;
+    // Through the runtime's descriptor, which turns CR LF into LF, not through stdin's buffer,
+    // which is never wiped.
+    static lectura::FuenteDescriptor descriptor(leerEntrada);
+    return descriptor;
 }
 
 }  // namespace consola::plataforma

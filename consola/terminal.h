@@ -15,7 +15,8 @@ void descartarAlTerminar();
 
 /// While it lives, what is typed at standard input's terminal is not shown. The mode found is put
 /// back when it ends, and also when the program ends meanwhile, by exit or by a signal that can
-/// be caught. Does nothing when standard input is not a terminal.
+/// be caught, and while it is stopped (Ctrl-Z): echo goes off again whenever it is continued in
+/// the foreground. Does nothing when standard input is not a terminal.
 class SinEco {
 public:
     SinEco();

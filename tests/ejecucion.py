@@ -18,12 +18,13 @@ sys.path.insert(0, str(AQUI / "casos"))
 from caso import Caso, a_bytes  # noqa: E402
 
 
-def cargar(tabla):
-    """The cases and the allowed exit statuses of `tabla`; no cases and {0} when there is none."""
+def cargar(tabla, sistema="linux"):
+    """The cases of `tabla` for `sistema` and the allowed exit statuses; no cases and {0} when
+    there is no table."""
     if not tabla or not os.path.exists(tabla):
         return [], {0}
     datos = runpy.run_path(tabla)
-    casos = datos["CASOS"]
+    casos = [c for c in datos["CASOS"] if c.solo in (None, sistema)]
     estados = set(datos.get("ESTADOS", {0} | {c.estado for c in casos}))
     ajenos = [c.nombre for c in casos if c.estado not in estados]
     if ajenos:
@@ -50,7 +51,9 @@ def ajustes(casos):
     vistos = {}
     for c in casos:
         clave = (tuple(sorted((k, a_bytes(v)) for k, v in c.archivos.items())),
-                 tuple(sorted(c.entorno.items())))
+                 tuple(sorted(c.entorno.items())), tuple(c.fifos),
+                 tuple(sorted(c.enlaces.items())),
+                 tuple(sorted(c.permisos.items())))
         vistos.setdefault(clave, c)
     return list(vistos.values()) or [Caso("sin_tabla", "", "")]
 
@@ -105,6 +108,12 @@ def ejecutar(programa, ajuste, entrada, stdout=subprocess.PIPE, emulador=""):
     with tempfile.TemporaryDirectory() as carpeta:
         for nombre, contenido in ajuste.archivos.items():
             (pathlib.Path(carpeta) / nombre).write_bytes(a_bytes(contenido))
+        for nombre in ajuste.fifos:
+            os.mkfifo(pathlib.Path(carpeta) / nombre)
+        for nombre, destino in ajuste.enlaces.items():
+            os.symlink(destino, pathlib.Path(carpeta) / nombre)
+        for nombre, modo in ajuste.permisos.items():
+            os.chmod(pathlib.Path(carpeta) / nombre, modo)
         for clave, valor in ajuste.entorno.items():
             env[clave] = valor.format(carpeta=carpeta)
         inicio = time.monotonic()

@@ -55,6 +55,14 @@ class Pantalla:
             if trozo:
                 self._tmux("send-keys", "-l", trozo)
 
+    def pulsar(self, tecla):
+        """Presses one key by its tmux name, such as "C-z"."""
+        self._tmux("send-keys", tecla)
+
+    def terminal(self):
+        """The device of the pane's terminal, to look at its mode."""
+        return self._tmux("display-message", "-p", "#{pane_tty}").decode().strip()
+
     def ver(self):
         """The screen and what scrolled off it, lines unwrapped, trailing blanks dropped."""
         texto = self._tmux("capture-pane", "-p", "-J", "-S", "-").decode("utf-8", "replace")

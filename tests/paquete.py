@@ -27,7 +27,7 @@ from ejecucion import TOPE, correr, entorno
 
 CALCULO = (b"+\n2\n3\n", "La suma de 2 y 3 es: 5", "calculadora")
 # The example settings' published account.
-ACCESO = (b"ejemplo1\npatata\n", "[*] Bienvenido, ejemplo1.", "login")
+ACCESO = (b"ejemplo1\ntortilla\n", "[*] Bienvenido, ejemplo1.", "login")
 DOCUMENTOS = ["README.md", "LEEME.md", "LICENSE", "NOTICE.md", "login.conf.ejemplo"]
 
 

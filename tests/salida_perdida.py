@@ -31,7 +31,7 @@ def tuberia_cerrada(ejecutar_con):
 
 
 def main(programa, tabla, emulador):
-    casos, _ = cargar(tabla)
+    casos, _ = cargar(tabla, "windows" if emulador else "linux")
     fallos = []
     corridas = 0
     for caso in casos or [Caso("sin_entrada", "", "x")]:

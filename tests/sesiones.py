@@ -32,7 +32,7 @@ SESIONES = [
     ("espaciado", ["hola mundo"]),
     ("narrador", ["Ana", "Gomez", "Lima"]),
     ("hola", []),
-    ("login", ["ejemplo1", (OCULTA, "otra"), "ejemplo1", (OCULTA, "patata")]),
+    ("login", ["ejemplo1", (OCULTA, "otra"), "ejemplo1", (OCULTA, "tortilla")]),
 ]
 # Shown in part: the calculator's banner art is left out, the count is cut at "…".
 RECORTE = {"calculadora": "final", "contador": "…"}

@@ -14,6 +14,8 @@ import pathlib
 import signal
 import sys
 import tempfile
+import termios
+import time
 
 from ejecucion import a_bytes, entorno, correr
 import ejecucion
@@ -21,10 +23,11 @@ from pantalla import Pantalla, esperar_archivo
 
 AQUI = pathlib.Path(__file__).resolve().parent
 
-# Made by the Linux login_clave from a pipe: printf 'peña\nñandú\nñandú\n' | login_clave
-USUARIO, CLAVE = "peña", "ñandú"
-CUENTA = ("usuario = peña\nclave = $pbkdf2-sha256$i=600000$Gg9bg5JryEx4Uiyy7+WZyA$"
-          "ilSUQ7+uKiNZSc26R5asYsyYzbRBLMTw+wfuVL1+its\n")
+# Made by the Linux login_clave from a pipe:
+#   printf 'peña\npiñata-ñandú\npiñata-ñandú\n' | login_clave
+USUARIO, CLAVE = "peña", "piñata-ñandú"
+CUENTA = ("usuario = peña\nclave = $pbkdf2-sha256$i=600000$zUmxpkKpHASjR3RvzX/hjw$"
+          "JhEjfIskTlTnD8IHNEWITv3m2Q/G86AQtSd9371/X5s\n")
 
 # After the program: what the next reader of the terminal gets, then the pane stays open.
 EMULADOR = ""  # how the programs are run: "" or Wine
@@ -187,6 +190,79 @@ def senal(programas, orden, _):
         comprobar_resto(p.esperar("[resto "))
 
 
+# login's throwaway fixture: ejemplo1 / patata, 1000 iterations.
+CUENTA_RAPIDA = ("usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$"
+                 "gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894\n")
+# Each program with what is typed before the hidden answers, and those answers.
+DETENIBLES = {
+    "login": ([("[+] Ingrese su nombre de usuario: ", "ejemplo1")],
+              [("[+] Ingrese su contraseña: ", "patata")], "[*] Bienvenido, ejemplo1."),
+    "login_clave": ([("[+] Nombre de usuario: ", "alumno7")],
+                    [("[+] Contraseña: ", "tortilla"), ("[+] Repita la contraseña: ", "tortilla")],
+                    "usuario = alumno7"),
+}
+
+
+def eco(terminal):
+    with open(terminal, "rb", buffering=0) as t:
+        return termios.tcgetattr(t.fileno())[3] & termios.ECHO != 0
+
+
+def esperar_eco(terminal, encendido, que):
+    limite = time.monotonic() + ejecucion.PLAZO
+    while eco(terminal) != encendido:
+        comprobar(time.monotonic() < limite, que)
+        time.sleep(0.05)
+
+
+def detenido(programas, orden, _):
+    """Ctrl-Z at a hidden prompt and fg, under a shell that puts its own terminal mode back
+    (bash) and one that does not (dash): while stopped, the shell's terminal echoes; continued,
+    the password typed is not shown."""
+    with tempfile.TemporaryDirectory() as carpeta:
+        ajustes = pathlib.Path(carpeta) / "login.conf"
+        ajustes.write_text(CUENTA_RAPIDA)
+        env = dict(os.environ, LOGIN_CONFIG=str(ajustes), PS1="$ ")
+        for shell in (["bash", "--norc", "--noprofile", "-i"], ["dash", "-i"]):
+            for nombre, (vistas, ocultas, final) in DETENIBLES.items():
+                que = f"{nombre} under {shell[0]}"
+                with Pantalla(shell, 'exec "$@"', env) as p:
+                    terminal = p.terminal()
+                    p.esperar_pregunta("$ ")
+                    p.teclear(" ".join(orden(programas[nombre])) + "\n")
+                    for pregunta, respuesta in vistas:
+                        p.esperar_pregunta(pregunta)
+                        p.teclear(respuesta + "\n")
+                    for i, (pregunta, respuesta) in enumerate(ocultas):
+                        p.esperar_pregunta(pregunta)
+                        if i == 0:
+                            esperar_eco(terminal, False, f"{que}: echo on at {pregunta!r}")
+                            p.pulsar("C-z")
+                            p.esperar("Stopped")
+                            p.esperar_pregunta("$ ")
+                            p.teclear("echo visto-$((6*7))\n")
+                            p.esperar("visto-42")
+                            comprobar("$ echo visto-$((6*7))" in p.ver(),
+                                      f"{que}: the shell's terminal has no echo while "
+                                      f"stopped:\n{p.ver()}")
+                            # The shell names the job as it continues it, once done with its own
+                            # line editing, which turns echo off meanwhile.
+                            programa = orden(programas[nombre])[-1]
+                            veces = p.ver().count(programa)
+                            p.teclear("fg\n")
+                            p.esperar(lambda pantalla, n=veces: pantalla.count(programa) > n,
+                                      descripcion=f"{que}: the job named by fg")
+                            esperar_eco(terminal, False, f"{que}: echo on after fg")
+                        p.teclear(respuesta + "\n")
+                    p.esperar(final)
+                    p.esperar_pregunta("$ ")
+                    p.teclear('echo "[fin $?]"\n')
+                    comprobar(p.fin() == 0, f"{que}: exit status:\n{p.ver()}")
+                    pantalla = p.ver()
+                    comprobar(all(r not in pantalla for _, r in ocultas),
+                              f"{que}: the password shows:\n{pantalla}")
+
+
 def tuberia(programas, orden, _):
     """From a pipe nothing is thrown away: what the program did not take stays in the pipe."""
     entrada = b"y" * 2000 + b"\n" + b"".join(b"linea %d\n" % i for i in range(40000))
@@ -199,7 +275,7 @@ def tuberia(programas, orden, _):
 
 PRUEBAS = {f.__name__: f for f in (narrador_en_pantalla, espaciado_en_pantalla,
                                    espaciado_a_archivo, login_con_enie, login_clave_con_enie,
-                                   linea_larga, senal, tuberia)}
+                                   linea_larga, senal, detenido, tuberia)}
 
 
 def main():

@@ -17,8 +17,8 @@ from ejecucion import demora, ejecutar, entrada_de, salida_de
 import ejecucion
 
 
-def cargar(tabla):
-    casos, _ = ejecucion.cargar(tabla)
+def cargar(tabla, sistema):
+    casos, _ = ejecucion.cargar(tabla, sistema)
     nombres = [c.nombre for c in casos]
     repetidos = {n for n in nombres if nombres.count(n) > 1}
     if repetidos:
@@ -78,7 +78,7 @@ def main():
     p.add_argument("caso", nargs="?")
     p.add_argument("programa", nargs="?")
     a = p.parse_args()
-    casos = cargar(a.tabla)
+    casos = cargar(a.tabla, a.sistema)
     if a.listar:
         print("\n".join(casos))
         return 0

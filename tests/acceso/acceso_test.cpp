@@ -84,7 +84,8 @@ TEST(Hash, RechazaLoMalFormado) {
         {"$pbkdf2-sha256$i=+5$" + s + "$" + h, "entero decimal"},
         {"$pbkdf2-sha256$i=1e3$" + s + "$" + h, "entero decimal"},
         {"$pbkdf2-sha256$i=01000$" + s + "$" + h, "entero decimal"},
-        {"$pbkdf2-sha256$i=2147483648$" + s + "$" + h, "pasa de"},
+        {"$pbkdf2-sha256$i=10000001$" + s + "$" + h, "pasa de 10000000"},
+        {"$pbkdf2-sha256$i=2147483647$" + s + "$" + h, "pasa de 10000000"},
         {"$pbkdf2-sha256$i=99999999999999999999999$" + s + "$" + h, "pasa de"},
         {"$pbkdf2-sha256$i=0$" + s + "$" + h, "es 0"},
         {"$pbkdf2-sha256$i=1000$AAECAwQFBgcICQoLDA0O$" + h, "menos de 16"},
@@ -98,7 +99,7 @@ TEST(Hash, RechazaLoMalFormado) {
         EXPECT_NE(leido.problema.find(problema), std::string_view::npos)
             << texto << " -> " << leido.problema;
     }
-    EXPECT_EQ(acceso::leerHash("$pbkdf2-sha256$i=2147483647$" + s + "$" + h).problema, "");
+    EXPECT_EQ(acceso::leerHash("$pbkdf2-sha256$i=10000000$" + s + "$" + h).problema, "");
 }
 
 TEST(Ajustes, LeeLaCuentaEnCualquierOrdenYForma) {

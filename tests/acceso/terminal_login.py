@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """login and login_clave at a pseudo-terminal: the password is not echoed, a line end is shown
 in its place, the user name is echoed, and the terminal is left as it was found, also when
-Ctrl-C or SIGTERM ends the program while it waits for the password.
+Ctrl-C or any other signal that ends a program and can be caught ends it while it waits for the
+password. What is typed ahead while a hash is worked out is not echoed either, and once an
+attempt is judged neither the password nor its derived key is left in the program's memory.
 
     terminal_login.py LOGIN LOGIN_CLAVE
 """
 
+import base64
+import hashlib
 import os
 import pathlib
+import resource
 import select
 import signal
 import sys
@@ -21,6 +26,13 @@ from ejecucion import PLAZO  # noqa: E402
 # Throwaway fixture: ejemplo1 / patata, 1000 iterations.
 CUENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$"
           b"gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894\n")
+# Ten million iterations, the most login takes: seconds of hashing to type ahead during.
+SAL_LENTA = bytes(range(32, 48))
+CUENTA_LENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=10000000$"
+                + base64.b64encode(SAL_LENTA).rstrip(b"=") + b"$"
+                + base64.b64encode(hashlib.pbkdf2_hmac("sha256", b"patata", SAL_LENTA,
+                                                       10_000_000)).rstrip(b"=") + b"\n")
+SAL = base64.b64decode("EBESExQVFhcYGRobHB0eHw==")
 USUARIO = "[+] Ingrese su nombre de usuario: ".encode()
 CLAVE = "[+] Ingrese su contraseña: ".encode()
 
@@ -48,6 +60,10 @@ class Sesion:
         if self.pid == 0:
             os.close(self.maestro)
             os.login_tty(self.esclavo)
+            # SIGQUIT would leave a core file behind; Python ignores SIGXFSZ, and what is ignored
+            # at exec stays ignored.
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
             os.execve(programa, [programa], env)
 
     def modo(self):
@@ -70,6 +86,30 @@ class Sesion:
 
     def escribir(self, datos):
         os.write(self.maestro, datos)
+
+    def tiempo_de_cpu(self):
+        """Clock ticks the program has run in user mode."""
+        with open(f"/proc/{self.pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[11])
+
+    def memoria(self):
+        """Every writable mapping of the program's memory, as bytes; but the sanitizers' shadow
+        and reserved regions, far larger than anything the program writes."""
+        trozos = []
+        with open(f"/proc/{self.pid}/maps") as mapas, open(f"/proc/{self.pid}/mem", "rb", 0) as mem:
+            for linea in mapas:
+                campos = linea.split()
+                if "w" not in campos[1]:
+                    continue
+                inicio, fin = (int(x, 16) for x in campos[0].split("-"))
+                if fin - inicio > 256 << 20:
+                    continue
+                try:
+                    mem.seek(inicio)
+                    trozos.append(mem.read(fin - inicio))
+                except OSError:
+                    pass
+        return b"".join(trozos)
 
     def terminar(self):
         limite = time.monotonic() + PLAZO
@@ -126,20 +166,58 @@ def login_interrumpido(login, env, interrumpir, senal):
     comprobar(dejado == s.antes, f"login left the terminal changed after signal {senal}")
 
 
+def adelantado_durante_el_hash(login, env):
+    """The next attempt typed while the hash of the first is worked out is not echoed."""
+    s = Sesion(login, env)
+    s.esperar(USUARIO)
+    s.escribir(b"ejemplo1\n")
+    s.esperar(CLAVE)
+    antes = s.tiempo_de_cpu()
+    s.escribir(b"lechuga\n")
+    # A tenth of a second of work after the read: the hash is being worked out.
+    limite = time.monotonic() + PLAZO
+    while s.tiempo_de_cpu() < antes + 10 and time.monotonic() < limite:
+        s.leer(0.01)
+    comprobar(b"ERROR" not in s.visto, "the hash ended before anything was typed ahead")
+    s.escribir(b"ejemplo1\npatata\n")
+    estado, _ = s.terminar()
+    comprobar(os.waitstatus_to_exitcode(estado) == 0, f"login ended with {estado}")
+    comprobar(b"patata" not in s.visto and b"lechuga" not in s.visto,
+              f"what was typed ahead was echoed: {s.visto!r}")
+
+
+def nada_en_memoria(login, env):
+    """After an attempt, neither the password typed nor its derived key is in memory."""
+    clave = b"Zq8-lechuga-77"
+    clave_derivada = hashlib.pbkdf2_hmac("sha256", clave, SAL, 1000)
+    s = Sesion(login, env)
+    s.esperar(USUARIO)
+    s.escribir(b"ejemplo1\n")
+    s.esperar(CLAVE)
+    s.escribir(clave + b"\n")
+    s.esperar(USUARIO, 2)
+    memoria = s.memoria()
+    comprobar(len(memoria) > 100_000, f"only {len(memoria)} bytes of memory read")
+    comprobar(clave not in memoria, "the password typed is still in memory")
+    comprobar(clave_derivada not in memoria, "the derived key is still in memory")
+    os.kill(s.pid, signal.SIGKILL)
+    s.terminar()
+
+
 def login_clave(programa, env):
     s = Sesion(programa, env)
     s.esperar(b"usuario: ")
     s.escribir(b"alumno7\n")
     s.esperar("Contraseña: ".encode())
     comprobar(not s.eco(), "login_clave shows the password")
-    s.escribir(b"patata\n")
+    s.escribir(b"tortilla\n")
     s.esperar("Repita la contraseña: ".encode())
     comprobar(not s.eco(), "login_clave shows the repeated password")
-    s.escribir(b"patata\n")
+    s.escribir(b"tortilla\n")
     estado, dejado = s.terminar()
     comprobar(os.waitstatus_to_exitcode(estado) == 0, f"login_clave ended with {estado}")
     comprobar(dejado == s.antes, "login_clave left the terminal changed")
-    comprobar(b"patata" not in s.visto, f"login_clave echoed the password: {s.visto!r}")
+    comprobar(b"tortilla" not in s.visto, f"login_clave echoed the password: {s.visto!r}")
     comprobar(b"usuario = alumno7\r\nclave = $pbkdf2-sha256$i=600000$" in s.visto,
               f"no settings lines: {s.visto!r}")
 
@@ -151,8 +229,15 @@ def main(login, programa_clave):
         env = dict(os.environ, LOGIN_CONFIG=str(ajustes))
         login_dos_intentos(login, env)
         login_interrumpido(login, env, lambda s: s.escribir(b"\x03"), signal.SIGINT)
-        login_interrumpido(login, env, lambda s: os.kill(s.pid, signal.SIGTERM), signal.SIGTERM)
+        for senal in (signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM, signal.SIGUSR1,
+                      signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
+                      signal.SIGXCPU, signal.SIGXFSZ):
+            login_interrumpido(login, env, lambda s, n=senal: os.kill(s.pid, n), senal)
+        nada_en_memoria(login, env)
         login_clave(programa_clave, env)
+        lenta = pathlib.Path(carpeta) / "lenta.conf"
+        lenta.write_bytes(CUENTA_LENTA)
+        adelantado_durante_el_hash(login, dict(env, LOGIN_CONFIG=str(lenta)))
     for f in fallos:
         print("FAIL:", f)
     return 1 if fallos else 0

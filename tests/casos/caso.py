@@ -17,6 +17,14 @@ class Caso:
     archivos: dict = field(default_factory=dict)
     # Environment added for the run; "{carpeta}" in a value names that folder.
     entorno: dict = field(default_factory=dict)
+    # FIFOs made in that folder, which nobody writes.
+    fifos: tuple = ()
+    # Symbolic links made in that folder: name to target.
+    enlaces: dict = field(default_factory=dict)
+    # Modes set after the files are made: name (or "." for the folder itself) to mode.
+    permisos: dict = field(default_factory=dict)
+    # The one system the case is for ("linux" or "windows"), or None for both.
+    solo: "str | None" = None
     # Slow on purpose (a hash at full strength): its transcript runs, the hostile inputs do not.
     lento: bool = False
 

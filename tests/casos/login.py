@@ -37,12 +37,17 @@ def con(nombre, entrada, salida, estado=0, ajustes=CUENTA, lento=False):
                 entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"}, lento=lento)
 
 
-def error(nombre, ajustes, problema):
+def error(nombre, ajustes, problema, ruta="login.conf", **opciones):
     """A settings file login cannot use: one line naming it and the problem, status 2."""
     archivos = {} if ajustes is None else {"login.conf": ajustes}
     return Caso(nombre, "ejemplo1\npatata\n",
-                f'[!] ERROR: Configuración "login.conf": {problema}.\n', 2,
-                archivos=archivos, entorno={"LOGIN_CONFIG": "login.conf"})
+                f'[!] ERROR: Configuración "{ruta}": {problema}.\n', 2,
+                archivos=archivos, entorno={"LOGIN_CONFIG": "login.conf"}, **opciones)
+
+
+def linux(nombre, ajustes, problema, ruta="login.conf", **opciones):
+    """As error, for what only Linux has or checks: FIFOs, devices, modes, links."""
+    return error(nombre, ajustes, problema, ruta, solo="linux", **opciones)
 
 
 CASOS = [
@@ -66,6 +71,10 @@ CASOS = [
     con("byte_nulo_en_la_palabra",
         b"ejemplo1\0resto patata\nejemplo1 patata\0x\nejemplo1 patata\n",
         entra("ejemplo1", 2)),
+    # HMAC pads a short key with zeros, so these hash as "patata" does; no account holds a NUL.
+    con("clave_seguida_de_nulos",
+        b"ejemplo1 patata\0\nejemplo1 patata\0\0\0\nejemplo1 patata" + b"\0" * 58 + b"\n",
+        RECHAZADO, 1),
     # Cut to 99 bytes, the rest dropped: the next word read is the password. A word that fills
     # the buffer never matches, whatever the account.
     con("palabra_larga_cortada", "ejemplo1" + "x" * 150 + " patata\nejemplo1 patata\n",
@@ -80,10 +89,10 @@ CASOS = [
                 "zPi6jMj12Ib1dh2BQmPW0fRFqtrRvyInMmEr9KEz1G4\n"),
 
     # The example shipped in acceso/, at the full iteration count.
-    con("archivo_de_ejemplo", "ejemplo1\npatata\n", entra("ejemplo1"), lento=True,
+    con("archivo_de_ejemplo", "ejemplo1\ntortilla\n", entra("ejemplo1"), lento=True,
         ajustes=(pathlib.Path(__file__).parents[2] / "acceso" / "login.conf.ejemplo").read_bytes()),
 
-    error("sin_archivo", None, "no se puede leer el archivo"),
+    error("sin_archivo", None, "el archivo no existe"),
     error("archivo_vacio", "", "falta el ajuste usuario"),
     error("falta_usuario", f"clave = {CLAVE}\n", "falta el ajuste usuario"),
     error("falta_clave", "usuario = ejemplo1\n", "falta el ajuste clave"),
@@ -99,6 +108,10 @@ CASOS = [
           "línea 2: la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH"),
     error("otro_algoritmo", f"usuario = ejemplo1\nclave = $pbkdf2-sha512$i=1000${SAL}${HASH}\n",
           "línea 2: la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH"),
+    # Ten million at most: a count that keeps every attempt busy for minutes is an error.
+    error("iteraciones_sobre_el_limite",
+          f"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=10000001${SAL}${HASH}\n",
+          "línea 2: el número de iteraciones de la clave pasa de 10000000"),
     error("iteraciones_cero", f"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=0${SAL}${HASH}\n",
           "línea 2: el número de iteraciones de la clave es 0"),
     error("sal_corta",
@@ -111,8 +124,32 @@ CASOS = [
           "línea 2: el hash de la clave no tiene 32 bytes"),
     error("base64_con_relleno", f"usuario = ejemplo1\nclave = {CLAVE}=\n",
           "línea 2: la sal o el hash de la clave no están en base64 sin relleno"),
-    Caso("ruta_es_una_carpeta", "", '[!] ERROR: Configuración ".": no se puede leer el archivo.\n', 2,
+    Caso("ruta_es_una_carpeta", "", '[!] ERROR: Configuración ".": no es un archivo normal.\n', 2,
          entorno={"LOGIN_CONFIG": "."}),
     error("no_es_utf8", b"usuario = ejemplo\xf1\nclave = " + CLAVE.encode() + b"\n",
           "no es texto UTF-8"),
+
+    # Opened without waiting, and refused unless a regular file: a FIFO nobody writes used to
+    # hold login at open for ever.
+    linux("fifo_sin_escritor", None, "no es un archivo normal", fifos=("login.conf",)),
+    Caso("dispositivo", "", '[!] ERROR: Configuración "/dev/zero": no es un archivo normal.\n', 2,
+         entorno={"LOGIN_CONFIG": "/dev/zero"}, solo="linux"),
+    linux("bucle_de_enlaces", None, "los enlaces simbólicos de la ruta forman un bucle",
+          enlaces={"login.conf": "otro.conf", "otro.conf": "login.conf"}),
+    # Whoever may write the file, or replace it in its folder, could set their own password.
+    linux("archivo_que_otros_escriben", CUENTA, "otros usuarios pueden modificar el archivo",
+          permisos={"login.conf": 0o666}),
+    linux("archivo_que_su_grupo_escribe", CUENTA, "otros usuarios pueden modificar el archivo",
+          permisos={"login.conf": 0o620}),
+    linux("carpeta_que_otros_escriben", CUENTA,
+          "otros usuarios pueden modificar la carpeta del archivo", permisos={".": 0o777}),
+    # In a sticky folder, such as /tmp, only the owner may replace the file.
+    Caso("carpeta_con_sticky", "ejemplo1\npatata\n", entra("ejemplo1"),
+         archivos={"login.conf": CUENTA}, entorno={"LOGIN_CONFIG": "login.conf"},
+         permisos={".": 0o1777, "login.conf": 0o600}, solo="linux"),
+    # Control bytes in the file name are shown escaped, so the error stays one line.
+    Caso("nombre_con_bytes_de_control", "",
+         '[!] ERROR: Configuración "mal\\x0Anombre\\x1B[2J\\xC2\\x9B": el archivo no existe.\n', 2,
+         entorno={"LOGIN_CONFIG": "mal\nnombre\x1b[2J\u009b"}, solo="linux"),
 ]
+
