@@ -1,6 +1,8 @@
 #include "ajustes.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "archivo.h"
 #include "hash.h"
@@ -64,6 +66,51 @@ bool esUtf8(std::string_view s) {
     return true;
 }
 
+// The settings a file holds, in the order a missing one is reported: each with the rule its
+// value must meet (why not, or empty) and the field that keeps it.
+struct Ajuste {
+    std::string_view nombre;
+    // cppcheck-suppress unusedStructMember ; called through the table, in leerAjustes
+    std::string (*problema)(std::string_view valor);
+    std::string Ajustes::*campo;
+};
+
+std::string problemaComoUsuario(std::string_view valor) {
+    const auto problema = problemaDeUsuario(valor);
+    return problema.empty() ? std::string() : "el usuario " + std::string(problema);
+}
+
+std::string problemaComoClave(std::string_view valor) { return leerHash(valor).problema; }
+
+constexpr Ajuste kAjustes[] = {
+    {"usuario", problemaComoUsuario, &Ajustes::usuario},
+    {"clave", problemaComoClave, &Ajustes::clave},
+};
+
+// "usuario y clave": the names of kAjustes, for a message.
+std::string nombresDeAjustes() {
+    std::string nombres;
+    for (const Ajuste& a : kAjustes) {
+        nombres += nombres.empty() ? "" : " y ";
+        nombres += a.nombre;
+    }
+    return nombres;
+}
+
+// Takes the next line of `texto` into `linea`, without its LF or CR LF; false when none is left.
+bool tomarLinea(std::string_view& texto, std::string_view& linea) {
+    if (texto.empty()) {
+        return false;
+    }
+    const auto fin = texto.find('\n');
+    linea = texto.substr(0, fin);
+    texto.remove_prefix(fin == std::string_view::npos ? texto.size() : fin + 1);
+    if (linea.ends_with('\r')) {
+        linea.remove_suffix(1);
+    }
+    return true;
+}
+
 std::string enLinea(std::size_t numero, std::string_view problema) {
     return "línea " + std::to_string(numero) + ": " + std::string(problema);
 }
@@ -122,7 +169,8 @@ std::string_view problemaDePalabra(std::string_view palabra) {
         return "está vacío";
     }
     if (palabra.size() > kLargoMaximo) {
-        return "tiene más de 98 bytes";
+        static const std::string kLarga = "tiene más de " + std::to_string(kLargoMaximo) + " bytes";
+        return kLarga;
     }
     if (std::any_of(palabra.begin(), palabra.end(), [](char c) {
             const auto b = static_cast<unsigned char>(c);
@@ -154,8 +202,8 @@ std::string textoDeAjustes(const Ajustes& ajustes) {
     return "usuario = " + ajustes.usuario + "\nclave = " + ajustes.clave + "\n";
 }
 
-AjustesLeidos leerAjustes(std::string_view texto) {
-    AjustesLeidos r;
+Leido<Ajustes> leerAjustes(std::string_view texto) {
+    Leido<Ajustes> r;
     if (texto.starts_with("\xEF\xBB\xBF")) {
         texto.remove_prefix(3);
     }
@@ -163,17 +211,10 @@ AjustesLeidos leerAjustes(std::string_view texto) {
         r.problema = "no es texto UTF-8";
         return r;
     }
-    bool hayUsuario = false;
-    bool hayClave = false;
+    bool visto[std::size(kAjustes)] = {};
     std::size_t numero = 0;
-    while (!texto.empty()) {
+    for (std::string_view linea; tomarLinea(texto, linea);) {
         ++numero;
-        const auto fin = texto.find('\n');
-        std::string_view linea = texto.substr(0, fin);
-        texto.remove_prefix(fin == std::string_view::npos ? texto.size() : fin + 1);
-        if (linea.ends_with('\r')) {
-            linea.remove_suffix(1);
-        }
         linea = recortar(linea);
         if (linea.empty() || linea.front() == '#') {
             continue;
@@ -185,63 +226,53 @@ AjustesLeidos leerAjustes(std::string_view texto) {
         }
         const std::string_view nombre = recortar(linea.substr(0, igual));
         const std::string_view valor = recortar(linea.substr(igual + 1));
-        if (nombre == "usuario") {
-            if (hayUsuario) {
-                r.problema = enLinea(numero, "el ajuste usuario está repetido");
-                return r;
-            }
-            if (const auto problema = problemaDeUsuario(valor); !problema.empty()) {
-                r.problema = enLinea(numero, "el usuario " + std::string(problema));
-                return r;
-            }
-            hayUsuario = true;
-            r.valor.usuario = valor;
-        } else if (nombre == "clave") {
-            if (hayClave) {
-                r.problema = enLinea(numero, "el ajuste clave está repetido");
-                return r;
-            }
-            if (const auto problema = leerHash(valor).problema; !problema.empty()) {
-                r.problema = enLinea(numero, problema);
-                return r;
-            }
-            hayClave = true;
-            r.valor.clave = valor;
-        } else {
-            r.problema = enLinea(numero, "ajuste desconocido (solo valen usuario y clave)");
+        const auto* ajuste = std::find_if(std::begin(kAjustes), std::end(kAjustes),
+                                          [&](const Ajuste& a) { return a.nombre == nombre; });
+        if (ajuste == std::end(kAjustes)) {
+            r.problema = enLinea(numero, "ajuste desconocido (solo valen " + nombresDeAjustes() + ")");
             return r;
         }
+        bool& yaVisto = visto[ajuste - std::begin(kAjustes)];
+        std::string problema = yaVisto ? "el ajuste " + std::string(nombre) + " está repetido"
+                                       : ajuste->problema(valor);
+        if (!problema.empty()) {
+            r.problema = enLinea(numero, problema);
+            return r;
+        }
+        yaVisto = true;
+        r.valor.*(ajuste->campo) = valor;
     }
-    if (!hayUsuario || !hayClave) {
-        r.problema = hayUsuario ? "falta el ajuste clave" : "falta el ajuste usuario";
+    for (std::size_t i = 0; i < std::size(kAjustes); ++i) {
+        if (!visto[i]) {
+            r.problema = "falta el ajuste " + std::string(kAjustes[i].nombre);
+            return r;
+        }
     }
     return r;
 }
 
-Carga cargarAjustes() {
-    Carga r;
+Leido<Ajustes> cargarAjustes() {
+    Leido<Ajustes> r;
     const auto ruta = rutaAjustes();
     if (!ruta) {
-        r.error = "[!] ERROR: No se encuentra la carpeta del programa para leer login.conf.";
+        r.problema = "[!] ERROR: No se encuentra la carpeta del programa para leer login.conf.";
         return r;
     }
     const std::string inicio = "[!] ERROR: Configuración \"" + sinControles(*ruta) + "\": ";
     std::string texto;
     const Lectura lectura = leerArchivo(*ruta, kLimiteArchivo, texto);
     if (lectura == Lectura::grande) {
-        r.error = inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
+        r.problema = inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
         return r;
     }
     if (lectura != Lectura::bien) {
-        r.error = inicio + std::string(textoDeLectura(lectura)) + ".";
+        r.problema = inicio + std::string(textoDeLectura(lectura)) + ".";
         return r;
     }
-    auto leidos = leerAjustes(texto);
-    if (!leidos.problema.empty()) {
-        r.error = inicio + leidos.problema + ".";
-        return r;
+    r = leerAjustes(texto);
+    if (!r.problema.empty()) {
+        r.problema = inicio + r.problema + ".";
     }
-    r.ajustes = std::move(leidos.valor);
     return r;
 }
 

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "leido.h"
 
 namespace acceso {
 
@@ -35,27 +36,17 @@ std::string_view problemaDeUsuario(std::string_view usuario);
 /// kLargoMinimoClaveNueva bytes.
 std::string problemaDeClaveNueva(std::string_view clave);
 
-/// The settings in `texto`; `problema` is empty when they are sound, else says what is wrong
-/// (with its line number) without quoting the file.
-struct AjustesLeidos {
-    Ajustes valor;
-    std::string problema;
-};
-
 /// The settings lines of `ajustes`, as leerAjustes reads them back.
 std::string textoDeAjustes(const Ajustes& ajustes);
 
 /// Reads UTF-8 `texto` (an initial byte order mark is skipped): lines `usuario = ...` and
 /// `clave = ...` once each, blank lines and lines starting with '#' ignored, LF or CRLF ends.
-AjustesLeidos leerAjustes(std::string_view texto);
+/// A problem is told with its line number, without quoting the file.
+Leido<Ajustes> leerAjustes(std::string_view texto);
 
-/// The account of the settings file (found as rutaAjustes says), or in `error` the one line of
+/// The account of the settings file (found as rutaAjustes says). Its problem is the one line of
 /// output, starting "[!] ERROR: ", that names the file (control bytes as \xHH) and what is wrong
 /// with it.
-struct Carga {
-    std::optional<Ajustes> ajustes;
-    std::string error;
-};
-Carga cargarAjustes();
+Leido<Ajustes> cargarAjustes();
 
 }  // namespace acceso

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "base64.h"
 
@@ -24,8 +25,8 @@ bool cortar(std::string_view& resto, std::string_view& parte) {
 
 }  // namespace
 
-HashLeido leerHash(std::string_view texto) {
-    HashLeido r;
+Leido<HashClave> leerHash(std::string_view texto) {
+    Leido<HashClave> r;
     constexpr std::string_view kNoEs = "la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH";
     if (!texto.starts_with(kPrefijo)) {
         r.problema = kNoEs;
@@ -64,11 +65,11 @@ HashLeido leerHash(std::string_view texto) {
         return r;
     }
     if (bytesSal->size() < kSalMinima) {
-        r.problema = "la sal de la clave tiene menos de 16 bytes";
+        r.problema = "la sal de la clave tiene menos de " + std::to_string(kSalMinima) + " bytes";
         return r;
     }
     if (bytesHash->size() != kLargoHash) {
-        r.problema = "el hash de la clave no tiene 32 bytes";
+        r.problema = "el hash de la clave no tiene " + std::to_string(kLargoHash) + " bytes";
         return r;
     }
     r.valor.iteraciones = static_cast<std::uint32_t>(iteraciones);

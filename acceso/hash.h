@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "leido.h"
+
 namespace acceso {
 
 inline constexpr std::size_t kLargoHash = 32;     // bytes of SHA-256
@@ -22,16 +24,10 @@ struct HashClave {
     std::array<unsigned char, kLargoHash> hash{};
 };
 
-/// The parts of a stored hash; `problema` is empty when `texto` is one, else says what is
-/// wrong without quoting it.
-struct HashLeido {
-    HashClave valor;
-    std::string problema;
-};
-
 /// Reads `texto` as a stored hash: an iteration count from 1 to kIteracionesMaximas written
 /// without sign or leading zero, a salt of at least kSalMinima bytes, a hash of kLargoHash.
-HashLeido leerHash(std::string_view texto);
+/// A problem is told without quoting `texto`.
+Leido<HashClave> leerHash(std::string_view texto);
 
 /// The stored form of `hash`.
 std::string escribirHash(const HashClave& hash);

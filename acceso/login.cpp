@@ -15,9 +15,10 @@
 
 namespace {
 
-// The expected account, from the settings: the user name and the stored hash of the password.
+// The expected account, from the settings: the user name and the stored hash of the password,
+// read once.
 std::string username;
-std::string password;
+acceso::HashClave password;
 
 constexpr int kEstadoConfiguracion = 2;
 
@@ -27,23 +28,23 @@ std::string_view palabra(std::span<const char> buffer, std::optional<std::size_t
     return {buffer.data(), largo.value_or(0)};
 }
 
+}  // namespace
+
 int Login(std::string_view usuario, std::string_view clave) {
-    const auto leido = acceso::leerHash(password);
-    if (!leido.problema.empty()) {
-        return 0;
-    }
     // A word no account can have never matches, though its hash might: HMAC pads a short key
     // with zeros, so "clave" and "clave\0" hash alike. The hash is worked out all the same, and
     // whatever the user name, so the time taken tells nothing.
     const bool admisible = acceso::problemaDePalabra(clave).empty();
     std::array<unsigned char, acceso::kLargoHash> calculado{};
     const bool claveIgual =
-        acceso::derivarClave(clave, leido.valor.sal, leido.valor.iteraciones, calculado) &&
-        acceso::igualesEnTiempoConstante(calculado, leido.valor.hash);
+        acceso::derivarClave(clave, password.sal, password.iteraciones, calculado) &&
+        acceso::igualesEnTiempoConstante(calculado, password.hash);
     acceso::borrar(calculado);
     const bool usuarioIgual = !usuario.empty() && usuario == username;
     return admisible && usuarioIgual && claveIgual ? 1 : 0;
 }
+
+namespace {
 
 // Reads the password with echo off and judges the attempt, the buffer wiped afterwards. Echo
 // stays off until the attempt is judged, so what is typed ahead while the hash is worked out
@@ -67,12 +68,13 @@ int juzgar(std::string_view usuario, std::span<char> clave) {
 
 int main() {
     auto carga = acceso::cargarAjustes();
-    if (!carga.ajustes) {
-        consola::escribirLinea(carga.error);
+    if (!carga.problema.empty()) {
+        consola::escribirLinea(carga.problema);
         return consola::terminar(kEstadoConfiguracion);
     }
-    username = std::move(carga.ajustes->usuario);
-    password = std::move(carga.ajustes->clave);
+    username = std::move(carga.valor.usuario);
+    // The settings reader has checked the stored hash already.
+    password = acceso::leerHash(carga.valor.clave).valor;
 
     std::array<char, acceso::kCapacidadPalabra> usuario{};
     std::array<char, acceso::kCapacidadPalabra> clave{};

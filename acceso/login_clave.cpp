@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
     consola::escribirError("[+] Repita la contraseña: ");
     const auto r = leerRespuesta(repetida, true);
     if (!u || !c || !r) {
-        return fallar("falta una respuesta o pasa de una línea de 198 bytes");
+        // The longest answer: the buffer less its terminator and the line end.
+        static const std::string kLargo = std::to_string(Linea{}.size() - 2);
+        return fallar("falta una respuesta o pasa de una línea de " + kLargo + " bytes");
     }
     if (const auto problema = acceso::problemaDeUsuario(*u); !problema.empty()) {
         return fallar("El usuario " + std::string(problema));

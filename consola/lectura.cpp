@@ -141,6 +141,20 @@ private:
     bool hayCifras_ = false;
 };
 
+// Skips white space and takes a sign, leaving in `c` the byte after them (EOF after a lone sign
+// at the end). False when input ended before anything.
+bool empezarNumero(Fuente& f, int& c, bool& negativo) {
+    c = saltarBlancos(f);
+    if (c == EOF) {
+        return false;
+    }
+    negativo = c == '-';
+    if (c == '-' || c == '+') {
+        c = f.tomar();
+    }
+    return true;
+}
+
 // Where the digits of a mantissa go, in the order they come.
 enum class Parte : unsigned char { entera, fraccion };
 
@@ -190,13 +204,10 @@ int palabraEspecial(Fuente& f, int c, bool negativo, float& destino) {
 }  // namespace
 
 int entero(Fuente& f, std::int32_t& destino) {
-    int c = saltarBlancos(f);
-    if (c == EOF) {
+    bool negativo = false;
+    int c = 0;
+    if (!empezarNumero(f, c, negativo)) {
         return -1;
-    }
-    const bool negativo = c == '-';
-    if (c == '-' || c == '+') {
-        c = f.tomar();
     }
     // Saturates well past the 32-bit range; the ends of the range are stored for anything beyond.
     constexpr std::uint64_t kTope = std::uint64_t{1} << 32;
@@ -225,16 +236,10 @@ int entero(Fuente& f, std::int32_t& destino) {
 //                  | mantissa(decimal) ["e" exponent] )
 //   mantissa := digits ["." digits] | "." digits ;  exponent := [sign] digits
 int real(Fuente& f, float& destino) {
-    int c = saltarBlancos(f);
-    if (c == EOF) {
+    bool negativo = false;
+    int c = 0;
+    if (!empezarNumero(f, c, negativo)) {
         return -1;
-    }
-    const bool negativo = c == '-';
-    if (c == '-' || c == '+') {
-        c = f.tomar();
-        if (c == EOF) {
-            return 0;
-        }
     }
     if (minuscula(c) == 'n' || minuscula(c) == 'i') {
         return palabraEspecial(f, c, negativo, destino);
