@@ -89,6 +89,26 @@ PLAZO = 60
 TOPE = 3 * PLAZO
 
 
+def dispositivo_lleno(ejecutar_con):
+    """Runs `ejecutar_con(stdout)` with standard output on a full device."""
+    with open("/dev/full", "wb") as lleno:
+        return ejecutar_con(lleno)
+
+
+def tuberia_cerrada(ejecutar_con):
+    """Runs `ejecutar_con(stdout)` with standard output on a pipe whose reader has gone."""
+    lector, escritor = os.pipe()
+    os.close(lector)
+    try:
+        return ejecutar_con(escritor)
+    finally:
+        os.close(escritor)
+
+
+# The two ways output is lost, for the runners that check a program copes.
+SIN_SALIDA = (dispositivo_lleno, tuberia_cerrada)
+
+
 def demora(r):
     """What to report about the time run `r` took (a result of ejecutar): None when it ended
     within PLAZO."""

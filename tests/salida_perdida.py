@@ -8,26 +8,11 @@ without a word on standard error. A case that writes nothing keeps its own statu
 """
 
 import argparse
-import os
 import sys
 
-from ejecucion import Caso, a_bytes, cargar, demora, ejecutar, entrada_de
+from ejecucion import SIN_SALIDA, Caso, a_bytes, cargar, demora, ejecutar, entrada_de
 
 ESTADO_SALIDA_PERDIDA = 3
-
-
-def dispositivo_lleno(ejecutar_con):
-    with open("/dev/full", "wb") as lleno:
-        return ejecutar_con(lleno)
-
-
-def tuberia_cerrada(ejecutar_con):
-    lector, escritor = os.pipe()
-    os.close(lector)
-    try:
-        return ejecutar_con(escritor)
-    finally:
-        os.close(escritor)
 
 
 def main(programa, tabla, emulador):
@@ -36,7 +21,7 @@ def main(programa, tabla, emulador):
     corridas = 0
     for caso in casos or [Caso("sin_entrada", "", "x")]:
         esperado = ESTADO_SALIDA_PERDIDA if a_bytes(caso.salida) else caso.estado
-        for salida in (dispositivo_lleno, tuberia_cerrada):
+        for salida in SIN_SALIDA:
             corridas += 1
             r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, bool(emulador)),
                                                stdout=stdout, emulador=emulador))

@@ -19,6 +19,7 @@ import time
 
 from ejecucion import a_bytes, entorno, correr
 import ejecucion
+import login as tabla_login
 from pantalla import Pantalla, esperar_archivo
 
 AQUI = pathlib.Path(__file__).resolve().parent
@@ -190,9 +191,8 @@ def senal(programas, orden, _):
         comprobar_resto(p.esperar("[resto "))
 
 
-# login's throwaway fixture: ejemplo1 / patata, 1000 iterations.
-CUENTA_RAPIDA = ("usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$"
-                 "gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894\n")
+# The login table's throwaway account: ejemplo1 / patata, 1000 iterations.
+CUENTA_RAPIDA = tabla_login.CUENTA
 # Each program with what is typed before the hidden answers, and those answers.
 DETENIBLES = {
     "login": ([("[+] Ingrese su nombre de usuario: ", "ejemplo1")],

@@ -27,7 +27,8 @@ std::string hex(std::span<const unsigned char> datos) {
     return r;
 }
 
-// Throwaway fixture: ejemplo1 / patata, 1000 iterations, salt 10 11 ... 1f.
+// The login table's throwaway account (tests/casos/login.py) as a known answer: ejemplo1 /
+// patata, 1000 iterations, salt 10 11 ... 1f.
 constexpr std::string_view kClave =
     "$pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894";
 constexpr std::string_view kSal = "EBESExQVFhcYGRobHB0eHw";

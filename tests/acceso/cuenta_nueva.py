@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from ejecucion import TOPE, correr  # noqa: E402
+from ejecucion import SIN_SALIDA, TOPE, correr, entorno  # noqa: E402
 
 LINEAS = re.compile(
     rb"usuario = alumno7\r?\nclave = \$pbkdf2-sha256\$i=600000\$([A-Za-z0-9+/]{22})\$"
@@ -38,9 +38,7 @@ def decodificar(texto):
 class Prueba:
     def __init__(self, emulador):
         self.emulador = emulador.split() if emulador else []
-        self.env = {k: v for k, v in os.environ.items() if k != "LOGIN_CONFIG"}
-        self.env.setdefault("WINEDEBUG", "-all")
-        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        self.env = {k: v for k, v in entorno(emulador).items() if k != "LOGIN_CONFIG"}
         self.fallos = []
         # Wine's server outlives the program that starts it and holds on to that run's pipes,
         # so a run that captures output would wait for it: start it with none of ours.
@@ -55,20 +53,11 @@ class Prueba:
 
     def sin_salida(self, programa, entrada, carpeta):
         """Runs with standard output on a full device and on a pipe nobody reads."""
-        estados = []
-        with open("/dev/full", "wb") as lleno:
-            estados.append(subprocess.run(self.emulador + [str(programa)], input=entrada,
-                                          stdout=lleno, stderr=subprocess.DEVNULL, env=self.env,
-                                          cwd=carpeta, timeout=TOPE).returncode)
-        lector, escritor = os.pipe()
-        os.close(lector)
-        try:
-            estados.append(subprocess.run(self.emulador + [str(programa)], input=entrada,
-                                          stdout=escritor, stderr=subprocess.DEVNULL,
-                                          env=self.env, cwd=carpeta, timeout=TOPE).returncode)
-        finally:
-            os.close(escritor)
-        return estados
+        return [salida(lambda stdout: subprocess.run(
+                    self.emulador + [str(programa)], input=entrada, stdout=stdout,
+                    stderr=subprocess.DEVNULL, env=self.env, cwd=carpeta,
+                    timeout=TOPE).returncode)
+                for salida in SIN_SALIDA]
 
     def comprobar(self, bien, que):
         if not bien:

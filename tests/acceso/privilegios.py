@@ -15,12 +15,12 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from ejecucion import TOPE  # noqa: E402
+import login as tabla_login  # noqa: E402  (the login table's throwaway account)
 
 NADIE = 65534
-# Throwaway fixture: patata, 1000 iterations; the account beside the program is ejemplo1, the
-# caller's own is intruso1.
-CLAVE = ("$pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$"
-         "gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894")
+# patata, 1000 iterations; the account beside the program is ejemplo1, the caller's own is
+# intruso1.
+CLAVE = tabla_login.CLAVE
 BIENVENIDA = "[*] Bienvenido, {}.\n"
 
 

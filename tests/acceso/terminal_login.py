@@ -22,10 +22,10 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from ejecucion import PLAZO  # noqa: E402
+import login as tabla_login  # noqa: E402  (the login table's throwaway account)
 
-# Throwaway fixture: ejemplo1 / patata, 1000 iterations.
-CUENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000$EBESExQVFhcYGRobHB0eHw$"
-          b"gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894\n")
+# ejemplo1 / patata, 1000 iterations.
+CUENTA = tabla_login.CUENTA.encode()
 # Ten million iterations, the most login takes: seconds of hashing to type ahead during.
 SAL_LENTA = bytes(range(32, 48))
 CUENTA_LENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=10000000$"
