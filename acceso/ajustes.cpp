@@ -229,7 +229,8 @@ Leido<Ajustes> leerAjustes(std::string_view texto) {
         const auto* ajuste = std::find_if(std::begin(kAjustes), std::end(kAjustes),
                                           [&](const Ajuste& a) { return a.nombre == nombre; });
         if (ajuste == std::end(kAjustes)) {
-            r.problema = enLinea(numero, "ajuste desconocido (solo valen " + nombresDeAjustes() + ")");
+            r.problema =
+                enLinea(numero, "ajuste desconocido (solo valen " + nombresDeAjustes() + ")");
             return r;
         }
         bool& yaVisto = visto[ajuste - std::begin(kAjustes)];
@@ -262,7 +263,8 @@ Leido<Ajustes> cargarAjustes() {
     std::string texto;
     const Lectura lectura = leerArchivo(*ruta, kLimiteArchivo, texto);
     if (lectura == Lectura::grande) {
-        r.problema = inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
+        r.problema =
+            inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
         return r;
     }
     if (lectura != Lectura::bien) {

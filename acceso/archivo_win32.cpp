@@ -15,7 +15,8 @@ std::string utf8(std::wstring_view texto) {
         return {};
     }
     const int largo = static_cast<int>(texto.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, texto.data(), largo, nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, texto.data(), largo, nullptr, 0, nullptr, nullptr);
     if (n <= 0) {
         return {};
     }

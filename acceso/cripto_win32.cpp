@@ -27,10 +27,10 @@ bool derivarClave(std::string_view clave, std::span<const unsigned char> sal,
                                            BCRYPT_ALG_HANDLE_HMAC_FLAG))) {
         return false;
     }
-    const bool bien = exito(BCryptDeriveKeyPBKDF2(
-        algoritmo, bytes(clave.data()), static_cast<ULONG>(clave.size()), bytes(sal.data()),
-        static_cast<ULONG>(sal.size()), iteraciones, destino.data(),
-        static_cast<ULONG>(destino.size()), 0));
+    const bool bien = exito(
+        BCryptDeriveKeyPBKDF2(algoritmo, bytes(clave.data()), static_cast<ULONG>(clave.size()),
+                              bytes(sal.data()), static_cast<ULONG>(sal.size()), iteraciones,
+                              destino.data(), static_cast<ULONG>(destino.size()), 0));
     BCryptCloseAlgorithmProvider(algoritmo, 0);
     return bien;
 }

@@ -27,7 +27,8 @@ bool cortar(std::string_view& resto, std::string_view& parte) {
 
 Leido<HashClave> leerHash(std::string_view texto) {
     Leido<HashClave> r;
-    constexpr std::string_view kNoEs = "la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH";
+    constexpr std::string_view kNoEs =
+        "la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH";
     if (!texto.starts_with(kPrefijo)) {
         r.problema = kNoEs;
         return r;
@@ -35,13 +36,14 @@ Leido<HashClave> leerHash(std::string_view texto) {
     std::string_view resto = texto.substr(kPrefijo.size());
     std::string_view cuenta;
     std::string_view sal;
-    if (!cortar(resto, cuenta) || !cortar(resto, sal) || resto.find('$') != std::string_view::npos) {
+    if (!cortar(resto, cuenta) || !cortar(resto, sal) ||
+        resto.find('$') != std::string_view::npos) {
         r.problema = kNoEs;
         return r;
     }
-    const bool decimal = !cuenta.empty() && (cuenta.size() == 1 || cuenta[0] != '0') &&
-                         std::all_of(cuenta.begin(), cuenta.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; });
+    const bool decimal =
+        !cuenta.empty() && (cuenta.size() == 1 || cuenta[0] != '0') &&
+        std::all_of(cuenta.begin(), cuenta.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!decimal) {
         r.problema = "el número de iteraciones de la clave no es un entero decimal";
         return r;
@@ -50,8 +52,8 @@ Leido<HashClave> leerHash(std::string_view texto) {
     if (std::from_chars(cuenta.data(), cuenta.data() + cuenta.size(), iteraciones).ec !=
             std::errc{} ||
         iteraciones > kIteracionesMaximas) {
-        r.problema = "el número de iteraciones de la clave pasa de " +
-                     std::to_string(kIteracionesMaximas);
+        r.problema =
+            "el número de iteraciones de la clave pasa de " + std::to_string(kIteracionesMaximas);
         return r;
     }
     if (iteraciones == 0) {

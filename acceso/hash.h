@@ -12,8 +12,8 @@
 
 namespace acceso {
 
-inline constexpr std::size_t kLargoHash = 32;     // bytes of SHA-256
-inline constexpr std::size_t kSalMinima = 16;     // bytes
+inline constexpr std::size_t kLargoHash = 32;           // bytes of SHA-256
+inline constexpr std::size_t kSalMinima = 16;           // bytes
 inline constexpr std::uint32_t kIteraciones = 600'000;  // for new hashes
 // Far above any count in use, far below one that keeps a login busy for minutes per attempt.
 inline constexpr std::uint32_t kIteracionesMaximas = 10'000'000;

@@ -53,7 +53,7 @@ struct Pieza {
     std::size_t largo = 0;   // bytes of the format it spans
     std::string_view texto;  // texto: what to write (one '%' for "%%")
     Clase clase = Clase::entero;
-    int decimales = 0;       // a real conversion: digits after the point
+    int decimales = 0;  // a real conversion: digits after the point
 };
 
 // The piece at the start of `resto`, which is not empty. The grammar, one piece at a time:
@@ -119,7 +119,7 @@ struct Formato {
 
     // Implicit on purpose: escribir("...") passes the literal itself as its format.
     template <typename S>
-        requires std::is_convertible_v<const S&, std::string_view>
+    requires std::is_convertible_v<const S&, std::string_view>
     // cppcheck-suppress noExplicitConstructor
     consteval Formato(const S& s) : texto(s) {  // NOLINT(google-explicit-constructor)
         constexpr detalle::Clase clases[] = {detalle::claseDe<Args>()..., detalle::Clase{}};

@@ -107,9 +107,8 @@ public:
             return 0.0f;
         }
         // Each hexadecimal digit is four binary places.
-        const std::int64_t total =
-            std::clamp<std::int64_t>((base_ == 16 ? 4 * escala_ : escala_) + exponente,
-                                     -kExponenteMaximo, kExponenteMaximo);
+        const std::int64_t total = std::clamp<std::int64_t>(
+            (base_ == 16 ? 4 * escala_ : escala_) + exponente, -kExponenteMaximo, kExponenteMaximo);
         char texto[kCapacidad + 32];
         char* p = texto;
         *p++ = '0';

@@ -1,10 +1,10 @@
-#include "plataforma.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+
+#include "plataforma.h"
 
 namespace consola::plataforma {
 

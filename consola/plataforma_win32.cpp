@@ -53,8 +53,8 @@ bool escribirConsola(HANDLE manejador, std::wstring_view texto) {
             --largo;
         }
         DWORD escritas = 0;
-        if (WriteConsoleW(manejador, texto.data(), static_cast<DWORD>(largo), &escritas,
-                          nullptr) == 0 ||
+        if (WriteConsoleW(manejador, texto.data(), static_cast<DWORD>(largo), &escritas, nullptr) ==
+                0 ||
             escritas == 0) {
             return false;
         }

@@ -27,9 +27,9 @@ public:
 private:
     static void poner(char32_t punto, Texto16& destino);
 
-    char32_t punto_ = 0;         // the bits of the sequence so far
-    int faltan_ = 0;             // continuation bytes still expected
-    unsigned char minimo_ = 0;   // the range the next continuation byte must lie in
+    char32_t punto_ = 0;        // the bits of the sequence so far
+    int faltan_ = 0;            // continuation bytes still expected
+    unsigned char minimo_ = 0;  // the range the next continuation byte must lie in
     unsigned char maximo_ = 0;
 };
 
@@ -50,10 +50,10 @@ private:
     void caracter(char32_t u, std::string& destino);
     static void poner(char32_t punto, std::string& destino);
 
-    char32_t alto_ = 0;          // a high surrogate waiting for its pair
-    bool retorno_ = false;       // a CR waiting to see whether LF follows
+    char32_t alto_ = 0;     // a high surrogate waiting for its pair
+    bool retorno_ = false;  // a CR waiting to see whether LF follows
     bool inicioDeLinea_ = true;
-    bool descartando_ = false;   // after a Ctrl-Z inside a line, until its line end
+    bool descartando_ = false;  // after a Ctrl-Z inside a line, until its line end
     bool fin_ = false;
 };
 

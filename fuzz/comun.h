@@ -20,7 +20,7 @@ inline std::string_view bytes(const std::uint8_t* datos, std::size_t largo) {
 inline void exigir(bool cierto, const char* que, std::string_view entrada) {
     if (!cierto) {
         (void)std::fprintf(stderr, "mismatch with the C library: %s on %s\n", que,
-                     prueba::mostrar(entrada).c_str());
+                           prueba::mostrar(entrada).c_str());
         std::abort();
     }
 }

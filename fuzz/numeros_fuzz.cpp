@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
             break;
         }
     }
-    fuzz::exigir(prueba::resto(nuestro.get()) == prueba::resto(suyo.get()), "bytes left",
-                 entrada);
+    fuzz::exigir(prueba::resto(nuestro.get()) == prueba::resto(suyo.get()), "bytes left", entrada);
     return 0;
 }

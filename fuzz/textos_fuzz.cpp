@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
                 fuzz::exigir(x == prueba::lineaSuya(suyo.get(), capacidad), "line read", entrada);
             } else {
                 x = prueba::palabraNuestra(nuestro.get(), capacidad);
-                fuzz::exigir(x == prueba::palabraSuya(suyo.get(), capacidad), "word read",
-                             entrada);
+                fuzz::exigir(x == prueba::palabraSuya(suyo.get(), capacidad), "word read", entrada);
             }
             fuzz::exigir(std::ftell(nuestro.get()) == std::ftell(suyo.get()), "bytes used",
                          entrada);

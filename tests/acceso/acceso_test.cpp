@@ -36,9 +36,8 @@ constexpr std::string_view kHash = "gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894"
 
 TEST(Base64, VectoresDelEstandarSinRelleno) {
     const std::pair<std::string_view, std::string_view> casos[] = {
-        {"", ""},         {"f", "Zg"},         {"fo", "Zm8"},     {"foo", "Zm9v"},
-        {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"},
-        {"\xff\xfe\xfd", "//79"}};
+        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
+        {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}};
     for (const auto& [claro, codificado] : casos) {
         EXPECT_EQ(acceso::codificarBase64(bytes(claro)), codificado);
         EXPECT_EQ(acceso::decodificarBase64(codificado), bytes(claro)) << codificado;
@@ -52,14 +51,15 @@ TEST(Base64, TodosLosBytesIdaYVuelta) {
         todos.push_back(static_cast<unsigned char>(i));
     }
     for (std::size_t largo = 0; largo <= todos.size(); largo += 37) {
-        const std::vector<unsigned char> parte(todos.begin(), todos.begin() + static_cast<long>(largo));
+        const std::vector<unsigned char> parte(todos.begin(),
+                                               todos.begin() + static_cast<long>(largo));
         EXPECT_EQ(acceso::decodificarBase64(acceso::codificarBase64(parte)), parte);
     }
 }
 
 TEST(Base64, RechazaLoQueNoEsCanonico) {
-    for (const std::string_view malo : {"Zg==", "Zm9v!", "Zm9vY", "Zh", "Zm9", "Zm 9v", "Zm9v\n",
-                                        "Zm-_", "="}) {
+    for (const std::string_view malo :
+         {"Zg==", "Zm9v!", "Zm9vY", "Zh", "Zm9", "Zm 9v", "Zm9v\n", "Zm-_", "="}) {
         EXPECT_FALSE(acceso::decodificarBase64(malo).has_value()) << malo;
     }
 }
@@ -106,8 +106,7 @@ TEST(Hash, RechazaLoMalFormado) {
 TEST(Ajustes, LeeLaCuentaEnCualquierOrdenYForma) {
     const std::string clave(kClave);
     for (const std::string& texto :
-         {"usuario = ejemplo1\nclave = " + clave + "\n",
-          "clave=" + clave + "\nusuario=ejemplo1",
+         {"usuario = ejemplo1\nclave = " + clave + "\n", "clave=" + clave + "\nusuario=ejemplo1",
           "\xEF\xBB\xBF# nota\r\n\r\n\t usuario\t= ejemplo1 \r\n  #clave = otra\r\nclave = " +
               clave + "\r\n"}) {
         const auto leidos = acceso::leerAjustes(texto);
@@ -129,7 +128,9 @@ TEST(Ajustes, DiceQueFallaYEnQueLineaSinCitarElArchivo) {
         {cuenta + "usuario = otro1\n", "línea 3: el ajuste usuario está repetido"},
         {cuenta + "clave = " + clave + "\n", "línea 3: el ajuste clave está repetido"},
         {"usuario = " + std::string(99, 'a') + "\n", "línea 1: el usuario tiene más de 98"},
-        {"usuario = a\x01" "b\n", "línea 1: el usuario tiene blancos o bytes de control"},
+        {"usuario = a\x01"
+         "b\n",
+         "línea 1: el usuario tiene blancos o bytes de control"},
         {"usuario = ejemplo1\nclave = secreto\n", "línea 2: la clave no es un hash"},
         {"usuario = ejemplo1\nclave = " + clave + "\xC0\x80", "no es texto UTF-8"},
         {"usuario = \xED\xA0\x80\n", "no es texto UTF-8"},

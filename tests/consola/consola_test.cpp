@@ -84,6 +84,7 @@ TEST(LecturaReal, TomaLosBytesQueTomaScanf) {
         int resultado;
         float valor;
         const char* resto;
+        // clang-format off
     } const casos[] = {
         {"1e+x", 1, 1.0f, "x"},         {"+x", 0, -1.0f, "x"},
         {"-", 0, -1.0f, ""},            {"infin", 0, -1.0f, ""},
@@ -94,6 +95,7 @@ TEST(LecturaReal, TomaLosBytesQueTomaScanf) {
         {"0x.", 1, 0.0f, ""},           {"1.5.2", 1, 1.5f, ".2"},
         {"", -1, -1.0f, ""},            {" \t\n", -1, -1.0f, ""},
     };
+    // clang-format on
     for (const auto& c : casos) {
         const Lectura l = leerReal(c.entrada);
         EXPECT_EQ(l.resultado, c.resultado) << c.entrada;
@@ -121,11 +123,13 @@ TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
         int resultado;
         std::int32_t valor;
         const char* resto;
+        // clang-format off
     } const casos[] = {
         {"-2147483648", 1, INT32_MIN, ""}, {"2147483648", 1, INT32_MAX, ""},
         {"-99999999999999999999", 1, INT32_MIN, ""}, {"0x1F", 1, 0, "x1F"},
         {"+ 5", 0, -7, " 5"}, {"12abc", 1, 12, "abc"}, {"a", 0, -7, "a"}, {"", -1, -7, ""},
     };
+    // clang-format on
     for (const auto& c : casos) {
         std::string almacen;
         auto f = prueba::abrir(c.entrada, almacen);

@@ -23,6 +23,7 @@ constexpr int kEntradas = 120'000;
 constexpr int kValores = 120'000;
 
 // Pieces numbers are made of, and pieces that break them.
+// clang-format off
 const std::vector<std::string> kPiezas = {
     "0", "1", "7", "9", "00", "123456789", "16777217", "2147483647", "2147483648", "4294967296",
     "99999999999999999999", "000000000000000000000000000001", "340282356779733661637539395458142568448",
@@ -33,6 +34,7 @@ const std::vector<std::string> kPiezas = {
     "p-150", "p128", "1.5", "0.5", ".5", "5.", "1e", "1e+", "0x1p", "0x.8", "1.17549435e-38",
     "1.40129846e-45", "7.00649232e-46", "3.40282347e38", "3.4028235677973366e38",
 };
+// clang-format on
 
 std::string generarEntrada(std::mt19937_64& azar) {
     std::string s;
@@ -129,12 +131,14 @@ double generarValor(std::mt19937_64& azar) {
         case 1:
             return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(azar())));
         case 2: {  // exact ties at every place we print
-            const double k = static_cast<double>(static_cast<std::int64_t>(azar() % 2000001) - 1000000);
+            const double k =
+                static_cast<double>(static_cast<std::int64_t>(azar() % 2000001) - 1000000);
             const double escala[] = {0.5, 0.05, 0.005, 0.25, 0.125};
             return k * escala[azar() % 5];
         }
         case 3:
-            return static_cast<double>(static_cast<std::int64_t>(azar() % 2000001) - 1000000) / 1000.0;
+            return static_cast<double>(static_cast<std::int64_t>(azar() % 2000001) - 1000000) /
+                   1000.0;
         case 4:
             return std::ldexp(1.0, static_cast<int>(azar() % 2100) - 1075);
         default:

@@ -30,6 +30,7 @@ TEST(HaciaConsola, EscribeCadaSecuenciaYCadaParteMalFormada) {
         const char* nombre;
         std::string_view bytes;
         std::u16string_view esperado;
+        // clang-format off
     } const casos[] = {
         {"texto con fin de linea", "¿Cuál?\n", u"¿Cuál?\r\n"},
         {"fuera del plano basico", "\xf0\x9f\x98\x80", u"\U0001F600"},
@@ -46,13 +47,16 @@ TEST(HaciaConsola, EscribeCadaSecuenciaYCadaParteMalFormada) {
         {"secuencia sin terminar al final", "x\xf0\x9f\x98", u"x\uFFFD"},
         {"byte imposible", "\xff\xfe", u"\uFFFD\uFFFD"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         EXPECT_EQ(haciaConsola({c.bytes}), unidades(c.esperado)) << c.nombre;
     }
 }
 
 TEST(HaciaConsola, UnaSecuenciaCortadaEntreDosEscriturasSeCompleta) {
-    const std::string_view bytes = "\xc2\xbf" "Cu\xc3\xa1l \xf0\x9f\x98\x80 \xe2\x82\xac\n\xff";
+    const std::string_view bytes =
+        "\xc2\xbf"
+        "Cu\xc3\xa1l \xf0\x9f\x98\x80 \xe2\x82\xac\n\xff";
     const Texto16 entero = haciaConsola({bytes});
     for (std::size_t corte = 0; corte <= bytes.size(); ++corte) {
         EXPECT_EQ(haciaConsola({bytes.substr(0, corte), bytes.substr(corte)}), entero) << corte;
@@ -90,6 +94,7 @@ TEST(DesdeConsola, DaLosBytesQueDaUnTerminalLinux) {
         std::vector<std::u16string_view> trozos;
         std::string_view bytes;
         bool sigue;
+        // clang-format off
     } const casos[] = {
         {"linea con acento", {u"canción\r\n"}, "canci\xc3\xb3n\n", true},
         {"par sustituto", {u"\U0001F600\r\n"}, "\xf0\x9f\x98\x80\n", true},
@@ -112,6 +117,7 @@ TEST(DesdeConsola, DaLosBytesQueDaUnTerminalLinux) {
         {"resto de linea larga tras Ctrl-Z", {u"a\x1a" u"b", u"cd", u"e\r\n", u"f\r\n"}, "af\n",
          true},
     };
+    // clang-format on
     for (const auto& c : casos) {
         const Leido leido = desdeConsola(c.trozos);
         EXPECT_EQ(leido.bytes, c.bytes) << c.nombre;
