@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,11 +51,18 @@ inline Real realSuyo(std::FILE* f) {
     return {r, std::bit_cast<std::uint32_t>(v)};
 }
 
-inline Texto palabraNuestra(std::FILE* f, std::size_t capacidad) {
+/// Our text reader `leer` (a word or a line) into a buffer of `capacidad` bytes.
+inline Texto textoNuestro(std::optional<std::size_t> (*leer)(consola::lectura::Fuente&,
+                                                             std::span<char>),
+                          std::FILE* f, std::size_t capacidad) {
     std::string b(capacidad, '#');
     consola::lectura::FuenteFlujo fuente(f);
-    const auto r = consola::lectura::palabra(fuente, b);
+    const auto r = leer(fuente, b);
     return {r ? 1 : -1, b};
+}
+
+inline Texto palabraNuestra(std::FILE* f, std::size_t capacidad) {
+    return textoNuestro(consola::lectura::palabra, f, capacidad);
 }
 
 /// %Ns then %*[^blanks]: what our read keeps, then what it drops. A buffer of one byte holds
@@ -82,10 +91,7 @@ inline Texto palabraSuya(std::FILE* f, std::size_t capacidad) {
 }
 
 inline Texto lineaNuestra(std::FILE* f, std::size_t capacidad) {
-    std::string b(capacidad, '#');
-    consola::lectura::FuenteFlujo fuente(f);
-    const auto r = consola::lectura::linea(fuente, b);
-    return {r ? 1 : -1, b};
+    return textoNuestro(consola::lectura::linea, f, capacidad);
 }
 
 inline Texto lineaSuya(std::FILE* f, std::size_t capacidad) {
