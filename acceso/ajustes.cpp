@@ -66,26 +66,34 @@ bool esUtf8(std::string_view s) {
     return true;
 }
 
-// The settings a file holds, in the order a missing one is reported: each with the rule its
-// value must meet (why not, or empty) and the field that keeps it.
+// The settings a file holds, in the order a missing one is reported, each with how its value
+// is checked and kept: `tomar` stores it in the account, or says why it cannot.
 struct Ajuste {
     std::string_view nombre;
     // cppcheck-suppress unusedStructMember ; called through the table, in leerAjustes
-    std::string (*problema)(std::string_view valor);
-    std::string Ajustes::*campo;
+    std::string (*tomar)(std::string_view valor, Ajustes& destino);
 };
 
-std::string problemaComoUsuario(std::string_view valor) {
-    const auto problema = problemaDeUsuario(valor);
-    return problema.empty() ? std::string() : "el usuario " + std::string(problema);
+std::string tomarUsuario(std::string_view valor, Ajustes& destino) {
+    if (const auto problema = problemaDeUsuario(valor); !problema.empty()) {
+        return "el usuario " + std::string(problema);
+    }
+    destino.usuario = valor;
+    return {};
 }
 
-std::string problemaComoClave(std::string_view valor) { return leerHash(valor).problema; }
+// Kept parsed too, so the hash is read once.
+std::string tomarClave(std::string_view valor, Ajustes& destino) {
+    auto leido = leerHash(valor);
+    if (!leido.problema.empty()) {
+        return leido.problema;
+    }
+    destino.clave = valor;
+    destino.hash = std::move(leido.valor);
+    return {};
+}
 
-constexpr Ajuste kAjustes[] = {
-    {"usuario", problemaComoUsuario, &Ajustes::usuario},
-    {"clave", problemaComoClave, &Ajustes::clave},
-};
+constexpr Ajuste kAjustes[] = {{"usuario", tomarUsuario}, {"clave", tomarClave}};
 
 // "usuario y clave": the names of kAjustes, for a message.
 std::string nombresDeAjustes() {
@@ -234,14 +242,13 @@ Leido<Ajustes> leerAjustes(std::string_view texto) {
             return r;
         }
         bool& yaVisto = visto[ajuste - std::begin(kAjustes)];
-        std::string problema = yaVisto ? "el ajuste " + std::string(nombre) + " está repetido"
-                                       : ajuste->problema(valor);
+        const std::string problema = yaVisto ? "el ajuste " + std::string(nombre) + " está repetido"
+                                             : ajuste->tomar(valor, r.valor);
         if (!problema.empty()) {
             r.problema = enLinea(numero, problema);
             return r;
         }
         yaVisto = true;
-        r.valor.*(ajuste->campo) = valor;
     }
     for (std::size_t i = 0; i < std::size(kAjustes); ++i) {
         if (!visto[i]) {

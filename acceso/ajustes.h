@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "hash.h"
 #include "leido.h"
 
 namespace acceso {
@@ -19,6 +20,7 @@ inline constexpr std::size_t kLargoMaximo = kCapacidadPalabra - 2;
 struct Ajustes {
     std::string usuario;
     std::string clave;  // the stored hash, see hash.h
+    HashClave hash;     // its parts, as the settings reader checked them
 };
 
 /// Shortest password login_clave takes for a new account.

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "archivo.h"
 
@@ -47,8 +48,8 @@ std::optional<std::string> rutaAjustes() {
         return utf8(ruta);
     }
     wchar_t programa[32768];
-    const DWORD n = GetModuleFileNameW(nullptr, programa, sizeof programa / sizeof programa[0]);
-    if (n == 0 || n >= sizeof programa / sizeof programa[0]) {
+    const DWORD n = GetModuleFileNameW(nullptr, programa, static_cast<DWORD>(std::size(programa)));
+    if (n == 0 || n >= std::size(programa)) {
         return std::nullopt;
     }
     std::wstring ruta(programa, n);

@@ -73,8 +73,7 @@ int main() {
         return consola::terminar(kEstadoConfiguracion);
     }
     username = std::move(carga.valor.usuario);
-    // The settings reader has checked the stored hash already.
-    password = acceso::leerHash(carga.valor.clave).valor;
+    password = std::move(carga.valor.hash);
 
     std::array<char, acceso::kCapacidadPalabra> usuario{};
     std::array<char, acceso::kCapacidadPalabra> clave{};

@@ -19,15 +19,10 @@ namespace {
 // Room for a line longer than any account allows, so that it can be told apart and refused.
 using Linea = std::array<char, 2 * acceso::kCapacidadPalabra>;
 
-// One answer without its line end; nothing when input ended or the line does not fit.
+// One answer without its line end; nothing when input ended or the line does not fit. A hidden
+// one is read with echo off, which its caller has turned off.
 std::optional<std::string_view> leerRespuesta(Linea& buffer, bool oculta) {
-    std::optional<std::size_t> largo;
-    if (oculta) {
-        const consola::SinEco sinEco;
-        largo = consola::leerLinea(buffer);
-    } else {
-        largo = consola::leerLinea(buffer);
-    }
+    const std::optional<std::size_t> largo = consola::leerLinea(buffer);
     // The line end typed after a hidden answer was not shown either.
     if (oculta && consola::entradaEsTerminal()) {
         consola::escribirError("\n");
@@ -67,10 +62,17 @@ int main(int argc, char** argv) {
     const acceso::BorrarAlSalir borradoRepetida(repetida);
     consola::escribirError("[+] Nombre de usuario: ");
     const auto u = leerRespuesta(usuario, false);
-    consola::escribirError("[+] Contraseña: ");
-    const auto c = leerRespuesta(clave, true);
-    consola::escribirError("[+] Repita la contraseña: ");
-    const auto r = leerRespuesta(repetida, true);
+    std::optional<std::string_view> c;
+    std::optional<std::string_view> r;
+    {
+        // The prompts go out at once, on standard error: echo goes off before the first shows
+        // and stays off until both answers are read, so nothing typed ahead is ever shown.
+        const consola::SinEco sinEco;
+        consola::escribirError("[+] Contraseña: ");
+        c = leerRespuesta(clave, true);
+        consola::escribirError("[+] Repita la contraseña: ");
+        r = leerRespuesta(repetida, true);
+    }
     if (!u || !c || !r) {
         // The longest answer: the buffer less its terminator and the line end.
         static const std::string kLargo = std::to_string(Linea{}.size() - 2);
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
     if (!calculado) {
         return fallar("El sistema no ha podido calcular el hash");
     }
-    const acceso::Ajustes cuenta{std::string(*u), acceso::escribirHash(hash)};
+    const acceso::Ajustes cuenta{std::string(*u), acceso::escribirHash(hash), hash};
     const std::string texto = acceso::textoDeAjustes(cuenta);
     // Read back as login reads it, so what is written is always accepted.
     if (const auto leidos = acceso::leerAjustes(texto);

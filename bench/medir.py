@@ -23,6 +23,8 @@ import tempfile
 import time
 
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(RAIZ / "tests"))
+from ejecucion import ENTORNO_WINE  # noqa: E402
 BASE = RAIZ / "bench" / "base"
 SALIDA = RAIZ / "build" / "bench"
 
@@ -167,7 +169,7 @@ def medir(nombre, veces):
             fila[f"{clave}_bytes"] = pathlib.Path(orden[0]).stat().st_size
         # Under Wine a terminal is not a console, so login's first prompt is not timed there.
         if windows is not None and shutil.which("wine") and pregunta is None:
-            wenv = dict(env, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+            wenv = dict(env, **ENTORNO_WINE)
             fila["win_ms"] = tiempo(["wine", str(windows)], entrada.replace(b"\n", b"\r\n"), wenv,
                                     max(3, veces // 5), pregunta)
             fila["win_bytes"] = windows.stat().st_size

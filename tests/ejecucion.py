@@ -72,12 +72,16 @@ def correr(orden, emulador="", **opciones):
     return r
 
 
+# What keeps Wine quiet: no debug output, and no offer to install Mono or Gecko in a new prefix.
+ENTORNO_WINE = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
 def entorno(emulador=""):
     """This process's environment, with Wine kept quiet when a Windows program is run."""
     env = dict(os.environ)
     if emulador:
-        env.setdefault("WINEDEBUG", "-all")
-        env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        for clave, valor in ENTORNO_WINE.items():
+            env.setdefault(clave, valor)
     return env
 
 

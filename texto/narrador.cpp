@@ -33,7 +33,7 @@ constexpr std::size_t kLargoPalabra = 100;
 void narrar(const char* nombre, const char* apellido, const char* lugar) {
     // The first byte as a signed byte: an accented capital (0xC3 …) is negative and gets T4.
     const auto inicial = static_cast<std::int8_t>(static_cast<unsigned char>(nombre[0]));
-    const std::int32_t k = (inicial - 65) / 5;
+    const std::int32_t k = (inicial - 'A') / 5;
     switch (k) {
         case 0:
             consola::escribir(kPlantillas[0], nombre, apellido, lugar);
