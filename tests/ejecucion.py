@@ -58,16 +58,20 @@ def ajustes(casos):
     return list(vistos.values()) or [Caso("sin_tabla", "", "")]
 
 
-# Wine's own loader (a Linux process) now and then fails an assertion while it exits, under
-# load, after the Windows program has ended; that run says nothing about the program.
-FALLO_DE_WINE = b"Inconsistency detected by ld.so"
+# Wine itself now and then fails a run under load, the Windows program having done nothing
+# wrong: its loader (a Linux process) fails an assertion as it exits (status 127), or the client
+# loses its connection to a Wine server that was quitting when it connected (status 1). Such a
+# run says nothing about the program.
+FALLOS_DE_WINE = {127: b"Inconsistency detected by ld.so",
+                  1: b"wine client error:0: recvmsg: Connection reset by peer"}
 
 
 def correr(orden, emulador="", **opciones):
-    """subprocess.run, run again (at most twice more) when Wine's loader failed as it exited."""
+    """subprocess.run, run again (at most twice more) when Wine itself failed the run."""
     for _ in range(3):
         r = subprocess.run(orden, **opciones)
-        if not (emulador and r.returncode == 127 and r.stderr and FALLO_DE_WINE in r.stderr):
+        senal = FALLOS_DE_WINE.get(r.returncode)
+        if not (emulador and senal and r.stderr and senal in r.stderr):
             return r
     return r
 
