@@ -17,9 +17,8 @@ and its transcript still runs. The seed is fixed, so every run feeds the same by
 import concurrent.futures
 import random
 import sys
-import time
 
-from ejecucion import a_bytes, ajustes, cargar, demora, ejecutar
+from ejecucion import TOPE, a_bytes, ajustes, cargar, demora, ejecutar
 
 SEMILLA = 20261222
 HILOS = 4
@@ -92,17 +91,15 @@ def preparar(casos):
 
 def probar(programa, estados, corrida):
     nombre, ajuste, entrada = corrida
-    inicio = time.monotonic()
     r = ejecutar(programa, ajuste, entrada)
-    duracion = time.monotonic() - inicio
     if r is None:
-        return duracion, f"{nombre}: {demora(r)}"
+        return TOPE, f"{nombre}: {demora(r)}"
     fallos = [demora(r)] if demora(r) else []
     if r.returncode not in estados:
         fallos.append(f"exit status {r.returncode}, not one of {sorted(estados)}")
     if r.stderr:
         fallos.append("standard error: " + r.stderr[:2000].decode(errors="replace"))
-    return duracion, f"{nombre}: " + "; ".join(fallos) if fallos else None
+    return r.duracion, f"{nombre}: " + "; ".join(fallos) if fallos else None
 
 
 def main(programa, tabla=None):
