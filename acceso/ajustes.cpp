@@ -6,6 +6,7 @@
 
 #include "archivo.h"
 #include "hash.h"
+#include "utf8.h"
 
 namespace acceso {
 
@@ -24,46 +25,6 @@ std::string_view recortar(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
-}
-
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
-// U+10FFFF.
-bool esUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t largo = 0;
-        unsigned char minimo = 0x80;
-        unsigned char maximo = 0xBF;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            largo = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            largo = 2;
-            minimo = b == 0xE0 ? 0xA0 : 0x80;
-            maximo = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            largo = 3;
-            minimo = b == 0xF0 ? 0x90 : 0x80;
-            maximo = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= largo) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= largo; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if (c < (k == 1 ? minimo : 0x80) || c > (k == 1 ? maximo : 0xBF)) {
-                return false;
-            }
-        }
-        i += largo + 1;
-    }
-    return true;
 }
 
 // The settings a file holds, in the order a missing one is reported, each with how its value
@@ -193,7 +154,7 @@ std::string_view problemaDeUsuario(std::string_view usuario) {
     if (const auto problema = problemaDePalabra(usuario); !problema.empty()) {
         return problema;
     }
-    return esUtf8(usuario) ? std::string_view{} : "no es texto UTF-8";
+    return consola::esUtf8(usuario) ? std::string_view{} : "no es texto UTF-8";
 }
 
 std::string problemaDeClaveNueva(std::string_view clave) {
@@ -215,7 +176,7 @@ Leido<Ajustes> leerAjustes(std::string_view texto) {
     if (texto.starts_with("\xEF\xBB\xBF")) {
         texto.remove_prefix(3);
     }
-    if (!esUtf8(texto)) {
+    if (!consola::esUtf8(texto)) {
         r.problema = "no es texto UTF-8";
         return r;
     }

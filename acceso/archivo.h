@@ -9,6 +9,10 @@
 
 namespace acceso {
 
+/// The folder of the running program, in UTF-8 and ending in its separator; nothing when the
+/// system cannot tell.
+std::optional<std::string> carpetaDelPrograma();
+
 /// The settings file, in UTF-8: the environment variable LOGIN_CONFIG when set and not empty
 /// (on Linux, only when the program runs with no privileges raised over its caller's), else
 /// login.conf in the folder of the running program; nothing when that folder is unknown.

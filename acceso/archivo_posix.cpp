@@ -94,11 +94,7 @@ bool escribirTodo(int fd, std::string_view texto) {
 
 }  // namespace
 
-std::optional<std::string> rutaAjustes() {
-    // A setuid or setgid copy must not read settings its caller chose.
-    if (const char* ruta = secure_getenv("LOGIN_CONFIG"); ruta != nullptr && *ruta != '\0') {
-        return std::string(ruta);
-    }
+std::optional<std::string> carpetaDelPrograma() {
     char programa[4096];
     const ssize_t n = readlink("/proc/self/exe", programa, sizeof programa);
     if (n <= 0 || static_cast<std::size_t>(n) >= sizeof programa) {
@@ -107,7 +103,16 @@ std::optional<std::string> rutaAjustes() {
     std::string ruta(programa, static_cast<std::size_t>(n));
     const auto barra = ruta.rfind('/');
     ruta.erase(barra == std::string::npos ? 0 : barra + 1);
-    return ruta + "login.conf";
+    return ruta;
+}
+
+std::optional<std::string> rutaAjustes() {
+    // A setuid or setgid copy must not read settings its caller chose.
+    if (const char* ruta = secure_getenv("LOGIN_CONFIG"); ruta != nullptr && *ruta != '\0') {
+        return std::string(ruta);
+    }
+    const auto carpeta = carpetaDelPrograma();
+    return carpeta ? std::optional(*carpeta + "login.conf") : std::nullopt;
 }
 
 Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {

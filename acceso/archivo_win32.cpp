@@ -6,47 +6,12 @@
 #include <iterator>
 
 #include "archivo.h"
+#include "texto_ancho.h"
 
 namespace acceso {
 
-namespace {
-
-std::string utf8(std::wstring_view texto) {
-    if (texto.empty()) {
-        return {};
-    }
-    const int largo = static_cast<int>(texto.size());
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, texto.data(), largo, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) {
-        return {};
-    }
-    std::string r(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, texto.data(), largo, r.data(), n, nullptr, nullptr);
-    return r;
-}
-
-std::wstring ancho(std::string_view texto) {
-    if (texto.empty()) {
-        return {};
-    }
-    const int largo = static_cast<int>(texto.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, texto.data(), largo, nullptr, 0);
-    if (n <= 0) {
-        return {};
-    }
-    std::wstring r(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, texto.data(), largo, r.data(), n);
-    return r;
-}
-
-}  // namespace
-
 // Wide-character calls throughout, so a path in any script survives the ANSI code page.
-std::optional<std::string> rutaAjustes() {
-    if (const wchar_t* ruta = _wgetenv(L"LOGIN_CONFIG"); ruta != nullptr && *ruta != L'\0') {
-        return utf8(ruta);
-    }
+std::optional<std::string> carpetaDelPrograma() {
     wchar_t programa[32768];
     const DWORD n = GetModuleFileNameW(nullptr, programa, static_cast<DWORD>(std::size(programa)));
     if (n == 0 || n >= std::size(programa)) {
@@ -55,7 +20,15 @@ std::optional<std::string> rutaAjustes() {
     std::wstring ruta(programa, n);
     const auto barra = ruta.find_last_of(L"\\/");
     ruta.erase(barra == std::wstring::npos ? 0 : barra + 1);
-    return utf8(ruta + L"login.conf");
+    return utf8(ruta);
+}
+
+std::optional<std::string> rutaAjustes() {
+    if (const wchar_t* ruta = _wgetenv(L"LOGIN_CONFIG"); ruta != nullptr && *ruta != L'\0') {
+        return utf8(ruta);
+    }
+    const auto carpeta = carpetaDelPrograma();
+    return carpeta ? std::optional(*carpeta + "login.conf") : std::nullopt;
 }
 
 Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {

@@ -4,11 +4,13 @@
 # sanitizer build), fed from the same table when there is one. Without BUILD_TESTING, no test
 # and no Python.
 
-if(BUILD_TESTING)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
-endif()
+# Python exports the case tables for comprobar, and runs the tests.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-set(TRANSCRIPCION "${PROJECT_SOURCE_DIR}/tests/transcripcion.py")
+# Where the build puts comprobar's data files: as installed, share/ beside the programs' folder.
+set(CARPETA_CASOS "${PROJECT_BINARY_DIR}/share/consolas-es/casos")
+# What keeps Wine quiet: no debug output, and no offer to install Mono or Gecko in a new prefix.
+set(ENTORNO_WINE "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 set(HOSTIL "${PROJECT_SOURCE_DIR}/tests/hostil.py")
 set(SALIDA_PERDIDA "${PROJECT_SOURCE_DIR}/tests/salida_perdida.py")
 if(CMAKE_CROSSCOMPILING)
@@ -19,6 +21,9 @@ endif()
 
 function(programa nombre)
     ejecutable_instalado(${nombre} ${ARGN})
+    if(EXISTS "${PROJECT_SOURCE_DIR}/tests/casos/${nombre}.py")
+        set_property(GLOBAL APPEND PROPERTY PROGRAMAS_CON_CASOS ${nombre})
+    endif()
     if(BUILD_TESTING)
         registrar_transcripciones(${nombre})
         registrar_robustez(${nombre})
@@ -52,25 +57,20 @@ function(prueba_python nombre guion)
     endif()
 endfunction()
 
-# registrar_transcripciones(<programa>): one test per case of tests/casos/<programa>.py,
-# named <sistema>/<carpeta>/<programa>/<caso>.
+# registrar_transcripciones(<programa>): the program's table, every case of it, run through
+# comprobar as a learner runs it, our own choices counted too: <sistema>/<carpeta>/<programa>.
 function(registrar_transcripciones objetivo)
-    set(archivo "${PROJECT_SOURCE_DIR}/tests/casos/${objetivo}.py")
-    if(NOT EXISTS "${archivo}")
+    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/tests/casos/${objetivo}.py")
         return()
     endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${archivo}" "${TRANSCRIPCION}")
-    execute_process(COMMAND ${Python3_EXECUTABLE} "${TRANSCRIPCION}" --listar --sistema ${SISTEMA}
-                            "${archivo}"
-                    OUTPUT_VARIABLE casos COMMAND_ERROR_IS_FATAL ANY)
-    string(REPLACE "\n" ";" casos "${casos}")
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME carpeta)
-    foreach(caso IN LISTS casos)
-        if(NOT caso STREQUAL "")
-            prueba_python(${SISTEMA}/${carpeta}/${objetivo}/${caso} "${TRANSCRIPCION}"
-                          --sistema ${SISTEMA} "${archivo}" ${caso} $<TARGET_FILE:${objetivo}>)
-        endif()
-    endforeach()
+    set(nombre ${SISTEMA}/${carpeta}/${objetivo})
+    # The limit per case is the test runners' own: a loaded two-core machine, the sanitizers.
+    add_test(NAME ${nombre}
+             COMMAND comprobar --estricto --todo --tiempo 60 ${objetivo} $<TARGET_FILE:${objetivo}>)
+    if(CMAKE_CROSSCOMPILING)
+        set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${ENTORNO_WINE}")
+    endif()
 endfunction()
 
 # registrar_robustez(<programa>): <sistema>/salida_perdida/<programa> and, with the sanitizers,

@@ -136,6 +136,8 @@ std::optional<std::size_t> leerLinea(std::span<char> destino) {
     return lectura::linea(entrada(), destino);
 }
 
+void vaciarSalida() { volcar(); }
+
 int terminar(int estado) {
     entregar();
     return plataforma::vaciar(Canal::salida, true) ? estado : kEstadoSalidaPerdida;

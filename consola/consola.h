@@ -70,6 +70,10 @@ std::optional<std::size_t> leerLinea(std::span<char> destino);
 
 /* fin */
 
+/// Hands what has been written so far to the system now, for a tool whose output comes bit by
+/// bit between long waits that are not reads.
+void vaciarSalida();
+
 /// Flushes standard output. Returns `estado` when all output was written, else
 /// kEstadoSalidaPerdida; `main` returns what this returns.
 int terminar(int estado);

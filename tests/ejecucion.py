@@ -15,7 +15,7 @@ import time
 AQUI = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(AQUI / "casos"))
 
-from caso import Caso, a_bytes  # noqa: E402
+from caso import Caso, a_bytes, rellenar  # noqa: E402
 
 
 def cargar(tabla, sistema="linux"):
@@ -35,14 +35,14 @@ def cargar(tabla, sistema="linux"):
 def entrada_de(caso, windows):
     """The bytes typed for `caso` on the system that runs the program: CR LF line ends on
     Windows."""
-    entrada = a_bytes(caso.entrada)
+    entrada = rellenar(caso, caso.entrada)
     return entrada.replace(b"\n", b"\r\n") if windows else entrada
 
 
 def salida_de(caso, windows):
     """The bytes `caso` expects on standard output: on Windows with CR LF line ends and the
     Universal C Runtime's spelling of the sign-set NaN."""
-    salida = a_bytes(caso.salida)
+    salida = rellenar(caso, caso.salida)
     return salida.replace(b"\n", b"\r\n").replace(b"-nan", b"-nan(ind)") if windows else salida
 
 

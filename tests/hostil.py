@@ -18,7 +18,7 @@ import concurrent.futures
 import random
 import sys
 
-from ejecucion import TOPE, a_bytes, ajustes, cargar, demora, ejecutar
+from ejecucion import TOPE, ajustes, cargar, demora, ejecutar, entrada_de
 
 SEMILLA = 20261222
 HILOS = 4
@@ -83,7 +83,7 @@ def preparar(casos):
         for nombre, entrada in comunes:
             yield f"{nombre} (setting of {ajuste.nombre})", ajuste, entrada
     for c in casos:
-        entrada = a_bytes(c.entrada)
+        entrada = entrada_de(c, False)
         for k in range(len(entrada)):
             yield f"{c.nombre} cut at byte {k}", c, entrada[:k]
         yield f"{c.nombre} with CR LF", c, entrada.replace(b"\n", b"\r\n")

@@ -1,6 +1,8 @@
 """calculadora: banner, operator byte, two reals, one result line or the refusal."""
 
-from caso import Caso
+from caso import LECTURA_FALLIDA, Caso
+
+RESUMEN = "suma, resta, multiplica o divide dos números elegidos en un menú"
 
 ARTE = [
     "           _            _           _       ",
@@ -50,6 +52,7 @@ CASOS = [
     Caso("cero_entre_cero", "/\n0\n0\n", dialogo("0 entre 0 es: -nan\n")),
     Caso("operador_blanco", " +\n5\n7\n", dialogo(RECHAZO)),
     Caso("operador_desconocido", "x\n1\n2\n", dialogo(RECHAZO)),
-    Caso("operando_no_numerico", "+\nabc\n", dialogo("La suma de 0 y 0 es: 0\n")),
-    Caso("sin_entrada", "", dialogo(RECHAZO)),
+    Caso("operando_no_numerico", "+\nabc\n", dialogo("La suma de 0 y 0 es: 0\n"),
+         eleccion=LECTURA_FALLIDA),
+    Caso("sin_entrada", "", dialogo(RECHAZO), eleccion=LECTURA_FALLIDA),
 ]

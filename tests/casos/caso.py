@@ -1,7 +1,9 @@
 """One transcript case: the bytes typed, the whole output expected, the exit status.
 
 Texts are str (written as UTF-8) or bytes. Write them for Linux: on Windows the runners type
-CRLF for every LF and expect CRLF and "-nan(ind)" (see ejecucion.py).
+CRLF for every LF and expect CRLF and "-nan(ind)" (see ejecucion.py). The tables are exported
+as data files for `comprobar`, the tool that checks a learner's program against them, and
+every Spanish text below (a choice, a summary) is shown to that learner.
 """
 
 from dataclasses import dataclass, field
@@ -27,7 +29,36 @@ class Caso:
     solo: "str | None" = None
     # Slow on purpose (a hash at full strength): its transcript runs, the hostile inputs do not.
     lento: bool = False
+    # What the behaviour leaves to the implementer and this case pins down, in Spanish: a
+    # learner's program may differ here, so `comprobar` reports the case apart.
+    eleccion: "str | None" = None
+    # The account "{usuario}" and "{clave}" in the texts stand for, unless the learner names
+    # another.
+    cuenta: "dict | None" = None
+    # When the last line's wording is the implementer's: what any wording must keep.
+    forma: "Forma | None" = None
+
+
+@dataclass
+class Forma:
+    """The output is `prefijo`, then one line holding `huecos` in this order, ending in `final`."""
+    prefijo: str
+    huecos: tuple
+    final: str
+
+
+# What the behaviour leaves to the implementer, shared by several tables.
+LECTURA_FALLIDA = "el valor con el que sigue el programa tras una lectura fallida"
+CAPACIDAD = "la capacidad de una palabra y qué se hace con el resto de una más larga"
 
 
 def a_bytes(texto):
     return texto if isinstance(texto, bytes) else texto.encode("utf-8")
+
+
+def rellenar(caso, texto):
+    """`texto` as bytes, the account's fields in place of their placeholders."""
+    datos = a_bytes(texto)
+    for campo, valor in (caso.cuenta or {}).items():
+        datos = datos.replace(b"{" + campo.encode() + b"}", a_bytes(valor))
+    return datos

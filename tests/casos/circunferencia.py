@@ -1,13 +1,15 @@
 """circunferencia: a radius, then the area and the perimeter with two decimals."""
 
-from caso import Caso
+from caso import LECTURA_FALLIDA, Caso
+
+RESUMEN = "el área y el perímetro de una circunferencia a partir de su radio"
 
 PREGUNTA = "Ingrese el radio de su circunferencia.\n> "
 
 
-def medidas(nombre, entrada, area, perimetro):
+def medidas(nombre, entrada, area, perimetro, **opciones):
     return Caso(nombre, entrada,
-                PREGUNTA + f"El área es: {area}\nEl perímetro es: {perimetro}\n")
+                PREGUNTA + f"El área es: {area}\nEl perímetro es: {perimetro}\n", **opciones)
 
 
 CASOS = [
@@ -26,6 +28,6 @@ CASOS = [
             "340282346638528859811704183484516925440.00"),
     medidas("perimetro_infinito", "-5.41574969e37\n", "inf", "-inf"),
     medidas("radio_infinito", "inf\n", "inf", "inf"),
-    medidas("no_numerico", "r\n", "0.00", "0.00"),
-    medidas("sin_entrada", "", "0.00", "0.00"),
+    medidas("no_numerico", "r\n", "0.00", "0.00", eleccion=LECTURA_FALLIDA),
+    medidas("sin_entrada", "", "0.00", "0.00", eleccion=LECTURA_FALLIDA),
 ]

@@ -2,6 +2,8 @@
 
 from caso import Caso
 
+RESUMEN = "cuenta del 1 al 100 en una línea"
+
 LINEA = "".join(f"{n}, " for n in range(1, 101))
 assert len(LINEA) == 392
 

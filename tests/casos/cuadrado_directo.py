@@ -2,4 +2,6 @@
 
 from cuadrados import casos
 
+RESUMEN = "el cuadrado de un entero, escrito por la misma función que lo calcula"
+
 CASOS = casos("Inserte un número: ", "\nEl cuadrado de {} es {}\n")

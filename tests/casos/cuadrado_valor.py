@@ -2,4 +2,6 @@
 
 from cuadrados import casos
 
+RESUMEN = "el cuadrado de un entero, calculado por una función y escrito por main"
+
 CASOS = casos("Ingrese un número.\n> ", "\nEl cuadrado de {} es {}.\n")

@@ -1,6 +1,6 @@
 """The squares both square programs are tried on; each table adds its own prompt and line."""
 
-from caso import Caso
+from caso import LECTURA_FALLIDA, Caso
 
 # name, number, its square wrapped to 32 bits, input when it is not the number itself
 FILAS = [
@@ -22,5 +22,6 @@ FILAS = [
 def casos(pregunta, linea):
     """One case per row: `linea` is filled with the number and its square."""
     return [Caso(nombre, f"{numero}\n" if entrada is None else entrada,
-                 pregunta + linea.format(numero, cuadrado))
+                 pregunta + linea.format(numero, cuadrado),
+                 eleccion=None if entrada is None else LECTURA_FALLIDA)
             for nombre, numero, cuadrado, entrada in FILAS]

@@ -3,6 +3,8 @@ neighbouring non-blank bytes; the line end read is one of those bytes."""
 
 from caso import Caso
 
+RESUMEN = "escribe una línea con un blanco entre cada dos caracteres que no son blancos"
+
 INICIO = "Escriba un texto.\n> "
 
 
@@ -23,5 +25,6 @@ CASOS = [
     Caso("linea_de_99", "x" * 99 + "\n", dialogo(" ".join("x" * 99))),
     Caso("linea_de_98", "z" * 98 + "\n", dialogo(" ".join("z" * 98) + " \n")),
     Caso("solo_la_primera_linea", "ab\ncd\n", dialogo("a b \n")),
-    Caso("sin_entrada", "", dialogo("")),
+    Caso("sin_entrada", "", dialogo(""),
+         eleccion="lo que se escribe si la entrada termina antes de cualquier texto"),
 ]

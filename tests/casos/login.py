@@ -6,7 +6,15 @@ every accepted login is also a known-answer test of the system's PBKDF2 on Linux
 
 import pathlib
 
-from caso import Caso
+from caso import CAPACIDAD, LECTURA_FALLIDA, Caso
+
+RESUMEN = "tres intentos para dar el usuario y la contraseña de una cuenta"
+# The dialogue cases name the account by placeholders, so a learner's program can be checked
+# against its own account; ours is this one, in the settings file of each case.
+U, C = "{usuario}", "{clave}"
+PRUEBA = {"usuario": "ejemplo1", "clave": "patata"}
+AJUSTES = "cómo se configura la cuenta, y qué pasa cuando falta o no vale"
+NULO = "si un byte nulo tecleado forma parte de la palabra"
 
 # ejemplo1 / patata, 1000 iterations, salt 10 11 ... 1f.
 SAL = "EBESExQVFhcYGRobHB0eHw"
@@ -32,9 +40,9 @@ def entra(usuario, fallos=0):
 RECHAZADO = CABECERA + fallo(1) + fallo(2) + fallo(3) + EXCEDIDO
 
 
-def con(nombre, entrada, salida, estado=0, ajustes=CUENTA, lento=False):
+def con(nombre, entrada, salida, estado=0, ajustes=CUENTA, **opciones):
     return Caso(nombre, entrada, salida, estado, archivos={"login.conf": ajustes},
-                entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"}, lento=lento)
+                entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"}, cuenta=PRUEBA, **opciones)
 
 
 def error(nombre, ajustes, problema, ruta="login.conf", **opciones):
@@ -42,7 +50,8 @@ def error(nombre, ajustes, problema, ruta="login.conf", **opciones):
     archivos = {} if ajustes is None else {"login.conf": ajustes}
     return Caso(nombre, "ejemplo1\npatata\n",
                 f'[!] ERROR: Configuración "{ruta}": {problema}.\n', 2,
-                archivos=archivos, entorno={"LOGIN_CONFIG": "login.conf"}, **opciones)
+                archivos=archivos, entorno={"LOGIN_CONFIG": "login.conf"}, eleccion=AJUSTES,
+                **opciones)
 
 
 def linux(nombre, ajustes, problema, ruta="login.conf", **opciones):
@@ -51,45 +60,43 @@ def linux(nombre, ajustes, problema, ruta="login.conf", **opciones):
 
 
 CASOS = [
-    con("correcto_al_primero", "ejemplo1\npatata\n", entra("ejemplo1")),
-    con("tres_fallos", "ejemplo1\nlechuga\notro\npatata\nejemplo1\nPATATA\n", RECHAZADO, 1),
-    con("correcto_al_tercero", "a\nb\nejemplo1\nlechuga\nejemplo1\npatata\n",
-        entra("ejemplo1", 2)),
-    con("usuario_recortado_o_alargado",
-        "ejemplo\npatata\nejemplo12\npatata\nEjemplo1\npatata\n", RECHAZADO, 1),
-    con("clave_recortada_o_alargada",
-        "ejemplo1\npatat\nejemplo1\npatatas\nejemplo1\npatata1\n", RECHAZADO, 1),
+    con("correcto_al_primero", f"{U}\n{C}\n", entra(U)),
+    con("tres_fallos", f"{U}\nlechuga\notro\n{C}\n{U}\nPATATA\n", RECHAZADO, 1),
+    con("correcto_al_tercero", f"a\nb\n{U}\nlechuga\n{U}\n{C}\n", entra(U, 2)),
+    con("usuario_recortado_o_alargado", f"ejemplo\n{C}\n{U}2\n{C}\nEjemplo1\n{C}\n",
+        RECHAZADO, 1),
+    con("clave_recortada_o_alargada", f"{U}\npatat\n{U}\n{C}s\n{U}\n{C}1\n", RECHAZADO, 1),
     # The second word on the line answers the password prompt without a wait.
-    con("usuario_y_clave_en_una_linea", "ejemplo1 patata\n", entra("ejemplo1")),
-    con("palabras_de_sobra_al_siguiente_intento", "mal uno ejemplo1 patata\n",
-        entra("ejemplo1", 1)),
+    con("usuario_y_clave_en_una_linea", f"{U} {C}\n", entra(U)),
+    con("palabras_de_sobra_al_siguiente_intento", f"mal uno {U} {C}\n", entra(U, 1)),
     con("sin_entrada", "", RECHAZADO, 1),
     # Each attempt stands on its own: the password of the first attempt does not carry over
     # to the second, whose password read meets the end of input.
-    con("clave_de_un_intento_anterior", "otro patata\nejemplo1\n", RECHAZADO, 1),
+    con("clave_de_un_intento_anterior", f"otro {C}\n{U}\n", RECHAZADO, 1,
+        eleccion=LECTURA_FALLIDA),
     # A typed word is every byte read for it, a NUL byte included.
-    con("byte_nulo_en_la_palabra",
-        b"ejemplo1\0resto patata\nejemplo1 patata\0x\nejemplo1 patata\n",
-        entra("ejemplo1", 2)),
+    con("byte_nulo_en_la_palabra", f"{U}\0resto {C}\n{U} {C}\0x\n{U} {C}\n", entra(U, 2),
+        eleccion=NULO),
     # HMAC pads a short key with zeros, so these hash as "patata" does; no account holds a NUL.
     con("clave_seguida_de_nulos",
-        b"ejemplo1 patata\0\nejemplo1 patata\0\0\0\nejemplo1 patata" + b"\0" * 58 + b"\n",
-        RECHAZADO, 1),
+        f"{U} {C}\0\n{U} {C}\0\0\0\n{U} {C}" + "\0" * 58 + "\n", RECHAZADO, 1, eleccion=NULO),
     # Cut to 99 bytes, the rest dropped: the next word read is the password. A word that fills
     # the buffer never matches, whatever the account.
     con("palabra_larga_cortada", "ejemplo1" + "x" * 150 + " patata\nejemplo1 patata\n",
-        entra("ejemplo1", 1)),
+        entra("ejemplo1", 1), eleccion=CAPACIDAD),
     con("ajustes_con_comentarios_blancos_crlf_y_bom", "ejemplo1\npatata\n", entra("ejemplo1"),
+        eleccion=AJUSTES,
         ajustes="\ufeff# cuenta de prueba\r\n\r\n  clave\t=  " + CLAVE + "  \r\n"
                 "   # otra nota\r\nusuario=ejemplo1\r\n"),
     # Another salt length, one iteration and a name that is not ASCII.
-    con("cuenta_no_ascii_con_sal_larga", "señor01 patata\n", entra("señor01"),
+    con("cuenta_no_ascii_con_sal_larga", "señor01 patata\n", entra("señor01"), eleccion=AJUSTES,
         ajustes="usuario = señor01\nclave = $pbkdf2-sha256$i=1$"
                 "QEFCQ0RFRkdISUpLTE1OT1BRUlNUVVZXWFlaW1xdXl8$"
                 "zPi6jMj12Ib1dh2BQmPW0fRFqtrRvyInMmEr9KEz1G4\n"),
 
     # The example shipped in acceso/, at the full iteration count.
     con("archivo_de_ejemplo", "ejemplo1\ntortilla\n", entra("ejemplo1"), lento=True,
+        eleccion=AJUSTES,
         ajustes=(pathlib.Path(__file__).parents[2] / "acceso" / "login.conf.ejemplo").read_bytes()),
 
     error("sin_archivo", None, "el archivo no existe"),
@@ -125,7 +132,7 @@ CASOS = [
     error("base64_con_relleno", f"usuario = ejemplo1\nclave = {CLAVE}=\n",
           "línea 2: la sal o el hash de la clave no están en base64 sin relleno"),
     Caso("ruta_es_una_carpeta", "", '[!] ERROR: Configuración ".": no es un archivo normal.\n', 2,
-         entorno={"LOGIN_CONFIG": "."}),
+         entorno={"LOGIN_CONFIG": "."}, eleccion=AJUSTES),
     error("no_es_utf8", b"usuario = ejemplo\xf1\nclave = " + CLAVE.encode() + b"\n",
           "no es texto UTF-8"),
 
@@ -133,7 +140,7 @@ CASOS = [
     # hold login at open for ever.
     linux("fifo_sin_escritor", None, "no es un archivo normal", fifos=("login.conf",)),
     Caso("dispositivo", "", '[!] ERROR: Configuración "/dev/zero": no es un archivo normal.\n', 2,
-         entorno={"LOGIN_CONFIG": "/dev/zero"}, solo="linux"),
+         entorno={"LOGIN_CONFIG": "/dev/zero"}, solo="linux", eleccion=AJUSTES),
     linux("bucle_de_enlaces", None, "los enlaces simbólicos de la ruta forman un bucle",
           enlaces={"login.conf": "otro.conf", "otro.conf": "login.conf"}),
     # Whoever may write the file, or replace it in its folder, could set their own password.
@@ -146,10 +153,10 @@ CASOS = [
     # In a sticky folder, such as /tmp, only the owner may replace the file.
     Caso("carpeta_con_sticky", "ejemplo1\npatata\n", entra("ejemplo1"),
          archivos={"login.conf": CUENTA}, entorno={"LOGIN_CONFIG": "login.conf"},
-         permisos={".": 0o1777, "login.conf": 0o600}, solo="linux"),
+         permisos={".": 0o1777, "login.conf": 0o600}, solo="linux", eleccion=AJUSTES),
     # Control bytes in the file name are shown escaped, so the error stays one line.
     Caso("nombre_con_bytes_de_control", "",
          '[!] ERROR: Configuración "mal\\x0Anombre\\x1B[2J\\xC2\\x9B": el archivo no existe.\n', 2,
-         entorno={"LOGIN_CONFIG": "mal\nnombre\x1b[2J\u009b"}, solo="linux"),
+         entorno={"LOGIN_CONFIG": "mal\nnombre\x1b[2J\u009b"}, solo="linux", eleccion=AJUSTES),
 ]
 

@@ -3,6 +3,10 @@ smallest and the largest; the store holds 100 and a full store ends the reading.
 
 from caso import Caso
 
+RESUMEN = "repite enteros hasta que se teclea otra cosa; luego el menor y el mayor"
+MAS_DE_CIEN = "qué se hace con los números que pasan de 100"
+NINGUNO = "el valor que se informa cuando no se leyó ningún número"
+
 INICIO = "Ingrese menos de 100 números. Cuándo haya terminado, ingrese un carácter.\n> "
 
 
@@ -26,7 +30,7 @@ CASOS = [
     Caso("cien_y_letra", " ".join(map(str, CIEN)) + " x\n", dialogo(CIEN, -50, 49)),
     # The extremes come after the first hundred: reading them would change the result.
     Caso("mas_de_cien", " ".join(map(str, CIEN + [-999, 999, 5])) + "\n",
-         dialogo(CIEN, -50, 49)),
-    Caso("ningun_numero", "x\n", dialogo([], 0, 0)),
-    Caso("sin_entrada", "", dialogo([], 0, 0)),
+         dialogo(CIEN, -50, 49), eleccion=MAS_DE_CIEN),
+    Caso("ningun_numero", "x\n", dialogo([], 0, 0), eleccion=NINGUNO),
+    Caso("sin_entrada", "", dialogo([], 0, 0), eleccion=NINGUNO),
 ]

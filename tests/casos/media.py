@@ -1,7 +1,9 @@
 """media: up to two reals, a zero ending them early, and their mean with two decimals; no data
 gives the sign-set NaN of 0/0."""
 
-from caso import Caso
+from caso import LECTURA_FALLIDA, Caso
+
+RESUMEN = "la media de hasta dos números reales, con dos decimales; un 0 termina antes"
 
 INICIO = "Ingrese hasta 2 datos (ingrese 0 para terminar)\n"
 
@@ -19,7 +21,7 @@ CASOS = [
     Caso("cero_primero", "0\n4\n", dialogo(1, "-nan")),
     Caso("cero_negativo_primero", "-0\n4\n", dialogo(1, "-nan")),
     Caso("nan_cuenta_como_dato", "nan\n4\n", dialogo(2, "nan")),
-    Caso("no_numero_primero", "abc\n", dialogo(1, "-nan")),
-    Caso("no_numero_segundo", "7 abc\n", dialogo(2, "7.00")),
-    Caso("sin_entrada", "", dialogo(1, "-nan")),
+    Caso("no_numero_primero", "abc\n", dialogo(1, "-nan"), eleccion=LECTURA_FALLIDA),
+    Caso("no_numero_segundo", "7 abc\n", dialogo(2, "7.00"), eleccion=LECTURA_FALLIDA),
+    Caso("sin_entrada", "", dialogo(1, "-nan"), eleccion=LECTURA_FALLIDA),
 ]

@@ -1,7 +1,9 @@
 """narrador: three words, then the story whose template the first byte of the name picks,
 (byte - 65) / 5 truncated, the byte taken as signed."""
 
-from caso import Caso
+from caso import CAPACIDAD, LECTURA_FALLIDA, Caso, Forma
+
+RESUMEN = "una vida inventada a partir de un nombre, un apellido y un lugar"
 
 INICIO = ("== VIDAFICTA ==\n\n¿Cuál es tu nombre?\n> ¿Cuál es tu apellido?\n> "
           "Dime un lugar...\n> ")
@@ -36,9 +38,26 @@ def t4(nombre, apellido, lugar):
             "nacionalista.")
 
 
+# The wording of the stories is the implementer's; what every wording keeps is the order in
+# which the words fill the slots, and T2's closing blank.
+ORDEN = {t0: "nal", t1: "nln", t2: "lna", t3: "nal", t4: "lna"}
+
+
+def historia(plantilla, nombre, apellido, lugar):
+    palabras = {"n": nombre, "a": apellido, "l": lugar}
+    forma = Forma(INICIO, tuple(palabras[h] for h in ORDEN[plantilla]),
+                  ". \n" if plantilla is t2 else ".\n")
+    return INICIO + plantilla(nombre, apellido, lugar) + "\n", forma
+
+
 def caso(nombre_caso, plantilla, nombre, apellido="Rojas", lugar="Quito"):
-    entrada = f"{nombre}\n{apellido}\n{lugar}\n"
-    return Caso(nombre_caso, entrada, INICIO + plantilla(nombre, apellido, lugar) + "\n")
+    salida, forma = historia(plantilla, nombre, apellido, lugar)
+    return Caso(nombre_caso, f"{nombre}\n{apellido}\n{lugar}\n", salida, forma=forma)
+
+
+def otro(nombre_caso, entrada, plantilla, nombre, apellido, lugar, **opciones):
+    salida, forma = historia(plantilla, nombre, apellido, lugar)
+    return Caso(nombre_caso, entrada, salida, forma=forma, **opciones)
 
 
 # Each side of every boundary between templates.
@@ -62,11 +81,11 @@ CASOS = [caso(f"plantilla_{n}", plantilla, nombre) for n, plantilla, nombre in L
     # A per-cent sign in a word is text, not a conversion.
     caso("por_ciento_en_palabra", t0, "Ana%s", "100%", "%d%%"),
     # A word is cut at 99 bytes; its rest is dropped, not read as the next word.
-    Caso("palabra_de_mas_de_99", "B" + "x" * 149 + " Soto Lima\n",
-         INICIO + t0("B" + "x" * 98, "Soto", "Lima") + "\n"),
+    otro("palabra_de_mas_de_99", "B" + "x" * 149 + " Soto Lima\n", t0, "B" + "x" * 98, "Soto",
+         "Lima", eleccion=CAPACIDAD),
     # Words end at a blank: a compound name gives its second part as the surname.
-    Caso("nombre_compuesto", "Maria Jose\nCali\n", INICIO + t2("Maria", "Jose", "Cali") + "\n"),
-    Caso("sin_entrada", "", INICIO + t4("", "", "") + "\n"),
+    otro("nombre_compuesto", "Maria Jose\nCali\n", t2, "Maria", "Jose", "Cali"),
+    otro("sin_entrada", "", t4, "", "", "", eleccion=LECTURA_FALLIDA),
     # Words outside ASCII are kept byte for byte; also typed at a Windows console.
     caso("acentos", t1, "José", "Núñez", "Perú"),
 ]

@@ -1,6 +1,8 @@
 """numero_letras: a whole number from 1 to 10, then its Spanish name or the refusal."""
 
-from caso import Caso
+from caso import LECTURA_FALLIDA, Caso
+
+RESUMEN = "el nombre en español de un número del 1 al 10"
 
 PREGUNTA = "Ingrese un número entre 1 y 10\n> "
 RECHAZO = "el número ingresado no es válido"
@@ -12,7 +14,7 @@ CASOS = (
        for n in (0, -3, 11, 2147483647, -2147483648)]
     + [
         Caso("segundo_numero_ignorado", "3 4\n", PREGUNTA + "tres\n"),
-        Caso("no_numerico", "tres\n", PREGUNTA + RECHAZO + "\n"),
-        Caso("sin_entrada", "", PREGUNTA + RECHAZO + "\n"),
+        Caso("no_numerico", "tres\n", PREGUNTA + RECHAZO + "\n", eleccion=LECTURA_FALLIDA),
+        Caso("sin_entrada", "", PREGUNTA + RECHAZO + "\n", eleccion=LECTURA_FALLIDA),
     ]
 )

@@ -1,0 +1,52 @@
+// The case tables as comprobar reads them: one data file per program, exported from the tables
+// our own tests are written in.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace comprobar {
+
+using Pares = std::vector<std::pair<std::string, std::string>>;
+
+/// When the wording of the last line is the implementer's: what any wording must keep.
+struct Forma {
+    std::string prefijo;               // the output before that line, exactly
+    std::vector<std::string> huecos;   // words the line holds, in this order
+    std::string final;                 // how the line, and the output, end
+};
+
+/// One case: the bytes typed, the output and exit status expected, and what the run needs.
+/// Texts are as on Linux; `segun` (reglas.h) gives them for the system checked.
+struct Caso {
+    std::string nombre;
+    std::string entrada;
+    std::string salida;
+    int estado = 0;
+    Pares archivos;  // files made in the run's folder before it starts
+    Pares entorno;   // environment; "{carpeta}" in a value names that folder
+    Pares enlaces;   // symbolic links: name, target
+    std::vector<std::pair<std::string, unsigned>> permisos;  // name or "." for the folder, mode
+    std::vector<std::string> fifos;
+    Pares cuenta;    // what "{usuario}" and "{clave}" stand for in our own runs
+    std::optional<std::string> solo;      // "linux" or "windows": the one system it is for
+    std::optional<std::string> eleccion;  // what it pins down that is the implementer's choice
+    std::optional<Forma> forma;
+};
+
+struct Tabla {
+    std::string programa;
+    std::string resumen;
+    std::vector<Caso> casos;
+};
+
+/// The table in the file `ruta`; nothing, and `problema` said, when it cannot be read.
+std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema);
+
+/// Every table in `carpeta`, by program name.
+std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta, std::string& problema);
+
+}  // namespace comprobar

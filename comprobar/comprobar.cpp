@@ -1,0 +1,380 @@
+// comprobar: runs a learner's version of one of the programs on the cases that prove ours, and
+// says case by case whether it behaves the same.
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "archivo.h"
+#include "casos.h"
+#include "consola.h"
+#include "informe.h"
+#include "juicio.h"
+#include "proceso.h"
+#include "reglas.h"
+
+namespace comprobar {
+
+namespace {
+
+constexpr int kEstadoUso = 2;
+// Differences shown in full unless --todo asks for every one.
+constexpr std::size_t kDetallesPorOmision = 3;
+
+#ifdef _WIN32
+constexpr Sistema kEsteSistema = Sistema::windows;
+#else
+constexpr Sistema kEsteSistema = Sistema::linux;
+#endif
+
+constexpr std::string_view kAyuda =
+    "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
+    "     comprobar --lista\n"
+    "     comprobar --ayuda\n"
+    "\n"
+    "Prueba tu versión de PROGRAMA (uno de los que dice «comprobar --lista») con los mismos\n"
+    "casos que prueban la nuestra. A EJECUTABLE, con sus ARGUMENTOS, se le teclea la entrada de\n"
+    "cada caso línea a línea, cada una cuando ha tomado la anterior, y se compara byte a byte lo\n"
+    "que escribe y su estado de salida. Por ejemplo:\n"
+    "  comprobar multiplo ./a.out\n"
+    "  comprobar narrador python3 narrador.py\n"
+    "\n"
+    "Opciones:\n"
+    "  --tiempo S           los segundos que tiene cada caso (5)\n"
+    "  --todo               muestra todas las diferencias, no solo las 3 primeras\n"
+    "  --linux, --windows   espera lo que escribe un programa en ese sistema: LF o CR LF al\n"
+    "                       final de cada línea, -nan o -nan(ind); sin ellas, en este\n"
+    "  --usuario U --clave C\n"
+    "                       para login: la cuenta que espera tu programa\n"
+    "  --estricto           cuentan también los casos que dependen de una elección, y las\n"
+    "                       frases del narrador deben ser las nuestras\n"
+    "  --casos CARPETA      dónde están los archivos de casos\n"
+    "\n"
+    "Cada caso da una línea: [bien], [MAL] y por qué, o [elección] cuando lo que hace depende de\n"
+    "una elección de quien escribe el programa; esos no cuentan. En las diferencias, \\n es un\n"
+    "fin de línea, \\r un retorno de carro, \\t un tabulador, · un blanco al final de una línea,\n"
+    "\\\\ una barra invertida y \\xHH un byte que no es texto.\n"
+    "\n"
+    "Antes de leer, un programa debe mostrar su pregunta: por una tubería, printf guarda el texto\n"
+    "hasta que se vacía la salida, así que llama a fflush(stdout) antes de cada scanf.\n"
+    "\n"
+    "Estado de salida: 0 cuando todos los casos que cuentan salen bien, 1 cuando alguno no, 2\n"
+    "cuando la orden no se puede cumplir.\n";
+
+struct Opciones {
+    std::chrono::milliseconds tiempo{5000};
+    bool todo = false;
+    bool estricto = false;
+    Sistema sistema = kEsteSistema;
+    std::optional<std::string> usuario, clave, casos;
+    std::string programa;
+    std::vector<std::string> orden;  // the executable and its arguments
+};
+
+void escribir(std::string_view texto) { consola::escribir("%s", texto); }
+
+int usoIncorrecto(std::string_view problema) {
+    consola::escribirError("comprobar: " + std::string(problema) +
+                           "\n«comprobar --ayuda» dice cómo se usa.\n");
+    return kEstadoUso;
+}
+
+std::optional<std::chrono::milliseconds> segundos(std::string_view texto) {
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error != std::errc{} || fin != texto.data() + texto.size() || !(valor > 0) ||
+        valor > 86400) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(static_cast<long long>(valor * 1000));
+}
+
+// Options come first; the program's name ends them, and everything after the executable is
+// its own arguments.
+std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>& args) {
+    Opciones o;
+    std::size_t i = 1;
+    auto valor = [&]() -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        const std::string& a = args[i];
+        if (a == "--todo") {
+            o.todo = true;
+        } else if (a == "--estricto") {
+            o.estricto = true;
+        } else if (a == "--linux") {
+            o.sistema = Sistema::linux;
+        } else if (a == "--windows") {
+            o.sistema = Sistema::windows;
+        } else if (a == "--tiempo") {
+            const auto v = valor();
+            const auto t = v ? segundos(*v) : std::nullopt;
+            if (!t) {
+                return std::string("--tiempo pide un número de segundos mayor que 0");
+            }
+            o.tiempo = *t;
+        } else if (a == "--usuario" || a == "--clave" || a == "--casos") {
+            const auto v = valor();
+            if (!v) {
+                return a + " pide un valor";
+            }
+            (a == "--usuario" ? o.usuario : a == "--clave" ? o.clave : o.casos) = *v;
+        } else {
+            return "no conozco la opción «" + a + "»";
+        }
+    }
+    if (args.size() - i < 2) {
+        return std::string("faltan el programa y el ejecutable");
+    }
+    o.programa = args[i];
+    o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    if (o.usuario.has_value() != o.clave.has_value()) {
+        return std::string("--usuario y --clave van juntas");
+    }
+    return o;
+}
+
+std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
+    if (dada) {
+        return std::filesystem::u8path(*dada);
+    }
+    // Installed, and in the build tree, the data files are in share/ beside bin/.
+    const auto propia = acceso::carpetaDelPrograma().value_or("");
+    return std::filesystem::u8path(propia) / ".." / "share" / "consolas-es" / "casos";
+}
+
+int listar(const std::optional<std::string>& carpeta) {
+    std::string problema;
+    const auto tablas = leerTablas(carpetaDeCasos(carpeta), problema);
+    if (tablas.empty()) {
+        return usoIncorrecto(problema.empty() ? "no hay archivos de casos" : problema);
+    }
+    std::size_t ancho = 0;
+    for (const auto& t : tablas) {
+        ancho = std::max(ancho, t.programa.size());
+    }
+    for (const auto& t : tablas) {
+        escribir(t.programa + std::string(ancho + 2 - t.programa.size(), ' ') + t.resumen + " (" +
+                 std::to_string(t.casos.size()) + " casos)\n");
+    }
+    return consola::terminar(0);
+}
+
+std::string sustituir(std::string texto, std::string_view marca, std::string_view valor) {
+    for (auto i = texto.find(marca); i != std::string::npos; i = texto.find(marca, i + valor.size())) {
+        texto.replace(i, marca.size(), valor);
+    }
+    return texto;
+}
+
+// The run's folder with what the case puts in it, and the environment it adds.
+bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& orden,
+              std::string& problema) {
+    namespace fs = std::filesystem;
+    for (const auto& [nombre, contenido] : caso.archivos) {
+        std::ofstream archivo(carpeta / fs::u8path(nombre), std::ios::binary);
+        archivo.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
+        if (!archivo.flush()) {
+            problema = "no se pudo escribir " + nombre;
+            return false;
+        }
+    }
+    for (const auto& nombre : caso.fifos) {
+        if (!hacerFifo(carpeta / fs::u8path(nombre))) {
+            problema = "no se pudo crear la FIFO " + nombre;
+            return false;
+        }
+    }
+    std::error_code e;
+    for (const auto& [nombre, destino] : caso.enlaces) {
+        fs::create_symlink(fs::u8path(destino), carpeta / fs::u8path(nombre), e);
+    }
+    for (const auto& [nombre, modo] : caso.permisos) {
+        fs::permissions(nombre == "." ? carpeta : carpeta / fs::u8path(nombre),
+                        static_cast<fs::perms>(modo), e);
+    }
+    if (e) {
+        problema = "no se pudo preparar la carpeta del caso: " + e.message();
+        return false;
+    }
+    const std::string ruta = reinterpret_cast<const char*>(carpeta.u8string().c_str());
+    for (const auto& [nombre, valor] : caso.entorno) {
+        orden.entorno.emplace_back(nombre, sustituir(valor, "{carpeta}", ruta));
+    }
+    orden.carpeta = carpeta;
+    return true;
+}
+
+void borrar(const std::filesystem::path& carpeta) {
+    std::error_code e;
+    std::filesystem::permissions(carpeta, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, e);
+    std::filesystem::remove_all(carpeta, e);
+}
+
+// What is shown of a case that did not pass: its input, how its output differs, what it
+// wrote on standard error.
+void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
+    std::string entrada;
+    for (const auto& l : e.lineas) {
+        entrada += l;
+    }
+    escribir("    entrada: " + (entrada.empty() ? std::string("(ninguna)") : visible(entrada)) +
+             "\n");
+    if (j.salidaDistinta) {
+        std::string d = diferencias(e.salida, r.salida);
+        for (std::size_t i = 0; i < d.size();) {
+            const auto fin = d.find('\n', i);
+            escribir("    " + d.substr(i, fin - i) + "\n");
+            i = fin + 1;
+        }
+    }
+    if (j.sinPregunta) {
+        const std::size_t k = *j.sinPregunta;
+        const std::size_t hasta = r.tomadas[k];
+        escribir("    al tomar la línea " + std::to_string(k + 1) + " («" + visible(e.lineas[k]) +
+                 "») había escrito " + std::to_string(hasta) + " bytes: «" +
+                 visible(std::string_view(r.salida).substr(0, std::min(hasta, r.salida.size()))) +
+                 "»; primera diferencia en el byte " + std::to_string(hasta) + "\n");
+    }
+    if (!r.error.empty()) {
+        const std::string_view error(r.error);
+        escribir("    salida de error: " + visible(error.substr(0, 300)) +
+                 (error.size() > 300 ? "…" : "") + "\n");
+    }
+}
+
+int comprobarTabla(const Opciones& o) {
+    std::string problema;
+    const auto carpeta = carpetaDeCasos(o.casos);
+    const auto tabla = leerTabla(carpeta / std::filesystem::u8path(o.programa + ".json"), problema);
+    if (!tabla) {
+        return usoIncorrecto("no hay casos de «" + o.programa +
+                             "»; «comprobar --lista» dice de qué programas los hay");
+    }
+    const auto ejecutable = ubicar(o.orden[0], problema);
+    if (!ejecutable) {
+        return usoIncorrecto(problema);
+    }
+    const bool conCuenta = std::any_of(tabla->casos.begin(), tabla->casos.end(),
+                                       [](const Caso& c) { return !c.cuenta.empty(); });
+    if (o.usuario && !conCuenta) {
+        return usoIncorrecto("--usuario y --clave solo valen para login");
+    }
+    Pares cuenta;
+    if (o.usuario) {
+        cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
+    } else if (conCuenta) {
+        for (const auto& c : tabla->casos) {
+            if (!c.cuenta.empty()) {
+                escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                         c.cuenta[0].second + ", contraseña " + c.cuenta[1].second + ".\n");
+                break;
+            }
+        }
+    }
+    const std::string_view nombreSistema = o.sistema == Sistema::linux ? "Linux" : "Windows";
+    escribir(o.programa + ": " + tabla->resumen + "; lo que escribe en " +
+             std::string(nombreSistema) + "\n");
+
+    std::size_t cuentan = 0, bien = 0, elecciones = 0, ajenos = 0, detallados = 0;
+    for (const auto& caso : tabla->casos) {
+        if (caso.solo && *caso.solo != (o.sistema == Sistema::linux ? "linux" : "windows")) {
+            ++ajenos;
+            continue;
+        }
+        const auto carpetaCaso = carpetaNueva(problema);
+        Orden orden{o.orden, {}, {}};
+        orden.argumentos[0] = *ejecutable;
+        if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
+            if (carpetaCaso) {
+                borrar(*carpetaCaso);
+            }
+            consola::escribirError("comprobar: " + problema + "\n");
+            return consola::terminar(kEstadoUso);
+        }
+        const Esperado e = esperado(caso, cuenta, o.sistema);
+        const auto r = ejecutar(orden, e.lineas, o.tiempo, problema);
+        borrar(*carpetaCaso);
+        if (!r) {
+            consola::escribirError("comprobar: " + problema + "\n");
+            return consola::terminar(kEstadoUso);
+        }
+        const Juicio j = juzgar(e, caso.estado, *r, o.tiempo, o.estricto);
+        const bool paso = j.fallos.empty();
+        const bool cuenta_ = !caso.eleccion || o.estricto;
+        std::string linea;
+        if (!cuenta_) {
+            ++elecciones;
+            linea = "[elección] " + caso.nombre + ": " +
+                    (paso ? std::string("igual") : j.fallos[0]) + "; depende de una elección (" +
+                    *caso.eleccion + "); no cuenta";
+        } else {
+            ++cuentan;
+            bien += paso ? 1U : 0U;
+            linea = (paso ? "[bien] " : "[MAL] ") + caso.nombre;
+            if (!paso) {
+                std::string todos;
+                for (const auto& f : j.fallos) {
+                    todos += (todos.empty() ? "" : "; ") + f;
+                }
+                linea += ": " + todos;
+            } else if (j.enForma) {
+                linea += ": la historia tiene la forma pedida, con frases propias";
+            }
+        }
+        escribir(linea + "\n");
+        if (!paso && cuenta_ && (o.todo || detallados < kDetallesPorOmision)) {
+            ++detallados;
+            detallar(e, *r, j);
+        }
+        consola::vaciarSalida();
+    }
+    std::string resumen = std::to_string(bien) + " de " + std::to_string(cuentan) +
+                          " casos iguales";
+    if (elecciones > 0) {
+        resumen += "; " + std::to_string(elecciones) +
+                   (elecciones == 1 ? " depende de una elección y no cuenta"
+                                    : " dependen de una elección y no cuentan");
+    }
+    if (ajenos > 0) {
+        resumen += "; " + std::to_string(ajenos) + (ajenos == 1 ? " es" : " son") + " solo de " +
+                   (o.sistema == Sistema::linux ? "Windows" : "Linux");
+    }
+    escribir(resumen + "\n");
+    return consola::terminar(bien == cuentan ? 0 : 1);
+}
+
+}  // namespace
+
+}  // namespace comprobar
+
+int main(int argc, char** argv) {
+    using namespace comprobar;
+    const auto args = acceso::argumentos(argc, argv);
+    if (args.size() == 2 && (args[1] == "--ayuda" || args[1] == "--help")) {
+        escribir(kAyuda);
+        return consola::terminar(0);
+    }
+    if (args.size() >= 2 && args[1] == "--lista") {
+        std::optional<std::string> carpeta;
+        if (args.size() == 4 && args[2] == "--casos") {
+            carpeta = args[3];
+        } else if (args.size() != 2) {
+            return usoIncorrecto("--lista va sola, o con --casos CARPETA");
+        }
+        return listar(carpeta);
+    }
+    const auto opciones = leerOpciones(args);
+    if (const auto* problema = std::get_if<std::string>(&opciones)) {
+        return usoIncorrecto(*problema);
+    }
+    return comprobarTabla(std::get<Opciones>(opciones));
+}

@@ -1,0 +1,194 @@
+#include "informe.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "juicio.h"
+#include "utf8.h"
+
+namespace comprobar {
+
+namespace {
+
+// A diff needs a table of lines by lines; past this size only the first differing line is shown.
+constexpr std::size_t kLineasComparables = 2000;
+// Longer lines are cut when shown.
+constexpr std::size_t kAnchoMostrado = 300;
+// Unchanged lines shown around each change.
+constexpr std::size_t kContexto = 2;
+
+std::string escapeHex(unsigned char b) {
+    char texto[8];
+    std::snprintf(texto, sizeof texto, "\\x%02X", static_cast<unsigned>(b));
+    return texto;
+}
+
+// A line cut where it ends, its end kept.
+std::vector<std::string_view> lineas(std::string_view texto) {
+    std::vector<std::string_view> r;
+    while (!texto.empty()) {
+        const auto fin = texto.find('\n');
+        const auto largo = fin == std::string_view::npos ? texto.size() : fin + 1;
+        r.push_back(texto.substr(0, largo));
+        texto.remove_prefix(largo);
+    }
+    return r;
+}
+
+std::string mostrada(std::string_view linea) {
+    if (linea.size() <= kAnchoMostrado) {
+        return visible(linea);
+    }
+    // Cut at a character's start, so no sequence is split.
+    std::size_t corte = kAnchoMostrado;
+    while (corte > 0 && (static_cast<unsigned char>(linea[corte]) & 0xC0) == 0x80) {
+        --corte;
+    }
+    return visible(linea.substr(0, corte)) + "… (" + std::to_string(linea.size() - corte) +
+           " bytes más)";
+}
+
+struct Cambio {
+    char signo;  // ' ', '-' or '+'
+    std::size_t a, b;  // line indexes in the expected and the received output
+};
+
+// The shortest edit between two lists of lines, by their longest common subsequence.
+std::vector<Cambio> editar(const std::vector<std::string_view>& a,
+                           const std::vector<std::string_view>& b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::uint32_t> largo((n + 1) * (m + 1), 0);
+    auto en = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return largo[i * (m + 1) + j]; };
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            en(i, j) = a[i] == b[j] ? en(i + 1, j + 1) + 1 : std::max(en(i + 1, j), en(i, j + 1));
+        }
+    }
+    std::vector<Cambio> r;
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a[i] == b[j]) {
+            r.push_back({' ', i++, j++});
+        } else if (j < m && (i == n || en(i, j + 1) >= en(i + 1, j))) {
+            r.push_back({'+', i, j++});
+        } else {
+            r.push_back({'-', i++, j});
+        }
+    }
+    return r;
+}
+
+std::string unificada(const std::vector<std::string_view>& a,
+                      const std::vector<std::string_view>& b) {
+    const auto cambios = editar(a, b);
+    std::vector<std::size_t> cambiados;
+    for (std::size_t k = 0; k < cambios.size(); ++k) {
+        if (cambios[k].signo != ' ') {
+            cambiados.push_back(k);
+        }
+    }
+    std::string r = "--- esperada\n+++ recibida\n";
+    for (std::size_t k = 0; k < cambiados.size();) {
+        // One hunk: changes no more than two contexts apart, with a context around them.
+        std::size_t ultimo = k;
+        while (ultimo + 1 < cambiados.size() &&
+               cambiados[ultimo + 1] - cambiados[ultimo] <= 2 * kContexto + 1) {
+            ++ultimo;
+        }
+        const std::size_t inicio = cambiados[k] >= kContexto ? cambiados[k] - kContexto : 0;
+        const std::size_t fin = std::min(cambiados[ultimo] + kContexto + 1, cambios.size());
+        std::size_t enA = 0, enB = 0;
+        for (std::size_t x = inicio; x < fin; ++x) {
+            enA += cambios[x].signo != '+' ? 1U : 0U;
+            enB += cambios[x].signo != '-' ? 1U : 0U;
+        }
+        r += "@@ -" + std::to_string(cambios[inicio].a + 1) + "," + std::to_string(enA) + " +" +
+             std::to_string(cambios[inicio].b + 1) + "," + std::to_string(enB) + " @@\n";
+        for (std::size_t x = inicio; x < fin; ++x) {
+            const auto& c = cambios[x];
+            r += c.signo;
+            r += mostrada(c.signo == '+' ? b[c.b] : a[c.a]);
+            r += '\n';
+        }
+        k = ultimo + 1;
+    }
+    return r;
+}
+
+// The line of `texto` that holds the byte at `offset`, or an empty one past its end.
+std::string_view lineaEn(std::string_view texto, std::size_t offset) {
+    if (offset >= texto.size()) {
+        return {};
+    }
+    const auto antes = offset == 0 ? std::string_view::npos : texto.rfind('\n', offset - 1);
+    const std::size_t desde = antes == std::string_view::npos ? 0 : antes + 1;
+    const auto fin = texto.find('\n', offset);
+    return texto.substr(desde, fin == std::string_view::npos ? std::string_view::npos
+                                                             : fin + 1 - desde);
+}
+
+// A blank followed only by more blanks and a line end, or by nothing.
+bool blancoFinal(std::string_view bytes, std::size_t i) {
+    const auto j = bytes.find_first_not_of(' ', i);
+    return j == std::string_view::npos || bytes[j] == '\n' ||
+           (bytes[j] == '\r' && (j + 1 == bytes.size() || bytes[j + 1] == '\n'));
+}
+
+}  // namespace
+
+std::string visible(std::string_view bytes) {
+    std::string r;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t largo = consola::largoUtf8(bytes.substr(i));
+        if (b == ' ' && blancoFinal(bytes, i)) {
+            r += "·";
+        } else if (b == '\n') {
+            r += "\\n";
+        } else if (b == '\r') {
+            r += "\\r";
+        } else if (b == '\t') {
+            r += "\\t";
+        } else if (b == '\\') {
+            r += "\\\\";
+        } else if (b < 0x20 || b == 0x7F || largo == 0 ||
+                   (largo == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)) {
+            // Control bytes, C1 controls included, would move a terminal's cursor.
+            for (std::size_t k = 0; k < std::max<std::size_t>(largo, 1); ++k) {
+                r += escapeHex(static_cast<unsigned char>(bytes[i + k]));
+            }
+            i += std::max<std::size_t>(largo, 1);
+            continue;
+        } else {
+            r.append(bytes.substr(i, largo));
+            i += largo;
+            continue;
+        }
+        ++i;
+    }
+    return r;
+}
+
+std::string diferencias(std::string_view esperada, std::string_view recibida) {
+    const auto a = lineas(esperada), b = lineas(recibida);
+    std::string r;
+    if (a.size() <= kLineasComparables && b.size() <= kLineasComparables) {
+        r = unificada(a, b);
+    }
+    const std::size_t primero = primeraDiferencia(esperada, recibida);
+    r += "primera diferencia en el byte " + std::to_string(primero) + " (se esperaban " +
+         std::to_string(esperada.size()) + " bytes y llegaron " + std::to_string(recibida.size()) +
+         ")\n";
+    if (a.size() > kLineasComparables || b.size() > kLineasComparables) {
+        const auto linea = std::count(esperada.begin(),
+                                      esperada.begin() + static_cast<std::ptrdiff_t>(primero), '\n');
+        r += "en la línea " + std::to_string(linea + 1) + ":\n-" +
+             mostrada(lineaEn(esperada, primero)) + "\n+" + mostrada(lineaEn(recibida, primero)) +
+             "\n";
+    }
+    return r;
+}
+
+}  // namespace comprobar

@@ -1,0 +1,18 @@
+// What comprobar shows of a difference: bytes made readable and the lines that differ.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace comprobar {
+
+/// `bytes` as they can be read in a terminal: each line end as \n (and \r before it), a tab
+/// as \t, a blank before a line end or at the very end as ·, a backslash as \\, other control
+/// bytes and bytes that are not UTF-8 as \xHH.
+std::string visible(std::string_view bytes);
+
+/// The lines in which `recibida` differs from `esperada`, as a unified diff of their visible
+/// forms, then the offset of the first differing byte and both sizes.
+std::string diferencias(std::string_view esperada, std::string_view recibida);
+
+}  // namespace comprobar

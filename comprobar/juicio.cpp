@@ -1,0 +1,113 @@
+#include "juicio.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace comprobar {
+
+namespace {
+
+// The shape a story of the program's own wording must keep: the fixed text before it, one
+// line, the words in their order, the ending.
+bool tieneLaForma(const Forma& f, std::string_view salida) {
+    if (salida.size() < f.prefijo.size() + f.final.size() || !salida.starts_with(f.prefijo) ||
+        !salida.ends_with(f.final)) {
+        return false;
+    }
+    const std::string_view linea =
+        salida.substr(f.prefijo.size(), salida.size() - f.prefijo.size() - f.final.size());
+    if (linea.find('\n') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t desde = 0;
+    for (const auto& hueco : f.huecos) {
+        const auto i = linea.find(hueco, desde);
+        if (i == std::string_view::npos) {
+            return false;
+        }
+        desde = i + hueco.size();
+    }
+    return true;
+}
+
+std::string segundos(std::chrono::milliseconds limite) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%g", static_cast<double>(limite.count()) / 1000.0);
+    return texto;
+}
+
+std::string hexadecimal(unsigned long codigo) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "0x%08lX", codigo);
+    return texto;
+}
+
+// Every program shows its prompt before it waits for an answer: by the time it takes a line,
+// it has written something since it was given the line before (since it started, for the
+// first). A line of blanks answers nothing, so the line after it is not judged.
+std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
+    if (e.salida.empty()) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < r.tomadas.size() && k < e.lineas.size(); ++k) {
+        if (k > 0 && enBlanco(e.lineas[k - 1])) {
+            continue;
+        }
+        const std::size_t antes = k == 0 ? 0 : r.dadas[k - 1];
+        if (r.tomadas[k] <= antes) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::size_t primeraDiferencia(std::string_view a, std::string_view b) {
+    const auto [i, j] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<std::size_t>(i - a.begin());
+}
+
+Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
+              std::chrono::milliseconds limite, bool exacto) {
+    Juicio j;
+    using Fin = Resultado::Fin;
+    switch (r.fin) {
+    case Fin::tiempo:
+        j.fallos.push_back("no terminó en " + segundos(limite) + " s");
+        break;
+    case Fin::senal:
+        j.fallos.push_back("terminó por la señal " +
+                           (r.nombre.empty() ? "" : r.nombre + " ") + "(" +
+                           std::to_string(r.codigo) + ")");
+        break;
+    case Fin::excepcion:
+        j.fallos.push_back("terminó por la excepción " + hexadecimal(r.codigo));
+        break;
+    case Fin::normal:
+        if (r.codigo != static_cast<unsigned long>(estado)) {
+            j.fallos.push_back("terminó con el estado " + std::to_string(r.codigo) +
+                               "; se esperaba " + std::to_string(estado));
+        }
+        break;
+    }
+    if (r.salida != esperado.salida) {
+        if (!exacto && esperado.forma && tieneLaForma(*esperado.forma, r.salida)) {
+            j.enForma = true;
+        } else {
+            j.salidaDistinta = true;
+            j.fallos.insert(j.fallos.begin(), "la salida es distinta");
+        }
+    }
+    if (!r.error.empty()) {
+        j.fallos.push_back("escribió en la salida de error");
+    }
+    j.sinPregunta = sinPregunta(esperado, r);
+    if (j.sinPregunta) {
+        j.fallos.push_back("tomó la línea " + std::to_string(*j.sinPregunta + 1) +
+                           " de la entrada sin haber mostrado antes su pregunta");
+    }
+    return j;
+}
+
+}  // namespace comprobar
