@@ -1,7 +1,7 @@
 # Warnings, link mode and platform selection shared by every target.
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-                    -Wold-style-cast -Wnon-virtual-dtor -Wformat=2)
+add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wformat=2
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast$<SEMICOLON>-Wnon-virtual-dtor>)
 if(ESTRICTO)
     add_compile_options(-Werror)
 endif()

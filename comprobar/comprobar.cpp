@@ -38,13 +38,15 @@ constexpr std::string_view kAyuda =
     "Prueba tu versión de PROGRAMA (uno de los que dice «comprobar --lista») con los mismos\n"
     "casos que prueban la nuestra. A EJECUTABLE, con sus ARGUMENTOS, se le teclea la entrada de\n"
     "cada caso línea a línea, cada una cuando ha tomado la anterior, y se compara byte a byte lo\n"
-    "que escribe y su estado de salida. Por ejemplo:\n"
+    "que escribe y su estado de salida. Cada caso corre en una carpeta nueva: un argumento que\n"
+    "nombra un archivo de aquí se le da con su ruta completa. Por ejemplo:\n"
     "  comprobar multiplo ./a.out\n"
     "  comprobar narrador python3 narrador.py\n"
     "\n"
     "Opciones:\n"
     "  --tiempo S           los segundos que tiene cada caso (5)\n"
     "  --todo               muestra todas las diferencias, no solo las 3 primeras\n"
+    "  --caso NOMBRE        solo ese caso\n"
     "  --linux, --windows   espera lo que escribe un programa en ese sistema: LF o CR LF al\n"
     "                       final de cada línea, -nan o -nan(ind); sin ellas, en este\n"
     "  --usuario U --clave C\n"
@@ -69,7 +71,7 @@ struct Opciones {
     bool todo = false;
     bool estricto = false;
     Sistema sistema = kEsteSistema;
-    std::optional<std::string> usuario, clave, casos;
+    std::optional<std::string> usuario, clave, casos, caso;
     std::string programa;
     std::vector<std::string> orden;  // the executable and its arguments
 };
@@ -120,12 +122,15 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
                 return std::string("--tiempo pide un número de segundos mayor que 0");
             }
             o.tiempo = *t;
-        } else if (a == "--usuario" || a == "--clave" || a == "--casos") {
+        } else if (a == "--usuario" || a == "--clave" || a == "--casos" || a == "--caso") {
             const auto v = valor();
             if (!v) {
                 return a + " pide un valor";
             }
-            (a == "--usuario" ? o.usuario : a == "--clave" ? o.clave : o.casos) = *v;
+            (a == "--usuario" ? o.usuario
+             : a == "--clave" ? o.clave
+             : a == "--casos" ? o.casos
+                              : o.caso) = *v;
         } else {
             return "no conozco la opción «" + a + "»";
         }
@@ -263,6 +268,21 @@ int comprobarTabla(const Opciones& o) {
     if (!ejecutable) {
         return usoIncorrecto(problema);
     }
+    if (o.caso && std::none_of(tabla->casos.begin(), tabla->casos.end(),
+                               [&](const Caso& c) { return c.nombre == *o.caso; })) {
+        return usoIncorrecto(o.programa + " no tiene el caso «" + *o.caso + "»");
+    }
+    // Each case runs in a folder of its own: an argument naming a file here, such as a
+    // script, is given with its full path.
+    std::vector<std::string> argumentos{*ejecutable};
+    for (std::size_t i = 1; i < o.orden.size(); ++i) {
+        std::error_code e;
+        const auto ruta = std::filesystem::u8path(o.orden[i]);
+        argumentos.push_back(std::filesystem::exists(ruta, e) && ruta.is_relative()
+                                 ? reinterpret_cast<const char*>(
+                                       std::filesystem::absolute(ruta, e).u8string().c_str())
+                                 : o.orden[i]);
+    }
     const bool conCuenta = std::any_of(tabla->casos.begin(), tabla->casos.end(),
                                        [](const Caso& c) { return !c.cuenta.empty(); });
     if (o.usuario && !conCuenta) {
@@ -286,13 +306,15 @@ int comprobarTabla(const Opciones& o) {
 
     std::size_t cuentan = 0, bien = 0, elecciones = 0, ajenos = 0, detallados = 0;
     for (const auto& caso : tabla->casos) {
+        if (o.caso && caso.nombre != *o.caso) {
+            continue;
+        }
         if (caso.solo && *caso.solo != (o.sistema == Sistema::linux ? "linux" : "windows")) {
             ++ajenos;
             continue;
         }
         const auto carpetaCaso = carpetaNueva(problema);
-        Orden orden{o.orden, {}, {}};
-        orden.argumentos[0] = *ejecutable;
+        Orden orden{argumentos, {}, {}};
         if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
             if (carpetaCaso) {
                 borrar(*carpetaCaso);

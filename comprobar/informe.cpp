@@ -71,10 +71,10 @@ std::vector<Cambio> editar(const std::vector<std::string_view>& a,
     while (i < n || j < m) {
         if (i < n && j < m && a[i] == b[j]) {
             r.push_back({' ', i++, j++});
-        } else if (j < m && (i == n || en(i, j + 1) >= en(i + 1, j))) {
-            r.push_back({'+', i, j++});
-        } else {
+        } else if (i < n && (j == m || en(i + 1, j) >= en(i, j + 1))) {
             r.push_back({'-', i++, j});
+        } else {
+            r.push_back({'+', i, j++});
         }
     }
     return r;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "informe.h"
+
 namespace comprobar {
 
 namespace {
@@ -28,6 +30,17 @@ bool tieneLaForma(const Forma& f, std::string_view salida) {
         desde = i + hueco.size();
     }
     return true;
+}
+
+// The shape put in words, for a learner whose sentences are their own.
+std::string forma(const Forma& f) {
+    std::string huecos;
+    for (std::size_t i = 0; i < f.huecos.size(); ++i) {
+        huecos += (i == 0 ? "" : i + 1 == f.huecos.size() ? " y " : ", ") + std::string("«") +
+                  visible(f.huecos[i]) + "»";
+    }
+    return "tras las preguntas, una sola línea con " + huecos +
+           " en ese orden, terminada en «" + visible(f.final) + "»";
 }
 
 std::string segundos(std::chrono::milliseconds limite) {
@@ -96,7 +109,10 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
             j.enForma = true;
         } else {
             j.salidaDistinta = true;
-            j.fallos.insert(j.fallos.begin(), "la salida es distinta");
+            j.fallos.insert(j.fallos.begin(), !exacto && esperado.forma
+                                                  ? "la salida es distinta, también en su forma: " +
+                                                        forma(*esperado.forma)
+                                                  : std::string("la salida es distinta"));
         }
     }
     if (!r.error.empty()) {

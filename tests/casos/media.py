@@ -16,6 +16,8 @@ CASOS = [
     Caso("dos_enteros", "3\n4\n", dialogo(2, "3.50")),
     Caso("tercer_dato_sin_pregunta", "3 4 5\n", dialogo(2, "3.50")),
     Caso("decimales", "2.5\n3\n", dialogo(2, "2.75")),
+    # An exact tie in the second decimal goes to the even digit.
+    Caso("empate_a_par", "0.125\n0\n", dialogo(2, "0.12")),
     Caso("cero_termina", "5\n0\n", dialogo(2, "5.00")),
     Caso("precision_simple", "16777217\n0\n", dialogo(2, "16777216.00")),
     Caso("cero_primero", "0\n4\n", dialogo(1, "-nan")),

@@ -1,0 +1,527 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <utility>
+
+#include "proceso.h"
+#include "texto_ancho.h"
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace comprobar {
+
+namespace {
+
+using acceso::ancho;
+using acceso::utf8;
+using Reloj = std::chrono::steady_clock;
+
+// A handle closed when it goes out of scope.
+class Asa {
+public:
+    explicit Asa(HANDLE h = nullptr) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    Asa(Asa&& otra) noexcept : h_(std::exchange(otra.h_, nullptr)) {}
+    Asa& operator=(Asa&& otra) noexcept {
+        if (this != &otra) {
+            cerrar();
+            h_ = std::exchange(otra.h_, nullptr);
+        }
+        return *this;
+    }
+    Asa(const Asa&) = delete;
+    Asa& operator=(const Asa&) = delete;
+    ~Asa() { cerrar(); }
+    HANDLE h() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    void cerrar() {
+        if (h_ != nullptr) {
+            CloseHandle(h_);
+            h_ = nullptr;
+        }
+    }
+
+private:
+    HANDLE h_;
+};
+
+std::string mensajeDe(DWORD codigo) {
+    wchar_t* texto = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, codigo, 0, reinterpret_cast<LPWSTR>(&texto), 0, nullptr);
+    std::wstring r(texto != nullptr ? texto : L"", n);
+    LocalFree(texto);
+    while (!r.empty() && (r.back() == L'\n' || r.back() == L'\r' || r.back() == L'.')) {
+        r.pop_back();
+    }
+    return r.empty() ? "error " + std::to_string(codigo) : utf8(r);
+}
+
+constexpr DWORD kCuotaEntrada = 65536;
+
+// Both ends not inheritable: the child's end is made so on its own, and only it is handed over.
+bool tuberia(Asa& lector, Asa& escritor, DWORD tamano) {
+    HANDLE l = nullptr, e = nullptr;
+    if (CreatePipe(&l, &e, nullptr, tamano) == 0) {
+        return false;
+    }
+    lector = Asa(l);
+    escritor = Asa(e);
+    return true;
+}
+
+bool heredable(const Asa& a) { return SetHandleInformation(a.h(), HANDLE_FLAG_INHERIT, 1) != 0; }
+
+// Quoted so that CommandLineToArgvW and the C runtime give back `argumento` as it is: only
+// backslashes before a quote, or before the closing one, are doubled.
+void citar(std::wstring& linea, std::wstring_view argumento) {
+    if (!argumento.empty() && argumento.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
+        linea += argumento;
+        return;
+    }
+    linea += L'"';
+    std::size_t barras = 0;
+    for (const wchar_t c : argumento) {
+        if (c == L'\\') {
+            ++barras;
+            continue;
+        }
+        linea.append(c == L'"' ? 2 * barras + 1 : barras, L'\\');
+        barras = 0;
+        linea += c;
+    }
+    linea.append(2 * barras, L'\\');
+    linea += L'"';
+}
+
+std::wstring lineaDeOrdenes(const std::vector<std::string>& argumentos) {
+    std::wstring linea;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        const std::wstring argumento = ancho(argumentos[i]);
+        if (i > 0) {
+            linea += L' ';
+        }
+        // The program's name is read up to the next quote, backslashes and all.
+        if (i == 0 && argumento.find(L'"') == std::wstring::npos) {
+            linea += L'"' + argumento + L'"';
+        } else {
+            citar(linea, argumento);
+        }
+    }
+    return linea;
+}
+
+// The name of an entry: up to the first '=' past the start, as "=C:=C:\x" names "=C:".
+std::wstring_view nombreDe(std::wstring_view entrada) {
+    return entrada.substr(0, entrada.find(L'=', 1));
+}
+
+int compararNombres(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE);
+}
+
+// Ours with `orden.entorno` on top, sorted by name without regard to case, as Windows keeps it.
+std::vector<wchar_t> entornoDelHijo(const Orden& orden) {
+    std::vector<std::wstring> entradas;
+    if (wchar_t* actual = GetEnvironmentStringsW(); actual != nullptr) {
+        for (const wchar_t* p = actual; *p != L'\0'; p += std::wcslen(p) + 1) {
+            entradas.emplace_back(p);
+        }
+        FreeEnvironmentStringsW(actual);
+    }
+    for (const auto& [nombre, valor] : orden.entorno) {
+        const std::wstring n = ancho(nombre);
+        std::erase_if(entradas, [&](const std::wstring& e) {
+            return compararNombres(nombreDe(e), n) == CSTR_EQUAL;
+        });
+        entradas.push_back(n + L"=" + ancho(valor));
+    }
+    std::stable_sort(entradas.begin(), entradas.end(), [](const auto& a, const auto& b) {
+        return compararNombres(nombreDe(a), nombreDe(b)) == CSTR_LESS_THAN;
+    });
+    std::vector<wchar_t> bloque;
+    for (const auto& e : entradas) {
+        bloque.insert(bloque.end(), e.begin(), e.end());
+        bloque.push_back(L'\0');
+    }
+    bloque.push_back(L'\0');
+    if (entradas.empty()) {
+        bloque.push_back(L'\0');
+    }
+    return bloque;
+}
+
+// The attribute that hands the child just `asas`; null where the system will not make one.
+class SoloEstas {
+public:
+    explicit SoloEstas(std::array<HANDLE, 3>& asas) {
+        SIZE_T tamano = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &tamano);
+        void* memoria = tamano > 0 ? HeapAlloc(GetProcessHeap(), 0, tamano) : nullptr;
+        if (memoria == nullptr) {
+            return;
+        }
+        auto* lista = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria);
+        if (InitializeProcThreadAttributeList(lista, 1, 0, &tamano) == 0) {
+            HeapFree(GetProcessHeap(), 0, memoria);
+            return;
+        }
+        lista_ = lista;
+        if (UpdateProcThreadAttribute(lista, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas.data(),
+                                      sizeof(HANDLE) * asas.size(), nullptr, nullptr) == 0) {
+            liberar();
+        }
+    }
+    SoloEstas(const SoloEstas&) = delete;
+    SoloEstas& operator=(const SoloEstas&) = delete;
+    ~SoloEstas() { liberar(); }
+    LPPROC_THREAD_ATTRIBUTE_LIST lista() const { return lista_; }
+
+private:
+    void liberar() {
+        if (lista_ != nullptr) {
+            DeleteProcThreadAttributeList(lista_);
+            HeapFree(GetProcessHeap(), 0, lista_);
+            lista_ = nullptr;
+        }
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST lista_ = nullptr;
+};
+
+void guardar(std::string& destino, const char* datos, std::size_t n) {
+    if (destino.size() < kSalidaGuardada) {
+        destino.append(datos, std::min(n, kSalidaGuardada - destino.size()));
+    }
+}
+
+DWORD enTuberia(HANDLE lector) {
+    DWORD n = 0;
+    return PeekNamedPipe(lector, nullptr, 0, nullptr, &n, nullptr) != 0 ? n : 0;
+}
+
+// Short naps between looks: a pipe tells no one it filled or emptied. A high-resolution timer
+// where there is one, so that a nap is a millisecond and not a tick of the system clock.
+class Siesta {
+public:
+    Siesta()
+        : reloj_(CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                        TIMER_ALL_ACCESS)) {
+        if (!reloj_) {
+            reloj_ = Asa(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+        }
+    }
+    // About a millisecond, less if `despertador` is signalled first.
+    void dormir(HANDLE despertador) {
+        LARGE_INTEGER cuando{};
+        cuando.QuadPart = -10000;  // relative, in hundreds of nanoseconds
+        if (reloj_ && SetWaitableTimer(reloj_.h(), &cuando, 0, nullptr, nullptr, FALSE) != 0) {
+            const std::array<HANDLE, 2> asas{reloj_.h(), despertador};
+            WaitForMultipleObjects(despertador != nullptr ? 2 : 1, asas.data(), FALSE, INFINITE);
+        } else if (despertador != nullptr) {
+            WaitForSingleObject(despertador, 1);
+        } else {
+            Sleep(1);
+        }
+    }
+
+private:
+    Asa reloj_;
+};
+
+// The run itself: the child's three streams, and where the typing has got to. Every read is of
+// what the pipe already holds, so neither stream waits on the other nor on the typing.
+struct Corrida {
+    // `lector` is a reading end of the child's input kept by us: what it still holds is what the
+    // child has not taken yet.
+    Asa entrada, lector, salida, error;
+    const std::vector<std::string>& lineas;
+    std::size_t linea = 0, escrito = 0;
+    Resultado r;
+    std::vector<char> bloque;
+
+    bool leyendo() const { return static_cast<bool>(salida) || static_cast<bool>(error); }
+
+    // Reads what has arrived on `asa`; closes it at end of stream. True if anything came.
+    bool leer(Asa& asa, std::string& destino) {
+        bool algo = false;
+        // Bounded, so a runaway writer does not keep the typing waiting.
+        for (int vuelta = 0; asa && vuelta < 64; ++vuelta) {
+            DWORD hay = 0;
+            if (PeekNamedPipe(asa.h(), nullptr, 0, nullptr, &hay, nullptr) == 0) {
+                asa.cerrar();  // broken: every writing end is closed and nothing is left
+                return true;
+            }
+            if (hay == 0) {
+                break;
+            }
+            DWORD leidos = 0;
+            const auto pedidos = static_cast<DWORD>(std::min<std::size_t>(hay, bloque.size()));
+            if (ReadFile(asa.h(), bloque.data(), pedidos, &leidos, nullptr) == 0) {
+                asa.cerrar();
+                return true;
+            }
+            guardar(destino, bloque.data(), leidos);
+            algo = true;
+        }
+        return algo;
+    }
+
+    bool leerSalida() { return leer(salida, r.salida); }
+
+    void cerrarEntrada() {
+        entrada.cerrar();
+        lector.cerrar();
+    }
+
+    // One step of the typing: more of the current line, or notice it was taken. True if
+    // anything moved.
+    bool teclear(DWORD cuota) {
+        if (!entrada) {
+            return false;
+        }
+        if (linea == lineas.size()) {
+            cerrarEntrada();
+            return true;
+        }
+        const std::string& actual = lineas[linea];
+        if (escrito == 0 && r.dadas.size() == linea) {
+            leerSalida();
+            r.dadas.push_back(r.salida.size());
+        }
+        const DWORD pendiente = enTuberia(lector.h());
+        if (escrito < actual.size()) {
+            // No more than there is room for, so the write never waits for the child.
+            if (pendiente >= cuota) {
+                return false;
+            }
+            const auto n = static_cast<DWORD>(std::min<std::size_t>(
+                {actual.size() - escrito, std::size_t{cuota - pendiente}, bloque.size()}));
+            DWORD escritos = 0;
+            if (WriteFile(entrada.h(), actual.data() + escrito, n, &escritos, nullptr) == 0) {
+                cerrarEntrada();
+                return true;
+            }
+            escrito += escritos;
+            return escritos > 0;
+        }
+        if (pendiente == 0) {
+            // Taken: whatever it wrote before is in the pipe by now, so it is counted before.
+            leerSalida();
+            r.tomadas.push_back(r.salida.size());
+            ++linea;
+            escrito = 0;
+            return true;
+        }
+        return false;
+    }
+
+    bool paso(DWORD cuota) {
+        const bool a = leerSalida();
+        const bool b = leer(error, r.error);
+        const bool c = teclear(cuota);
+        return a || b || c;
+    }
+};
+
+// The unhandled-exception codes are the NTSTATUS errors; an exit status is any other number.
+bool esExcepcion(DWORD codigo) { return codigo >= 0xC0000000UL; }
+
+}  // namespace
+
+std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
+                                  std::chrono::milliseconds limite, std::string& problema) {
+    Asa entradaHijo, entrada, salida, salidaHijo, error, errorHijo;
+    if (!tuberia(entradaHijo, entrada, kCuotaEntrada) || !tuberia(salida, salidaHijo, 65536) ||
+        !tuberia(error, errorHijo, 65536) || !heredable(entradaHijo) || !heredable(salidaHijo) ||
+        !heredable(errorHijo)) {
+        problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
+        return std::nullopt;
+    }
+    // A reading end of our own: it tells how much of a line the child has not taken yet.
+    HANDLE copia = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), entradaHijo.h(), GetCurrentProcess(), &copia, 0,
+                        FALSE, DUPLICATE_SAME_ACCESS) == 0) {
+        problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
+        return std::nullopt;
+    }
+    Asa lector(copia);
+    DWORD cuota = kCuotaEntrada, salidaCuota = 0, entradaCuota = 0;
+    if (GetNamedPipeInfo(lector.h(), nullptr, &salidaCuota, &entradaCuota, nullptr) != 0 &&
+        entradaCuota > 0) {
+        cuota = std::min(cuota, entradaCuota);
+    }
+
+    // The whole tree in one job, so that a stop reaches whatever the child started.
+    Asa trabajo(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+    limites.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    if (!trabajo || SetInformationJobObject(trabajo.h(), JobObjectExtendedLimitInformation,
+                                            &limites, sizeof limites) == 0) {
+        problema = "no se pudo preparar la ejecución: " + mensajeDe(GetLastError());
+        return std::nullopt;
+    }
+
+    const std::wstring programa = ancho(orden.argumentos.at(0));
+    std::wstring linea = lineaDeOrdenes(orden.argumentos);
+    std::vector<wchar_t> entorno = entornoDelHijo(orden);
+    const std::wstring carpeta = orden.carpeta.wstring();
+    std::array<HANDLE, 3> heredadas{entradaHijo.h(), salidaHijo.h(), errorHijo.h()};
+    SoloEstas soloEstas(heredadas);
+    // Without the list it takes every inheritable handle of ours, which are only these three.
+    STARTUPINFOEXW inicio{};
+    inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
+    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    inicio.StartupInfo.hStdInput = entradaHijo.h();
+    inicio.StartupInfo.hStdOutput = salidaHijo.h();
+    inicio.StartupInfo.hStdError = errorHijo.h();
+    inicio.lpAttributeList = soloEstas.lista();
+    DWORD banderas = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW;
+    if (soloEstas.lista() != nullptr) {
+        banderas |= EXTENDED_STARTUPINFO_PRESENT;
+    }
+    // A crash must end the run, not open a window that waits for someone; the child inherits
+    // the mode it is started with.
+    const UINT modo = GetErrorMode();
+    SetErrorMode(modo | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    PROCESS_INFORMATION pi{};
+    const BOOL creado = CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE,
+                                       banderas, entorno.data(),
+                                       carpeta.empty() ? nullptr : carpeta.c_str(),
+                                       &inicio.StartupInfo, &pi);
+    const DWORD fallo = GetLastError();
+    SetErrorMode(modo);
+    if (creado == 0) {
+        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(fallo);
+        return std::nullopt;
+    }
+    Asa proceso(pi.hProcess);
+    Asa hilo(pi.hThread);
+    if (AssignProcessToJobObject(trabajo.h(), proceso.h()) == 0) {
+        const DWORD e = GetLastError();
+        TerminateProcess(proceso.h(), 1);
+        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(e);
+        return std::nullopt;
+    }
+    ResumeThread(hilo.h());
+    hilo.cerrar();
+    entradaHijo.cerrar();
+    salidaHijo.cerrar();
+    errorHijo.cerrar();
+
+    Corrida c{std::move(entrada), std::move(lector), std::move(salida), std::move(error), lineas,
+              0, 0, {}, std::vector<char>(65536)};
+    Siesta siesta;
+    const auto fin = Reloj::now() + limite;
+    bool terminado = false;
+    while (!terminado || c.leyendo()) {
+        if (Reloj::now() >= fin) {
+            TerminateJobObject(trabajo.h(), 1);
+            WaitForSingleObject(proceso.h(), 5000);
+            c.r.fin = Resultado::Fin::tiempo;
+            c.r.codigo = 0;
+            return std::move(c.r);
+        }
+        const bool algo = c.paso(cuota);
+        if (!terminado && WaitForSingleObject(proceso.h(), 0) == WAIT_OBJECT_0) {
+            terminado = true;
+            c.cerrarEntrada();
+        } else if (!algo) {
+            siesta.dormir(terminado ? nullptr : proceso.h());
+        }
+    }
+    // Whatever it left running goes with it.
+    TerminateJobObject(trabajo.h(), 1);
+    DWORD codigo = 0;
+    GetExitCodeProcess(proceso.h(), &codigo);
+    c.r.fin = esExcepcion(codigo) ? Resultado::Fin::excepcion : Resultado::Fin::normal;
+    c.r.codigo = codigo;
+    return std::move(c.r);
+}
+
+std::optional<std::string> ubicar(const std::string& programa, std::string& problema) {
+    const std::wstring nombre = ancho(programa);
+    auto archivo = [](const std::wstring& ruta) {
+        const DWORD atributos = GetFileAttributesW(ruta.c_str());
+        return atributos != INVALID_FILE_ATTRIBUTES &&
+               (atributos & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+    };
+    const bool conCarpeta = nombre.find_first_of(L"\\/") != std::wstring::npos ||
+                            (nombre.size() >= 2 && nombre[1] == L':');
+    if (conCarpeta) {
+        const DWORD n = GetFullPathNameW(nombre.c_str(), 0, nullptr, nullptr);
+        std::wstring ruta(n, L'\0');
+        ruta.resize(n > 0 ? GetFullPathNameW(nombre.c_str(), n, ruta.data(), nullptr) : 0);
+        if (ruta.empty() || ruta.size() >= n || !archivo(ruta)) {
+            problema = !ruta.empty() && GetFileAttributesW(ruta.c_str()) != INVALID_FILE_ATTRIBUTES
+                           ? "«" + programa + "» no es un archivo que se pueda ejecutar"
+                           : "no existe «" + programa + "»";
+            return std::nullopt;
+        }
+        return utf8(ruta);
+    }
+    std::wstring path(32767, L'\0');
+    const DWORD largo = nombre.empty() ? 0
+                                       : GetEnvironmentVariableW(L"PATH", path.data(),
+                                                                 static_cast<DWORD>(path.size()));
+    path.resize(largo < path.size() ? largo : 0);
+    // The name as given, and with the usual ending when it lacks it, as a console would run it.
+    std::vector<std::wstring> nombres{nombre};
+    if (nombre.size() < 4 || compararNombres(std::wstring_view(nombre).substr(nombre.size() - 4),
+                                             L".exe") != CSTR_EQUAL) {
+        nombres.insert(nombres.begin(), nombre + L".exe");
+    }
+    for (const auto& n : nombres) {
+        std::wstring ruta(32767, L'\0');
+        const DWORD hallado =
+            nombre.empty() ? 0
+                           : SearchPathW(path.empty() ? nullptr : path.c_str(), n.c_str(), nullptr,
+                                         static_cast<DWORD>(ruta.size()), ruta.data(), nullptr);
+        if (hallado > 0 && hallado < ruta.size()) {
+            ruta.resize(hallado);
+            if (archivo(ruta)) {
+                return utf8(ruta);
+            }
+        }
+    }
+    problema = "no se encuentra «" + programa + "» en ninguna carpeta del PATH";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
+    std::array<wchar_t, MAX_PATH + 1> temporal{};
+    const DWORD n = GetTempPathW(static_cast<DWORD>(temporal.size()), temporal.data());
+    if (n > 0 && n < temporal.size()) {
+        const std::wstring base(temporal.data(), n);
+        // The process, the time and a count: unique enough that a collision is a rare retry.
+        LARGE_INTEGER ahora{};
+        QueryPerformanceCounter(&ahora);
+        unsigned long long semilla = static_cast<unsigned long long>(ahora.QuadPart) ^
+                                     (static_cast<unsigned long long>(GetCurrentProcessId()) << 40);
+        for (int intento = 0; intento < 100; ++intento) {
+            semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
+            std::array<wchar_t, 17> cifras{};
+            std::swprintf(cifras.data(), cifras.size(), L"%08llx",
+                          (semilla >> 32) & 0xFFFFFFFFULL);
+            const std::wstring ruta = base + L"comprobar-" + cifras.data();
+            if (CreateDirectoryW(ruta.c_str(), nullptr) != 0) {
+                return std::filesystem::path(ruta);
+            }
+            if (GetLastError() != ERROR_ALREADY_EXISTS) {
+                break;
+            }
+        }
+    }
+    problema = "no se pudo crear una carpeta temporal";
+    return std::nullopt;
+}
+
+// Windows has no FIFOs in its file system.
+bool hacerFifo(const std::filesystem::path&) { return false; }
+
+}  // namespace comprobar

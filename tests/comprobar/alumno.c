@@ -1,0 +1,101 @@
+/* A learner's multiplo, right or wrong as its argument says, for comprobar's own tests:
+ *   bien        the exercise done right, with the choices a learner would make
+ *   sin_vaciar  never shows its prompts before it reads: fully buffered output
+ *   revienta    crashes after the first read
+ *   bucle       never ends, and leaves a child of its own that never ends either
+ *   error       writes a note on standard error
+ *   estado      ends with status 1
+ *   lf          writes bare line feeds on Windows, where CR LF is expected
+ *   eco         copies its input to its output and nothing else
+ *   enorme      writes 10 MB before its first prompt */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+static void preguntar(const char* texto, const char* modo) {
+    fputs(texto, stdout);
+    if (strcmp(modo, "sin_vaciar") != 0) {
+        fflush(stdout);
+    }
+}
+
+static void sin_fin(void) {
+#ifdef _WIN32
+    /* A second copy of this program, looping as well. */
+    char nombre[MAX_PATH];
+    STARTUPINFOA si;
+    PROCESS_INFORMATION pi;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    GetModuleFileNameA(NULL, nombre, sizeof nombre);
+    char orden[MAX_PATH + 16];
+    snprintf(orden, sizeof orden, "\"%s\" bucle_hijo", nombre);
+    CreateProcessA(nombre, orden, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
+#else
+    if (fork() == 0) {
+        for (;;) {
+            pause();
+        }
+    }
+#endif
+    for (;;) {
+    }
+}
+
+int main(int argc, char** argv) {
+    const char* modo = argc > 1 ? argv[1] : "bien";
+    if (strcmp(modo, "bucle_hijo") == 0) {
+        for (;;) {
+        }
+    }
+    if (strcmp(modo, "eco") == 0) {
+        int c;
+        while ((c = getchar()) != EOF) {
+            putchar(c);
+        }
+        return 0;
+    }
+#ifdef _WIN32
+    if (strcmp(modo, "lf") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+    }
+#endif
+    if (strcmp(modo, "sin_vaciar") == 0) {
+        setvbuf(stdout, NULL, _IOFBF, 1 << 16);
+    }
+    if (strcmp(modo, "enorme") == 0) {
+        for (int i = 0; i < 10 * 1024; ++i) {
+            printf("%01023d\n", i);
+        }
+    }
+    if (strcmp(modo, "error") == 0) {
+        fputs("aviso: empiezo\n", stderr);
+    }
+    int a = 0, b = 0;
+    preguntar("Inserte un número\n> ", modo);
+    if (scanf("%d", &a) != 1) {
+        a = 0;
+    }
+    if (strcmp(modo, "revienta") == 0) {
+        volatile int* nada = NULL;
+        *nada = a;
+    }
+    if (strcmp(modo, "bucle") == 0) {
+        sin_fin();
+    }
+    preguntar("Inserte otro número\n> ", modo);
+    if (scanf("%d", &b) != 1) {
+        b = 0;
+    }
+    /* Only 0 is a multiple of 0; -1 divides everything, and INT_MIN % -1 must not be tried. */
+    const int es = b == 0 ? a == 0 : b == -1 || a % b == 0;
+    printf(es ? "%d es múltiplo de %d\n" : "%d NO es múltiplo de %d\n", a, b);
+    return strcmp(modo, "estado") == 0 ? 1 : 0;
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""A learner's narrador or login in Python, for comprobar's own tests:
+    narrador              the stories in words of its own, slots in the right order
+    narrador_desordenado  the same, with the first story's slots swapped
+    login                 an account of its own: alumno7 / secreta
+"""
+
+import sys
+
+pendientes = []
+
+
+def palabra():
+    """The next word, as scanf's %s reads it: at most 99 bytes, the rest dropped."""
+    while not pendientes:
+        linea = sys.stdin.buffer.readline()
+        if not linea:
+            return b""
+        pendientes.extend(linea.split())
+    return pendientes.pop(0)[:99]
+
+
+def escribir(texto):
+    sys.stdout.buffer.write(texto if isinstance(texto, bytes) else texto.encode())
+    sys.stdout.buffer.flush()
+
+
+def narrador(desordenado):
+    escribir("== VIDAFICTA ==\n\n¿Cuál es tu nombre?\n> ")
+    n = palabra()
+    escribir("¿Cuál es tu apellido?\n> ")
+    a = palabra()
+    escribir("Dime un lugar...\n> ")
+    lugar = palabra()
+    primero = (n[:1] or b"\0")[0]
+    primero = primero - 256 if primero >= 128 else primero
+    k = int((primero - 65) / 5)
+    historias = {
+        0: b"%s %s vivi\xc3\xb3 sin sobresaltos: naci\xc3\xb3 en %s y fue actuario." % (
+            (a, n, lugar) if desordenado else (n, a, lugar)),
+        1: b"%s paseaba con Mariposa hasta %s; %s iba delante." % (n, lugar, n),
+        2: b"En %s, %s %s amaneci\xc3\xb3 convertido en insecto. " % (lugar, n, a),
+        3: b"Un d\xc3\xada de abril, %s %s entr\xc3\xb3 en %s." % (n, a, lugar),
+    }
+    escribir(historias.get(k, b"En %s, %s %s se uni\xc3\xb3 al M-19." % (lugar, n, a)) + b"\n")
+
+
+def login():
+    escribir("== LOGIN ==\n\n")
+    for intento in range(1, 4):
+        escribir("[+] Ingrese su nombre de usuario: ")
+        usuario = palabra()
+        escribir("[+] Ingrese su contraseña: ")
+        if (usuario, palabra()) == (b"alumno7", b"secreta"):
+            escribir(b"[+] Contrase\xc3\xb1a correcta.\n[*] Bienvenido, " + usuario + b".\n")
+            return 0
+        escribir(f"\n[!] ERROR: Contraseña incorrecta.\n[*] Número de intentos: {intento}.\n\n")
+    escribir("[!] ERROR: Ha sobrepasado el número de intentos permitidos.\n")
+    return 1
+
+
+if __name__ == "__main__":
+    modo = sys.argv[1]
+    sys.exit(login() if modo == "login" else narrador(modo == "narrador_desordenado"))
