@@ -11,8 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-// The largest table is tens of kilobytes; this only guards against a wrong file.
-constexpr std::size_t kTablaMaxima = std::size_t{16} << 20;
+// Our largest table is tens of kilobytes; this only guards against a wrong file.
+constexpr std::size_t kTablaMaxima = std::size_t{64} << 20;
 
 int cifra(char c) {
     if (c >= '0' && c <= '9') {
@@ -91,7 +91,16 @@ Caso leerCaso(const json& c) {
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema) {
     std::string contenido;
     const std::string nombre = reinterpret_cast<const char*>(ruta.u8string().c_str());
-    if (acceso::leerArchivo(nombre, kTablaMaxima, contenido) != acceso::Lectura::bien) {
+    switch (acceso::leerArchivo(nombre, kTablaMaxima, contenido)) {
+    case acceso::Lectura::bien:
+        break;
+    case acceso::Lectura::falta:
+        problema.clear();
+        return std::nullopt;
+    case acceso::Lectura::grande:
+        problema = nombre + " pasa de " + std::to_string(kTablaMaxima >> 20) + " MiB";
+        return std::nullopt;
+    default:
         problema = "no se pudo leer " + nombre;
         return std::nullopt;
     }

@@ -43,7 +43,8 @@ struct Tabla {
     std::vector<Caso> casos;
 };
 
-/// The table in the file `ruta`; nothing, and `problema` said, when it cannot be read.
+/// The table in the file `ruta`; nothing when it cannot be read, and `problema` says why unless
+/// there is no such file.
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema);
 
 /// Every table in `carpeta`, by program name.

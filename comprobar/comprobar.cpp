@@ -261,8 +261,10 @@ int comprobarTabla(const Opciones& o) {
     const auto carpeta = carpetaDeCasos(o.casos);
     const auto tabla = leerTabla(carpeta / std::filesystem::u8path(o.programa + ".json"), problema);
     if (!tabla) {
-        return usoIncorrecto("no hay casos de «" + o.programa +
-                             "»; «comprobar --lista» dice de qué programas los hay");
+        return usoIncorrecto(!problema.empty() ? problema
+                                               : "no hay casos de «" + o.programa +
+                                                     "»; «comprobar --lista» dice de qué "
+                                                     "programas los hay");
     }
     const auto ejecutable = ubicar(o.orden[0], problema);
     if (!ejecutable) {

@@ -233,6 +233,57 @@ private:
     Asa reloj_;
 };
 
+// Under Wine an unhandled exception starts winedbg, whatever the error mode: it writes its report
+// onto the child's own output and takes half a second. The job tells of each process it gets, so
+// the debugger is stopped as it appears, before it attaches; the child then ends with the
+// exception's code, as on Windows.
+class SinDepurador {
+public:
+    explicit SinDepurador(HANDLE trabajo) {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) {
+            return;
+        }
+        puerto_ = Asa(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1));
+        JOBOBJECT_ASSOCIATE_COMPLETION_PORT asociacion{};
+        asociacion.CompletionKey = trabajo;
+        asociacion.CompletionPort = puerto_.h();
+        if (puerto_ && SetInformationJobObject(trabajo, JobObjectAssociateCompletionPortInformation,
+                                               &asociacion, sizeof asociacion) == 0) {
+            puerto_.cerrar();
+        }
+    }
+
+    void vigilar() {
+        DWORD mensaje = 0;
+        ULONG_PTR clave = 0;
+        LPOVERLAPPED dato = nullptr;
+        while (puerto_ && GetQueuedCompletionStatus(puerto_.h(), &mensaje, &clave, &dato, 0) != 0) {
+            if (mensaje == JOB_OBJECT_MSG_NEW_PROCESS) {
+                // The message carries the process id in place of an OVERLAPPED.
+                detener(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(dato)));
+            }
+        }
+    }
+
+private:
+    static void detener(DWORD id) {
+        Asa proceso(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id));
+        std::array<wchar_t, MAX_PATH> ruta{};
+        auto largo = static_cast<DWORD>(ruta.size());
+        if (!proceso || QueryFullProcessImageNameW(proceso.h(), 0, ruta.data(), &largo) == 0) {
+            return;
+        }
+        std::wstring_view nombre(ruta.data(), largo);
+        nombre.remove_prefix(std::min(nombre.size(), nombre.find_last_of(L"\\/") + 1));
+        if (compararNombres(nombre, L"winedbg.exe") == CSTR_EQUAL) {
+            TerminateProcess(proceso.h(), 1);
+        }
+    }
+
+    Asa puerto_;
+};
+
 // The run itself: the child's three streams, and where the typing has got to. Every read is of
 // what the pipe already holds, so neither stream waits on the other nor on the typing.
 struct Corrida {
@@ -367,6 +418,8 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
         return std::nullopt;
     }
 
+    SinDepurador sinDepurador(trabajo.h());
+
     const std::wstring programa = ancho(orden.argumentos.at(0));
     std::wstring linea = lineaDeOrdenes(orden.argumentos);
     std::vector<wchar_t> entorno = entornoDelHijo(orden);
@@ -427,6 +480,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             c.r.codigo = 0;
             return std::move(c.r);
         }
+        sinDepurador.vigilar();
         const bool algo = c.paso(cuota);
         if (!terminado && WaitForSingleObject(proceso.h(), 0) == WAIT_OBJECT_0) {
             terminado = true;

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""comprobar judged on a learner's programs, right and wrong: each is run as a learner runs it,
+and the verdict of one case, the first difference shown for it and comprobar's exit status are
+checked.
+
+    comprobar.py [--emulador CMD] --sistema linux|windows COMPROBAR ALUMNO MEDIA MULTIPLO
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+
+from ejecucion import TOPE, correr, entorno
+
+AQUI = pathlib.Path(__file__).resolve().parent
+PRIMERA = "Inserte un número\n> "
+
+
+@dataclass
+class Escenario:
+    nombre: str
+    orden: list          # comprobar's arguments; ALUMNO, MEDIA and MULTIPLO stand for the builds
+    estado: int          # comprobar's exit status
+    linea: str           # a line its output must hold
+    # The first difference its details must show, as the text expected before it.
+    antes: "str | None" = None
+    solo: "str | None" = None
+
+
+def escenarios(windows):
+    senal = ("terminó por la excepción 0xC0000005" if windows
+             else "terminó por la señal SIGSEGV (11)")
+    uno = ["--caso", "multiplo_12_4", "multiplo"]
+    return [
+        # A right one passes: its choices (0 after a failed read) are reported apart.
+        Escenario("bien", ["multiplo", "ALUMNO", "bien"], 0,
+                  "14 de 14 casos iguales; 7 dependen de una elección y no cuentan"),
+        Escenario("sin_vaciar", uno + ["ALUMNO", "sin_vaciar"], 1,
+                  "[MAL] multiplo_12_4: tomó la línea 1 de la entrada sin haber mostrado antes "
+                  "su pregunta", ""),
+        Escenario("revienta", uno + ["ALUMNO", "revienta"], 1,
+                  f"[MAL] multiplo_12_4: la salida es distinta; {senal}", PRIMERA),
+        Escenario("bucle", ["--tiempo", "1"] + uno + ["ALUMNO", "bucle"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta; no terminó en 1 s", PRIMERA),
+        Escenario("error", uno + ["ALUMNO", "error"], 1,
+                  "[MAL] multiplo_12_4: escribió en la salida de error"),
+        Escenario("estado", uno + ["ALUMNO", "estado"], 1,
+                  "[MAL] multiplo_12_4: terminó con el estado 1; se esperaba 0"),
+        Escenario("redondeo", ["--caso", "empate_a_par", "media", "MEDIA"], 1,
+                  "[MAL] empate_a_par: la salida es distinta",
+                  "Ingrese hasta 2 datos (ingrese 0 para terminar)\n> > "
+                  "La media de todos los datos es: 0.1"),
+        # Bare line feeds where Windows writes CR LF: on Linux, our own program checked by the
+        # Windows rules; on Windows, a program that writes its output in binary mode.
+        Escenario("lf", uno + ["ALUMNO", "lf"] if windows else ["--windows"] + uno + ["MULTIPLO"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta", "Inserte un número"),
+        # 10 MB before the first prompt: read while it is written, then told apart.
+        Escenario("enorme", uno + ["ALUMNO", "enorme"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta", ""),
+        Escenario("narrador_propio", ["narrador", "python3", "ALUMNO_PY", "narrador"], 0,
+                  "[bien] plantilla_A: la historia tiene la forma pedida, con frases propias",
+                  solo="linux"),
+        Escenario("narrador_estricto", ["--estricto", "--caso", "plantilla_A", "narrador",
+                                        "python3", "ALUMNO_PY", "narrador"], 1,
+                  "[MAL] plantilla_A: la salida es distinta", solo="linux"),
+        Escenario("narrador_desordenado", ["--caso", "plantilla_A", "narrador", "python3",
+                                           "ALUMNO_PY", "narrador_desordenado"], 1,
+                  "[MAL] plantilla_A: la salida es distinta, también en su forma: tras las "
+                  "preguntas, una sola línea con «Ana», «Rojas» y «Quito» en ese orden, "
+                  "terminada en «.\\n»", solo="linux"),
+        Escenario("login_propio", ["--usuario", "alumno7", "--clave", "secreta", "login",
+                                   "python3", "ALUMNO_PY", "login"], 0,
+                  "8 de 8 casos iguales; 33 dependen de una elección y no cuentan",
+                  solo="linux"),
+        Escenario("lista", ["--lista"], 0,
+                  "multiplo          si el primero de dos enteros es múltiplo del segundo "
+                  "(21 casos)"),
+        Escenario("ayuda", ["--help"], 0,
+                  "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]"),
+        Escenario("programa_desconocido", ["multiplicar", "ALUMNO"], 2,
+                  "comprobar: no hay casos de «multiplicar»; «comprobar --lista» dice de qué "
+                  "programas los hay"),
+        Escenario("ejecutable_que_falta", ["multiplo", "./no esta"], 2,
+                  "comprobar: no existe «./no esta»"),
+        Escenario("cuenta_a_medias", ["--usuario", "ana", "login", "ALUMNO"], 2,
+                  "comprobar: --usuario y --clave van juntas"),
+    ]
+
+
+def texto(r, windows):
+    salida = (r.stdout + r.stderr).decode("utf-8")
+    return salida.replace("\r\n", "\n") if windows else salida
+
+
+def juzgar(e, r, windows):
+    """What is wrong with the run `r` of scenario `e`."""
+    fallos = []
+    salida = texto(r, windows)
+    if r.returncode != e.estado:
+        fallos.append(f"exit status {r.returncode}, expected {e.estado}")
+    lineas = salida.splitlines()
+    if e.linea not in lineas:
+        fallos.append(f"no line {e.linea!r}")
+    elif e.antes is not None:
+        esperado = e.antes.replace("\n", "\r\n") if windows else e.antes
+        byte = len(esperado.encode("utf-8"))
+        resto = lineas[lineas.index(e.linea) + 1:]
+        primera = next((x for x in resto if "primera diferencia en el byte" in x), "")
+        if not re.search(rf"primera diferencia en el byte {byte}\b", primera):
+            fallos.append(f"first difference not at byte {byte}: {primera.strip()!r}")
+    return fallos
+
+
+def eco(comprobar, alumno, emulador, windows):
+    """10 MB typed in ten lines to a program that copies them back: nothing blocks."""
+    linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 20)) + "\n"
+    tabla = {"programa": "eco", "resumen": "copia su entrada",
+             "casos": [{"nombre": "diez_megas", "entrada": linea * 10, "salida": linea * 10,
+                        "estado": 0}]}
+    with tempfile.TemporaryDirectory() as casos:
+        (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
+        r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", "60", "eco",
+                                       alumno, "eco"],
+                   emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
+    return juzgar(Escenario("eco", [], 0, "[bien] diez_megas"), r, windows)
+
+
+def sin_restos(alumno):
+    """No process of the fixture is left once comprobar has ended: the looping one's child,
+    in its own process group, was stopped with it."""
+    restos = []
+    for proceso in pathlib.Path("/proc").glob("[0-9]*"):
+        try:
+            orden = (proceso / "cmdline").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if orden and orden[0] == alumno.encode():
+            restos.append(proceso.name)
+    return [f"processes left running: {restos}"] if restos else []
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("--sistema", choices=["linux", "windows"], required=True)
+    p.add_argument("comprobar")
+    p.add_argument("alumno")
+    p.add_argument("media")
+    p.add_argument("multiplo")
+    a = p.parse_args()
+    windows = a.sistema == "windows"
+    nombres = {"ALUMNO": a.alumno, "MEDIA": a.media, "MULTIPLO": a.multiplo,
+               "ALUMNO_PY": str(AQUI / "comprobar" / "alumno.py")}
+    fallos = []
+    for e in escenarios(windows):
+        if e.solo not in (None, a.sistema):
+            continue
+        orden = [nombres.get(x, x) for x in e.orden]
+        r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador, capture_output=True,
+                   timeout=TOPE, env=entorno(a.emulador), cwd=AQUI)
+        problemas = juzgar(e, r, windows)
+        if e.nombre == "bucle" and not windows:
+            problemas += sin_restos(a.alumno)
+        if problemas:
+            fallos.append(f"{e.nombre}: " + "; ".join(problemas) + "\n" + texto(r, windows))
+    problemas = eco(a.comprobar, a.alumno, a.emulador, windows)
+    if problemas:
+        fallos.append("eco: " + "; ".join(problemas))
+    for f in fallos:
+        print("FAIL:", f)
+    return 1 if fallos else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
