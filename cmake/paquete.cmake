@@ -10,9 +10,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Spanish-language console exercises for le
 set(CPACK_PACKAGE_DESCRIPTION
     "Fourteen small console programs that talk to the user in Spanish:
 calculators, a login, a story narrator, series statistics, letter spacing,
-the measures of a circle and other exercises, and login_clave, which writes
-the login's settings. Each writes its prompts, reads the answers from
-standard input and writes its result, the same on Linux and on Windows.")
+the measures of a circle and other exercises; login_clave, which writes
+the login's settings; and comprobar, which checks a learner's own version of
+an exercise against the cases that prove ours. Each program writes its
+prompts, reads the answers from standard input and writes its result, the
+same on Linux and on Windows.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)

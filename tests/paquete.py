@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """What a user gets from a build tree, checked as a user would get it.
 
-    paquete.py ARBOL --ejecutables A,B,... [--sufijo .exe] [--emulador CMD] [--instalar | --sin-deb]
+    paquete.py ARBOL --ejecutables A,B,... --casos A,B,... [--sufijo .exe] [--emulador CMD]
+               [--instalar | --sin-deb]
 
 By default builds the tree's packages (.tar.gz and .deb on Linux, .zip on Windows), unpacks each
-(the .deb with dpkg-deb -x), checks its layout and that its executables are stripped, runs a
-program from it, and checks the .deb's control fields and that lintian reports nothing. With
+(the .deb with dpkg-deb -x), checks its layout (comprobar's case files included) and that its
+executables are stripped, runs a program from it and comprobar on another, and checks the .deb's control fields and that lintian reports nothing. With
 --instalar, runs `cmake --install --strip` into a fresh folder and checks the same layout there,
 and that login finds the login.conf put beside it.
 """
@@ -42,6 +43,7 @@ def esperados(a):
     licencias = sorted(set(re.findall(r"licencias/[\w.-]+", seccion)))
     rutas = [docs / n for n in DOCUMENTOS + licencias]
     rutas += [pathlib.Path("bin", n + a.sufijo) for n in a.ejecutables.split(",")]
+    rutas += [pathlib.Path("share/consolas-es/casos", n + ".json") for n in a.casos.split(",")]
     return rutas, docs
 
 
@@ -67,7 +69,20 @@ def revisar(raiz, a, nombre):
     fallos += [f"{nombre}: {r} is not stripped" for r in rutas
                if r.parts[0] == "bin" and con_simbolos(raiz / r)]
     fallos += correr_programa(raiz, a, nombre, CALCULO)
+    fallos += correr_comprobar(raiz, a, nombre)
     return fallos
+
+
+def correr_comprobar(raiz, a, nombre):
+    """comprobar, as installed, finds its case files and passes the installed hola."""
+    bin_ = raiz / "bin"
+    orden = [str(bin_ / f"comprobar{a.sufijo}"), "hola", str(bin_ / f"hola{a.sufijo}")]
+    r = correr(a.emulador.split() + orden, a.emulador, capture_output=True, env=entorno(a.emulador),
+               timeout=TOPE)
+    if "2 de 2 casos iguales" not in r.stdout.decode("utf-8", "replace") or r.returncode != 0:
+        return [f"{nombre}: comprobar answered {r.stdout[-200:]!r} {r.stderr[-200:]!r}, "
+                f"status {r.returncode}"]
+    return []
 
 
 def correr_programa(raiz, a, nombre, prueba, env=None):
@@ -168,6 +183,7 @@ def main():
     p.add_argument("arbol")
     p.add_argument("--emulador", default="")
     p.add_argument("--ejecutables", required=True)
+    p.add_argument("--casos", required=True, help="the programs whose case files are installed")
     p.add_argument("--sufijo", default="")
     p.add_argument("--instalar", action="store_true")
     p.add_argument("--sin-deb", action="store_true", help="a build that makes no .deb (sanitizers)")
