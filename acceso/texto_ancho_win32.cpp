@@ -1,6 +1,6 @@
-#include "texto_ancho.h"
-
 #include <windows.h>
+
+#include "texto_ancho.h"
 
 namespace acceso {
 

@@ -79,9 +79,9 @@ Caso leerCaso(const json& c) {
     r.eleccion = opcional(c, "eleccion");
     if (c.contains("forma")) {
         const auto& f = c.at("forma");
-        r.forma = Forma{f.at("prefijo").get<std::string>(),
-                        f.at("huecos").get<std::vector<std::string>>(),
-                        f.at("final").get<std::string>()};
+        r.forma =
+            Forma{f.at("prefijo").get<std::string>(),
+                  f.at("huecos").get<std::vector<std::string>>(), f.at("final").get<std::string>()};
     }
     return r;
 }
@@ -92,22 +92,22 @@ std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& p
     std::string contenido;
     const std::string nombre = reinterpret_cast<const char*>(ruta.u8string().c_str());
     switch (acceso::leerArchivo(nombre, kTablaMaxima, contenido)) {
-    case acceso::Lectura::bien:
-        break;
-    case acceso::Lectura::falta:
-        problema.clear();
-        return std::nullopt;
-    case acceso::Lectura::grande:
-        problema = nombre + " pasa de " + std::to_string(kTablaMaxima >> 20) + " MiB";
-        return std::nullopt;
-    default:
-        problema = "no se pudo leer " + nombre;
-        return std::nullopt;
+        case acceso::Lectura::bien:
+            break;
+        case acceso::Lectura::falta:
+            problema.clear();
+            return std::nullopt;
+        case acceso::Lectura::grande:
+            problema = nombre + " pasa de " + std::to_string(kTablaMaxima >> 20) + " MiB";
+            return std::nullopt;
+        default:
+            problema = "no se pudo leer " + nombre;
+            return std::nullopt;
     }
     const json datos = json::parse(contenido, nullptr, false);
     try {
-        Tabla t{datos.at("programa").get<std::string>(), datos.at("resumen").get<std::string>(),
-                {}};
+        Tabla t{
+            datos.at("programa").get<std::string>(), datos.at("resumen").get<std::string>(), {}};
         for (const auto& c : datos.at("casos")) {
             t.casos.push_back(leerCaso(c));
         }
@@ -131,9 +131,8 @@ std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta, std::string&
     if (e) {
         problema = "no se pudo leer la carpeta de casos";
     }
-    std::sort(r.begin(), r.end(), [](const Tabla& a, const Tabla& b) {
-        return a.programa < b.programa;
-    });
+    std::sort(r.begin(), r.end(),
+              [](const Tabla& a, const Tabla& b) { return a.programa < b.programa; });
     return r;
 }
 

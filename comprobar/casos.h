@@ -14,9 +14,9 @@ using Pares = std::vector<std::pair<std::string, std::string>>;
 
 /// When the wording of the last line is the implementer's: what any wording must keep.
 struct Forma {
-    std::string prefijo;               // the output before that line, exactly
-    std::vector<std::string> huecos;   // words the line holds, in this order
-    std::string final;                 // how the line, and the output, end
+    std::string prefijo;              // the output before that line, exactly
+    std::vector<std::string> huecos;  // words the line holds, in this order
+    std::string final;                // how the line, and the output, end
 };
 
 /// One case: the bytes typed, the output and exit status expected, and what the run needs.
@@ -31,8 +31,8 @@ struct Caso {
     Pares enlaces;   // symbolic links: name, target
     std::vector<std::pair<std::string, unsigned>> permisos;  // name or "." for the folder, mode
     std::vector<std::string> fifos;
-    Pares cuenta;    // what "{usuario}" and "{clave}" stand for in our own runs
-    std::optional<std::string> solo;      // "linux" or "windows": the one system it is for
+    Pares cuenta;                     // what "{usuario}" and "{clave}" stand for in our own runs
+    std::optional<std::string> solo;  // "linux" or "windows": the one system it is for
     std::optional<std::string> eleccion;  // what it pins down that is the implementer's choice
     std::optional<Forma> forma;
 };

@@ -173,7 +173,8 @@ int listar(const std::optional<std::string>& carpeta) {
 }
 
 std::string sustituir(std::string texto, std::string_view marca, std::string_view valor) {
-    for (auto i = texto.find(marca); i != std::string::npos; i = texto.find(marca, i + valor.size())) {
+    for (auto i = texto.find(marca); i != std::string::npos;
+         i = texto.find(marca, i + valor.size())) {
         texto.replace(i, marca.size(), valor);
     }
     return texto;
@@ -285,22 +286,25 @@ int comprobarTabla(const Opciones& o) {
                                        std::filesystem::absolute(ruta, e).u8string().c_str())
                                  : o.orden[i]);
     }
-    const bool conCuenta = std::any_of(tabla->casos.begin(), tabla->casos.end(),
-                                       [](const Caso& c) { return !c.cuenta.empty(); });
-    if (o.usuario && !conCuenta) {
+    const auto conCuenta = std::find_if(tabla->casos.begin(), tabla->casos.end(),
+                                        [](const Caso& c) { return !c.cuenta.empty(); });
+    if (o.usuario && conCuenta == tabla->casos.end()) {
         return usoIncorrecto("--usuario y --clave solo valen para login");
     }
     Pares cuenta;
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
-    } else if (conCuenta) {
-        for (const auto& c : tabla->casos) {
-            if (!c.cuenta.empty()) {
-                escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                         c.cuenta[0].second + ", contraseña " + c.cuenta[1].second + ".\n");
-                break;
+    } else if (conCuenta != tabla->casos.end()) {
+        auto campo = [&](std::string_view nombre) {
+            for (const auto& [clave, valor] : conCuenta->cuenta) {
+                if (clave == nombre) {
+                    return valor;
+                }
             }
-        }
+            return std::string();
+        };
+        escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                 campo("usuario") + ", contraseña " + campo("clave") + ".\n");
     }
     const std::string_view nombreSistema = o.sistema == Sistema::linux ? "Linux" : "Windows";
     escribir(o.programa + ": " + tabla->resumen + "; lo que escribe en " +
@@ -361,8 +365,8 @@ int comprobarTabla(const Opciones& o) {
         }
         consola::vaciarSalida();
     }
-    std::string resumen = std::to_string(bien) + " de " + std::to_string(cuentan) +
-                          " casos iguales";
+    std::string resumen =
+        std::to_string(bien) + " de " + std::to_string(cuentan) + " casos iguales";
     if (elecciones > 0) {
         resumen += "; " + std::to_string(elecciones) +
                    (elecciones == 1 ? " depende de una elección y no cuenta"

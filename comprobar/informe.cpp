@@ -51,7 +51,7 @@ std::string mostrada(std::string_view linea) {
 }
 
 struct Cambio {
-    char signo;  // ' ', '-' or '+'
+    char signo;        // ' ', '-' or '+'
     std::size_t a, b;  // line indexes in the expected and the received output
 };
 
@@ -60,7 +60,9 @@ std::vector<Cambio> editar(const std::vector<std::string_view>& a,
                            const std::vector<std::string_view>& b) {
     const std::size_t n = a.size(), m = b.size();
     std::vector<std::uint32_t> largo((n + 1) * (m + 1), 0);
-    auto en = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return largo[i * (m + 1) + j]; };
+    auto en = [&](std::size_t i, std::size_t j) -> std::uint32_t& {
+        return largo[i * (m + 1) + j];
+    };
     for (std::size_t i = n; i-- > 0;) {
         for (std::size_t j = m; j-- > 0;) {
             en(i, j) = a[i] == b[j] ? en(i + 1, j + 1) + 1 : std::max(en(i + 1, j), en(i, j + 1));
@@ -125,8 +127,8 @@ std::string_view lineaEn(std::string_view texto, std::size_t offset) {
     const auto antes = offset == 0 ? std::string_view::npos : texto.rfind('\n', offset - 1);
     const std::size_t desde = antes == std::string_view::npos ? 0 : antes + 1;
     const auto fin = texto.find('\n', offset);
-    return texto.substr(desde, fin == std::string_view::npos ? std::string_view::npos
-                                                             : fin + 1 - desde);
+    return texto.substr(desde,
+                        fin == std::string_view::npos ? std::string_view::npos : fin + 1 - desde);
 }
 
 // A blank followed only by more blanks and a line end, or by nothing.
@@ -182,8 +184,8 @@ std::string diferencias(std::string_view esperada, std::string_view recibida) {
          std::to_string(esperada.size()) + " bytes y llegaron " + std::to_string(recibida.size()) +
          ")\n";
     if (a.size() > kLineasComparables || b.size() > kLineasComparables) {
-        const auto linea = std::count(esperada.begin(),
-                                      esperada.begin() + static_cast<std::ptrdiff_t>(primero), '\n');
+        const auto linea = std::count(
+            esperada.begin(), esperada.begin() + static_cast<std::ptrdiff_t>(primero), '\n');
         r += "en la línea " + std::to_string(linea + 1) + ":\n-" +
              mostrada(lineaEn(esperada, primero)) + "\n+" + mostrada(lineaEn(recibida, primero)) +
              "\n";

@@ -36,11 +36,13 @@ bool tieneLaForma(const Forma& f, std::string_view salida) {
 std::string forma(const Forma& f) {
     std::string huecos;
     for (std::size_t i = 0; i < f.huecos.size(); ++i) {
-        huecos += (i == 0 ? "" : i + 1 == f.huecos.size() ? " y " : ", ") + std::string("«") +
-                  visible(f.huecos[i]) + "»";
+        huecos += (i == 0                     ? ""
+                   : i + 1 == f.huecos.size() ? " y "
+                                              : ", ") +
+                  std::string("«") + visible(f.huecos[i]) + "»";
     }
-    return "tras las preguntas, una sola línea con " + huecos +
-           " en ese orden, terminada en «" + visible(f.final) + "»";
+    return "tras las preguntas, una sola línea con " + huecos + " en ese orden, terminada en «" +
+           visible(f.final) + "»";
 }
 
 std::string segundos(std::chrono::milliseconds limite) {
@@ -86,23 +88,22 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
     Juicio j;
     using Fin = Resultado::Fin;
     switch (r.fin) {
-    case Fin::tiempo:
-        j.fallos.push_back("no terminó en " + segundos(limite) + " s");
-        break;
-    case Fin::senal:
-        j.fallos.push_back("terminó por la señal " +
-                           (r.nombre.empty() ? "" : r.nombre + " ") + "(" +
-                           std::to_string(r.codigo) + ")");
-        break;
-    case Fin::excepcion:
-        j.fallos.push_back("terminó por la excepción " + hexadecimal(r.codigo));
-        break;
-    case Fin::normal:
-        if (r.codigo != static_cast<unsigned long>(estado)) {
-            j.fallos.push_back("terminó con el estado " + std::to_string(r.codigo) +
-                               "; se esperaba " + std::to_string(estado));
-        }
-        break;
+        case Fin::tiempo:
+            j.fallos.push_back("no terminó en " + segundos(limite) + " s");
+            break;
+        case Fin::senal:
+            j.fallos.push_back("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
+                               "(" + std::to_string(r.codigo) + ")");
+            break;
+        case Fin::excepcion:
+            j.fallos.push_back("terminó por la excepción " + hexadecimal(r.codigo));
+            break;
+        case Fin::normal:
+            if (r.codigo != static_cast<unsigned long>(estado)) {
+                j.fallos.push_back("terminó con el estado " + std::to_string(r.codigo) +
+                                   "; se esperaba " + std::to_string(estado));
+            }
+            break;
     }
     if (r.salida != esperado.salida) {
         if (!exacto && esperado.forma && tieneLaForma(*esperado.forma, r.salida)) {

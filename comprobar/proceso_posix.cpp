@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -79,11 +80,9 @@ std::vector<std::string> entornoDelHijo(const Orden& orden) {
 }
 
 std::vector<char*> punteros(std::vector<std::string>& textos) {
-    std::vector<char*> r;
-    for (auto& t : textos) {
-        r.push_back(t.data());
-    }
-    r.push_back(nullptr);
+    std::vector<char*> r(textos.size() + 1, nullptr);
+    std::transform(textos.begin(), textos.end(), r.begin(),
+                   [](std::string& t) { return t.data(); });
     return r;
 }
 
@@ -132,7 +131,8 @@ struct Corrida {
             r.dadas.push_back(r.salida.size());
         }
         if (escrito < actual.size()) {
-            const ssize_t n = ::write(entrada.fd(), actual.data() + escrito, actual.size() - escrito);
+            const ssize_t n =
+                ::write(entrada.fd(), actual.data() + escrito, actual.size() - escrito);
             if (n > 0) {
                 escrito += static_cast<std::size_t>(n);
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -156,8 +156,8 @@ struct Corrida {
                 fds[n++] = {fd, POLLIN, 0};
             }
         }
-        const bool quiereEscribir = entrada.fd() >= 0 && linea < lineas.size() &&
-                                    escrito < lineas[linea].size();
+        const bool quiereEscribir =
+            entrada.fd() >= 0 && linea < lineas.size() && escrito < lineas[linea].size();
         if (quiereEscribir) {
             fds[n++] = {entrada.fd(), POLLOUT, 0};
         }
@@ -212,8 +212,8 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     posix_spawnattr_setpgroup(&atributos, 0);
     posix_spawnattr_setsigmask(&atributos, &vacio);
     posix_spawnattr_setsigdefault(&atributos, &todas);
-    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                             POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(
+        &atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> argumentos = orden.argumentos;
     std::vector<std::string> entorno = entornoDelHijo(orden);
     const auto argv = punteros(argumentos);

@@ -5,7 +5,8 @@ namespace comprobar {
 namespace {
 
 std::string reemplazar(std::string texto, std::string_view viejo, std::string_view nuevo) {
-    for (auto i = texto.find(viejo); i != std::string::npos; i = texto.find(viejo, i + nuevo.size())) {
+    for (auto i = texto.find(viejo); i != std::string::npos;
+         i = texto.find(viejo, i + nuevo.size())) {
         texto.replace(i, viejo.size(), nuevo);
     }
     return texto;

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     }
     if (strcmp(modo, "revienta") == 0) {
         volatile int* nada = NULL;
+        /* cppcheck-suppress nullPointer ; this learner's program crashes on purpose */
         *nada = a;
     }
     if (strcmp(modo, "bucle") == 0) {
