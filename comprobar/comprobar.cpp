@@ -337,25 +337,32 @@ int comprobarTabla(const Opciones& o) {
         }
         const Juicio j = juzgar(e, caso.estado, *r, o.tiempo, o.estricto);
         const bool paso = j.fallos.empty();
-        const bool cuenta_ = !caso.eleccion || o.estricto;
+        // Where the output is a choice, ending by a signal or past the time is still a fault.
+        const bool abrupto = r->fin != Resultado::Fin::normal;
+        const bool cuenta_ = !caso.eleccion || o.estricto || abrupto;
+        const bool eleccion = caso.eleccion && !o.estricto;
+        std::string todos;
+        // A chosen output that differs is no fault: only the rest is said.
+        for (std::size_t i = eleccion && abrupto && j.salidaDistinta ? 1 : 0; i < j.fallos.size();
+             ++i) {
+            todos += (todos.empty() ? "" : "; ") + j.fallos[i];
+        }
         std::string linea;
         if (!cuenta_) {
             ++elecciones;
-            linea = "[elección] " + caso.nombre + ": " +
-                    (paso ? std::string("igual") : j.fallos[0]) + "; depende de una elección (" +
-                    *caso.eleccion + "); no cuenta";
+            linea = "[elección] " + caso.nombre + ": " + (paso ? std::string("igual") : todos) +
+                    "; depende de una elección (" + *caso.eleccion + "); no cuenta";
         } else {
             ++cuentan;
             bien += paso ? 1U : 0U;
             linea = (paso ? "[bien] " : "[MAL] ") + caso.nombre;
             if (!paso) {
-                std::string todos;
-                for (const auto& f : j.fallos) {
-                    todos += (todos.empty() ? "" : "; ") + f;
-                }
                 linea += ": " + todos;
             } else if (j.enForma) {
                 linea += ": la historia tiene la forma pedida, con frases propias";
+            }
+            if (eleccion) {
+                linea += " (lo que escribe depende de una elección; terminar así, no)";
             }
         }
         escribir(linea + "\n");

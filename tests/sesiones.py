@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """The example sessions of README.md and LEEME.md are what the programs write.
 
-    sesiones.py DOCUMENTO... -- nombre=RUTA...
+    sesiones.py DOCUMENTO... -- nombre=RUTA... comprobar=RUTA
 
 A session shows what a terminal shows: the program's output with each typed answer echoed after
 its prompt, except a password, which is not shown (`login` then writes the line end itself). So
-the program's output from a pipe is the session less what the terminal added.
+the program's output from a pipe is the session less what the terminal added. A learner's
+session with `comprobar` is a C program and the console that builds it and checks it: the
+commands are run in a fresh folder, and the last one must write what follows it.
 """
 
 import os
 import pathlib
 import re
+import shlex
 import sys
+import tempfile
 
 from ejecucion import TOPE, correr
 
@@ -59,14 +63,40 @@ def coincide(programa, esperado, salida):
     return salida == esperado
 
 
+def alumno(documento, texto, comprobar):
+    """Failures of the document's learner session: its program, its commands and their output."""
+    programa = re.search(r"^```c\n(.*?)^```$", texto, re.M | re.S)
+    consola = re.search(r"^```console\n(.*?)^```$", texto, re.M | re.S)
+    if not programa or not consola:
+        return [f"{documento} has no learner session"]
+    lineas = consola.group(1).splitlines(keepends=True)
+    ordenes = [shlex.split(l[2:]) for l in lineas if l.startswith("$ ")]
+    esperado = "".join(l for l in lineas if not l.startswith("$ "))
+    with tempfile.TemporaryDirectory() as t:
+        fuente = re.search(r"^\$ gcc (\S+)", consola.group(1), re.M).group(1)
+        (pathlib.Path(t) / fuente).write_text(programa.group(1), encoding="utf-8")
+        for orden in ordenes:
+            orden = [comprobar if o == "comprobar" else o for o in orden]
+            r = correr(orden, capture_output=True, cwd=t, timeout=TOPE)
+    salida = r.stdout.decode("utf-8")
+    if salida != esperado or r.stderr:
+        return [f"{documento}: comprobar wrote\n{salida}{r.stderr.decode()}"
+                f"the session shows\n{esperado}"]
+    return []
+
+
 def main():
     corte = sys.argv.index("--")
     documentos = sys.argv[1:corte]
     rutas = dict(a.split("=", 1) for a in sys.argv[corte + 1:])
+    comprobar = rutas.pop("comprobar")
     env = dict(os.environ, LOGIN_CONFIG=str(AQUI.parent / "acceso" / "login.conf.ejemplo"))
     fallos = 0
     for documento in documentos:
         texto = pathlib.Path(documento).read_text(encoding="utf-8")
+        for f in alumno(documento, texto, comprobar):
+            print("FAIL:", f)
+            fallos += 1
         bloques = re.findall(r"^```text\n(.*?)^```$", texto, re.M | re.S)
         if len(bloques) != len(SESIONES):
             print(f"FAIL: {documento} has {len(bloques)} sessions, expected {len(SESIONES)}")
