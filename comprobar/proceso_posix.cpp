@@ -293,7 +293,9 @@ std::optional<std::string> ubicar(const std::string& programa, std::string& prob
         }
         resto.remove_prefix(dos + 1);
     }
-    problema = "no se encuentra «" + programa + "» en ninguna carpeta del PATH";
+    // As in a shell: a bare name is looked for on PATH only, even when there is one here.
+    problema = "no se encuentra «" + programa + "» en ninguna carpeta del PATH" +
+               (ejecutable(programa) ? "; para el de esta carpeta, escribe ./" + programa : "");
     return std::nullopt;
 }
 
