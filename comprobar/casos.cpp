@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archivo.h"
+#include "proceso.h"
 
 namespace comprobar {
 
@@ -90,7 +91,7 @@ Caso leerCaso(const json& c) {
 
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema) {
     std::string contenido;
-    const std::string nombre = reinterpret_cast<const char*>(ruta.u8string().c_str());
+    const std::string nombre = enUtf8(ruta);
     switch (acceso::leerArchivo(nombre, kTablaMaxima, contenido)) {
         case acceso::Lectura::bien:
             break;
@@ -122,7 +123,7 @@ std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta, std::string&
     std::vector<Tabla> r;
     std::error_code e;
     for (const auto& entrada : std::filesystem::directory_iterator(carpeta, e)) {
-        if (entrada.path().extension() == ".json") {
+        if (enUtf8(entrada.path().extension()) == ".json") {
             if (auto t = leerTabla(entrada.path(), problema)) {
                 r.push_back(std::move(*t));
             }

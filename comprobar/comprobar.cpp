@@ -2,7 +2,6 @@
 // says case by case whether it behaves the same.
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <variant>
@@ -148,11 +147,11 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
 
 std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
     if (dada) {
-        return std::filesystem::u8path(*dada);
+        return ruta(*dada);
     }
     // Installed, and in the build tree, the data files are in share/ beside bin/.
     const auto propia = acceso::carpetaDelPrograma().value_or("");
-    return std::filesystem::u8path(propia) / ".." / "share" / "consolas-es" / "casos";
+    return ruta(propia) / ruta("..") / ruta("share") / ruta("consolas-es") / ruta("casos");
 }
 
 int listar(const std::optional<std::string>& carpeta) {
@@ -185,34 +184,34 @@ bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& ord
               std::string& problema) {
     namespace fs = std::filesystem;
     for (const auto& [nombre, contenido] : caso.archivos) {
-        std::ofstream archivo(carpeta / fs::u8path(nombre), std::ios::binary);
-        archivo.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
-        if (!archivo.flush()) {
+        // The account code's writer, not a C++ stream: the Windows build's streams are not to
+        // be relied on with its C runtime.
+        if (!acceso::escribirArchivo(enUtf8(carpeta / ruta(nombre)), contenido)) {
             problema = "no se pudo escribir " + nombre;
             return false;
         }
     }
     for (const auto& nombre : caso.fifos) {
-        if (!hacerFifo(carpeta / fs::u8path(nombre))) {
+        if (!hacerFifo(carpeta / ruta(nombre))) {
             problema = "no se pudo crear la FIFO " + nombre;
             return false;
         }
     }
     std::error_code e;
     for (const auto& [nombre, destino] : caso.enlaces) {
-        fs::create_symlink(fs::u8path(destino), carpeta / fs::u8path(nombre), e);
+        fs::create_symlink(ruta(destino), carpeta / ruta(nombre), e);
     }
     for (const auto& [nombre, modo] : caso.permisos) {
-        fs::permissions(nombre == "." ? carpeta : carpeta / fs::u8path(nombre),
+        fs::permissions(nombre == "." ? carpeta : carpeta / ruta(nombre),
                         static_cast<fs::perms>(modo), e);
     }
     if (e) {
         problema = "no se pudo preparar la carpeta del caso: " + e.message();
         return false;
     }
-    const std::string ruta = reinterpret_cast<const char*>(carpeta.u8string().c_str());
+    const std::string nombreCarpeta = enUtf8(carpeta);
     for (const auto& [nombre, valor] : caso.entorno) {
-        orden.entorno.emplace_back(nombre, sustituir(valor, "{carpeta}", ruta));
+        orden.entorno.emplace_back(nombre, sustituir(valor, "{carpeta}", nombreCarpeta));
     }
     orden.carpeta = carpeta;
     return true;
@@ -260,7 +259,7 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
 int comprobarTabla(const Opciones& o) {
     std::string problema;
     const auto carpeta = carpetaDeCasos(o.casos);
-    const auto tabla = leerTabla(carpeta / std::filesystem::u8path(o.programa + ".json"), problema);
+    const auto tabla = leerTabla(carpeta / ruta(o.programa + ".json"), problema);
     if (!tabla) {
         return usoIncorrecto(!problema.empty() ? problema
                                                : "no hay casos de «" + o.programa +
@@ -280,10 +279,9 @@ int comprobarTabla(const Opciones& o) {
     std::vector<std::string> argumentos{*ejecutable};
     for (std::size_t i = 1; i < o.orden.size(); ++i) {
         std::error_code e;
-        const auto ruta = std::filesystem::u8path(o.orden[i]);
-        argumentos.push_back(std::filesystem::exists(ruta, e) && ruta.is_relative()
-                                 ? reinterpret_cast<const char*>(
-                                       std::filesystem::absolute(ruta, e).u8string().c_str())
+        const auto nombre = ruta(o.orden[i]);
+        argumentos.push_back(std::filesystem::exists(nombre, e) && nombre.is_relative()
+                                 ? enUtf8(std::filesystem::absolute(nombre, e))
                                  : o.orden[i]);
     }
     const auto conCuenta = std::find_if(tabla->casos.begin(), tabla->casos.end(),

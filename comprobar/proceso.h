@@ -21,6 +21,7 @@ struct Orden {
 
 /// How a run ended and what it wrote.
 struct Resultado {
+    // `senal` on Linux, `excepcion` on Windows.
     enum class Fin { normal, senal, excepcion, tiempo };
     Fin fin = Fin::normal;
     // The exit status, the signal's number or the exception's code, as `fin` says.
@@ -51,6 +52,11 @@ std::optional<std::string> ubicar(const std::string& programa, std::string& prob
 
 /// A new empty folder of ours for one run.
 std::optional<std::filesystem::path> carpetaNueva(std::string& problema);
+
+/// The path a UTF-8 text names, and a path's UTF-8 text: Windows' C++ library cannot convert
+/// narrow text to a path itself.
+std::filesystem::path ruta(std::string_view utf8);
+std::string enUtf8(const std::filesystem::path& ruta);
 
 /// Makes a FIFO at `ruta`; false where the system has none.
 bool hacerFifo(const std::filesystem::path& ruta);

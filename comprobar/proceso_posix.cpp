@@ -141,9 +141,23 @@ struct Corrida {
             return;
         }
         if (enTuberia(entrada.fd()) == 0) {
+            // It wrote its prompt before it read, so that is in the pipe now: take it first.
+            drenar();
             r.tomadas.push_back(r.salida.size());
             ++linea;
             escrito = 0;
+        }
+    }
+
+    // Reads all that standard output holds now, without waiting.
+    void drenar() {
+        while (salida.fd() >= 0) {
+            const std::size_t antes = r.salida.size();
+            if (!leerDisponible(salida.fd(), r.salida)) {
+                salida.cerrar();
+            } else if (r.salida.size() == antes) {
+                return;
+            }
         }
     }
 
@@ -194,7 +208,9 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
         problema = std::string("no se pudo crear una tubería: ") + std::strerror(errno);
         return std::nullopt;
     }
-    ::fcntl(entrada.fd(), F_SETFL, O_NONBLOCK);
+    for (int fd : {entrada.fd(), salida.fd(), error.fd()}) {
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
 
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
@@ -308,6 +324,10 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
     }
     return std::filesystem::path(plantilla);
 }
+
+std::filesystem::path ruta(std::string_view utf8) { return std::filesystem::path(utf8); }
+
+std::string enUtf8(const std::filesystem::path& ruta) { return ruta.string(); }
 
 bool hacerFifo(const std::filesystem::path& ruta) { return ::mkfifo(ruta.c_str(), 0600) == 0; }
 

@@ -48,13 +48,17 @@ private:
     HANDLE h_;
 };
 
-std::string mensajeDe(DWORD codigo) {
+// The system's words for `codigo`, with `sujeto` where they name the file.
+std::string mensajeDe(DWORD codigo, std::wstring_view sujeto = L"") {
     wchar_t* texto = nullptr;
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, codigo, 0, reinterpret_cast<LPWSTR>(&texto), 0, nullptr);
     std::wstring r(texto != nullptr ? texto : L"", n);
     LocalFree(texto);
+    for (auto i = r.find(L"%1"); i != std::wstring::npos; i = r.find(L"%1", i + sujeto.size())) {
+        r.replace(i, 2, sujeto);
+    }
     while (!r.empty() && (r.back() == L'\n' || r.back() == L'\r' || r.back() == L'.')) {
         r.pop_back();
     }
@@ -261,27 +265,34 @@ public:
         while (puerto_ && GetQueuedCompletionStatus(puerto_.h(), &mensaje, &clave, &dato, 0) != 0) {
             if (mensaje == JOB_OBJECT_MSG_NEW_PROCESS) {
                 // The message carries the process id in place of an OVERLAPPED.
-                detener(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(dato)));
+                const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(dato));
+                Asa proceso(
+                    OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
+                                FALSE, id));
+                if (proceso) {
+                    nuevos_.push_back(std::move(proceso));
+                }
             }
         }
+        // A process just made has no name to ask for yet: it is asked again on the next look.
+        std::erase_if(nuevos_, [](const Asa& proceso) {
+            std::array<wchar_t, MAX_PATH> ruta{};
+            auto largo = static_cast<DWORD>(ruta.size());
+            if (QueryFullProcessImageNameW(proceso.h(), 0, ruta.data(), &largo) == 0) {
+                return WaitForSingleObject(proceso.h(), 0) == WAIT_OBJECT_0;
+            }
+            std::wstring_view nombre(ruta.data(), largo);
+            nombre.remove_prefix(std::min(nombre.size(), nombre.find_last_of(L"\\/") + 1));
+            if (compararNombres(nombre, L"winedbg.exe") == CSTR_EQUAL) {
+                TerminateProcess(proceso.h(), 1);
+            }
+            return true;
+        });
     }
 
 private:
-    static void detener(DWORD id) {
-        Asa proceso(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id));
-        std::array<wchar_t, MAX_PATH> ruta{};
-        auto largo = static_cast<DWORD>(ruta.size());
-        if (!proceso || QueryFullProcessImageNameW(proceso.h(), 0, ruta.data(), &largo) == 0) {
-            return;
-        }
-        std::wstring_view nombre(ruta.data(), largo);
-        nombre.remove_prefix(std::min(nombre.size(), nombre.find_last_of(L"\\/") + 1));
-        if (compararNombres(nombre, L"winedbg.exe") == CSTR_EQUAL) {
-            TerminateProcess(proceso.h(), 1);
-        }
-    }
-
     Asa puerto_;
+    std::vector<Asa> nuevos_;
 };
 
 // The run itself: the child's three streams, and where the typing has got to. Every read is of
@@ -293,7 +304,14 @@ struct Corrida {
     const std::vector<std::string>& lineas;
     std::size_t linea = 0, escrito = 0;
     Resultado r;
-    std::vector<char> bloque;
+    std::vector<char> bloque = std::vector<char>(65536);
+
+    Corrida(Asa e, Asa l, Asa s, Asa err, const std::vector<std::string>& ls)
+        : entrada(std::move(e)),
+          lector(std::move(l)),
+          salida(std::move(s)),
+          error(std::move(err)),
+          lineas(ls) {}
 
     bool leyendo() const { return static_cast<bool>(salida) || static_cast<bool>(error); }
 
@@ -379,8 +397,9 @@ struct Corrida {
     }
 };
 
-// The unhandled-exception codes are the NTSTATUS errors; an exit status is any other number.
-bool esExcepcion(DWORD codigo) { return codigo >= 0xC0000000UL; }
+// The unhandled-exception codes are NTSTATUS errors, 0xC0000000 to 0xCFFFFFFF; any other number
+// is an exit status, exit(-1)'s 0xFFFFFFFF included.
+bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL; }
 
 }  // namespace
 
@@ -395,8 +414,8 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     }
     // A reading end of our own: it tells how much of a line the child has not taken yet.
     HANDLE copia = nullptr;
-    if (DuplicateHandle(GetCurrentProcess(), entradaHijo.h(), GetCurrentProcess(), &copia, 0,
-                        FALSE, DUPLICATE_SAME_ACCESS) == 0) {
+    if (DuplicateHandle(GetCurrentProcess(), entradaHijo.h(), GetCurrentProcess(), &copia, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS) == 0) {
         problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
         return std::nullopt;
     }
@@ -443,14 +462,13 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     const UINT modo = GetErrorMode();
     SetErrorMode(modo | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     PROCESS_INFORMATION pi{};
-    const BOOL creado = CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE,
-                                       banderas, entorno.data(),
-                                       carpeta.empty() ? nullptr : carpeta.c_str(),
-                                       &inicio.StartupInfo, &pi);
+    const BOOL creado = CreateProcessW(
+        programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas, entorno.data(),
+        carpeta.empty() ? nullptr : carpeta.c_str(), &inicio.StartupInfo, &pi);
     const DWORD fallo = GetLastError();
     SetErrorMode(modo);
     if (creado == 0) {
-        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(fallo);
+        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(fallo, programa);
         return std::nullopt;
     }
     Asa proceso(pi.hProcess);
@@ -458,7 +476,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     if (AssignProcessToJobObject(trabajo.h(), proceso.h()) == 0) {
         const DWORD e = GetLastError();
         TerminateProcess(proceso.h(), 1);
-        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(e);
+        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(e, programa);
         return std::nullopt;
     }
     ResumeThread(hilo.h());
@@ -467,8 +485,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     salidaHijo.cerrar();
     errorHijo.cerrar();
 
-    Corrida c{std::move(entrada), std::move(lector), std::move(salida), std::move(error), lineas,
-              0, 0, {}, std::vector<char>(65536)};
+    Corrida c(std::move(entrada), std::move(lector), std::move(salida), std::move(error), lineas);
     Siesta siesta;
     const auto fin = Reloj::now() + limite;
     bool terminado = false;
@@ -560,8 +577,7 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
         for (int intento = 0; intento < 100; ++intento) {
             semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
             std::array<wchar_t, 17> cifras{};
-            std::swprintf(cifras.data(), cifras.size(), L"%08llx",
-                          (semilla >> 32) & 0xFFFFFFFFULL);
+            std::swprintf(cifras.data(), cifras.size(), L"%08llx", (semilla >> 32) & 0xFFFFFFFFULL);
             const std::wstring ruta = base + L"comprobar-" + cifras.data();
             if (CreateDirectoryW(ruta.c_str(), nullptr) != 0) {
                 return std::filesystem::path(ruta);
@@ -576,6 +592,12 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
 }
 
 // Windows has no FIFOs in its file system.
+std::filesystem::path ruta(std::string_view utf8) {
+    return std::filesystem::path(acceso::ancho(utf8));
+}
+
+std::string enUtf8(const std::filesystem::path& ruta) { return acceso::utf8(ruta.native()); }
+
 bool hacerFifo(const std::filesystem::path&) { return false; }
 
 }  // namespace comprobar

@@ -17,7 +17,8 @@ int main(void) {
     }
     const float suma = n == 2 ? datos[0] + datos[1] : datos[0];
     const double media = (double)(suma / (float)n);
-    if (!isfinite(media)) {
+    /* A NaN or an infinity, written as the C library spells them. */
+    if (!(media - media == 0)) {
         printf("La media de todos los datos es: %.2f\n", media);
         return 0;
     }
