@@ -591,13 +591,13 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
     return std::nullopt;
 }
 
-// Windows has no FIFOs in its file system.
 std::filesystem::path ruta(std::string_view utf8) {
     return std::filesystem::path(acceso::ancho(utf8));
 }
 
 std::string enUtf8(const std::filesystem::path& ruta) { return acceso::utf8(ruta.native()); }
 
+// Windows has no FIFOs in its file system.
 bool hacerFifo(const std::filesystem::path&) { return false; }
 
 }  // namespace comprobar
