@@ -217,6 +217,8 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     posix_spawn_file_actions_adddup2(&acciones, entradaHijo.fd(), 0);
     posix_spawn_file_actions_adddup2(&acciones, salidaHijo.fd(), 1);
     posix_spawn_file_actions_adddup2(&acciones, errorHijo.fd(), 2);
+    // Nothing else: not even what comprobar itself was given open by whoever started it.
+    posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
     const std::string carpeta = orden.carpeta.string();
     posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
     posix_spawnattr_t atributos;

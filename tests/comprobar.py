@@ -31,6 +31,8 @@ class Escenario:
     # The first difference its details must show, as the text expected before it.
     antes: "str | None" = None
     solo: "str | None" = None
+    # comprobar is started with one more descriptor open, which the program must not get.
+    heredado: bool = False
 
 
 def escenarios(windows):
@@ -63,6 +65,8 @@ def escenarios(windows):
         # 10 MB before the first prompt: read while it is written, then told apart.
         Escenario("enorme", uno + ["ALUMNO", "enorme"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta", ""),
+        Escenario("solo_tres", uno + ["ALUMNO", "solo_tres"], 0, "[bien] multiplo_12_4",
+                  solo="linux", heredado=True),
         Escenario("narrador_propio", ["narrador", "python3", "ALUMNO_PY", "narrador"], 0,
                   "[bien] plantilla_A: la historia tiene la forma pedida, con frases propias",
                   solo="linux"),
@@ -162,8 +166,13 @@ def main():
         if e.solo not in (None, a.sistema):
             continue
         orden = [nombres.get(x, x) for x in e.orden]
+        lector, escritor = os.pipe()
+        os.set_inheritable(lector, True)
         r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador, capture_output=True,
-                   timeout=TOPE, env=entorno(a.emulador), cwd=AQUI)
+                   timeout=TOPE, env=entorno(a.emulador), cwd=AQUI,
+                   pass_fds=(lector,) if e.heredado else ())
+        os.close(lector)
+        os.close(escritor)
         problemas = juzgar(e, r, windows)
         if e.nombre == "bucle" and not windows:
             problemas += sin_restos(a.alumno)

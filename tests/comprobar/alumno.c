@@ -7,7 +7,9 @@
  *   estado      ends with status 1
  *   lf          writes bare line feeds on Windows, where CR LF is expected
  *   eco         copies its input to its output and nothing else
- *   enorme      writes 10 MB before its first prompt */
+ *   enorme      writes 10 MB before its first prompt
+ *   solo_tres   right, and says on standard error when it was given more open descriptors
+ *               than its three standard streams (Linux) */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,6 +18,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -78,6 +81,13 @@ int main(int argc, char** argv) {
     if (strcmp(modo, "error") == 0) {
         fputs("aviso: empiezo\n", stderr);
     }
+#ifndef _WIN32
+    for (int fd = 3; strcmp(modo, "solo_tres") == 0 && fd < 1024; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) {
+            fprintf(stderr, "abierto: %d\n", fd);
+        }
+    }
+#endif
     int a = 0, b = 0;
     preguntar("Inserte un número\n> ", modo);
     if (scanf("%d", &a) != 1) {
