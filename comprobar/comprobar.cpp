@@ -86,7 +86,8 @@ int usoIncorrecto(std::string_view problema) {
 std::optional<std::chrono::milliseconds> segundos(std::string_view texto) {
     double valor = 0;
     const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    if (error != std::errc{} || fin != texto.data() + texto.size() || !(valor > 0) ||
+    // At least a millisecond, at most a day.
+    if (error != std::errc{} || fin != texto.data() + texto.size() || !(valor >= 0.001) ||
         valor > 86400) {
         return std::nullopt;
     }
@@ -231,8 +232,8 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
     for (const auto& l : e.lineas) {
         entrada += l;
     }
-    escribir("    entrada: " + (entrada.empty() ? std::string("(ninguna)") : visible(entrada)) +
-             "\n");
+    escribir("    entrada: " +
+             (entrada.empty() ? std::string("(ninguna)") : visibleCorto(entrada)) + "\n");
     if (j.salidaDistinta) {
         std::string d = diferencias(e.salida, r.salida);
         for (std::size_t i = 0; i < d.size();) {
@@ -244,15 +245,14 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
         const std::size_t hasta = r.tomadas[k];
-        escribir("    al tomar la línea " + std::to_string(k + 1) + " («" + visible(e.lineas[k]) +
-                 "») había escrito " + std::to_string(hasta) + " bytes: «" +
-                 visible(std::string_view(r.salida).substr(0, std::min(hasta, r.salida.size()))) +
-                 "»; primera diferencia en el byte " + std::to_string(hasta) + "\n");
+        escribir(
+            "    al tomar la línea " + std::to_string(k + 1) + " («" + visibleCorto(e.lineas[k]) +
+            "») había escrito " + std::to_string(hasta) + " bytes: «" +
+            visibleCorto(std::string_view(r.salida).substr(0, std::min(hasta, r.salida.size()))) +
+            "»; primera diferencia en el byte " + std::to_string(hasta) + "\n");
     }
     if (!r.error.empty()) {
-        const std::string_view error(r.error);
-        escribir("    salida de error: " + visible(error.substr(0, 300)) +
-                 (error.size() > 300 ? "…" : "") + "\n");
+        escribir("    salida de error: " + visibleCorto(r.error) + "\n");
     }
 }
 

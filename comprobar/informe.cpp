@@ -12,8 +12,10 @@ namespace comprobar {
 
 namespace {
 
-// A diff needs a table of lines by lines; past this size only the first differing line is shown.
+// A diff needs a table of lines by lines; past these sizes only the first differing line is
+// shown.
 constexpr std::size_t kLineasComparables = 2000;
+constexpr std::size_t kBytesComparables = std::size_t{1} << 20;
 // Longer lines are cut when shown.
 constexpr std::size_t kAnchoMostrado = 300;
 // Unchanged lines shown around each change.
@@ -37,7 +39,9 @@ std::vector<std::string_view> lineas(std::string_view texto) {
     return r;
 }
 
-std::string mostrada(std::string_view linea) {
+}  // namespace
+
+std::string visibleCorto(std::string_view linea) {
     if (linea.size() <= kAnchoMostrado) {
         return visible(linea);
     }
@@ -50,6 +54,8 @@ std::string mostrada(std::string_view linea) {
            " bytes más)";
 }
 
+namespace {
+
 struct Cambio {
     char signo;        // ' ', '-' or '+'
     std::size_t a, b;  // line indexes in the expected and the received output
@@ -58,18 +64,31 @@ struct Cambio {
 // The shortest edit between two lists of lines, by their longest common subsequence.
 std::vector<Cambio> editar(const std::vector<std::string_view>& a,
                            const std::vector<std::string_view>& b) {
-    const std::size_t n = a.size(), m = b.size();
-    std::vector<std::uint32_t> largo((n + 1) * (m + 1), 0);
+    // The lines both begin and end with need no table: only the middle is compared.
+    std::size_t inicio = 0;
+    while (inicio < a.size() && inicio < b.size() && a[inicio] == b[inicio]) {
+        ++inicio;
+    }
+    std::size_t fin = 0;
+    while (fin < a.size() - inicio && fin < b.size() - inicio &&
+           a[a.size() - 1 - fin] == b[b.size() - 1 - fin]) {
+        ++fin;
+    }
+    const std::size_t n = a.size() - fin, m = b.size() - fin, ancho = m - inicio + 1;
+    std::vector<std::uint32_t> largo((n - inicio + 1) * ancho, 0);
     auto en = [&](std::size_t i, std::size_t j) -> std::uint32_t& {
-        return largo[i * (m + 1) + j];
+        return largo[(i - inicio) * ancho + (j - inicio)];
     };
-    for (std::size_t i = n; i-- > 0;) {
-        for (std::size_t j = m; j-- > 0;) {
+    for (std::size_t i = n; i-- > inicio;) {
+        for (std::size_t j = m; j-- > inicio;) {
             en(i, j) = a[i] == b[j] ? en(i + 1, j + 1) + 1 : std::max(en(i + 1, j), en(i, j + 1));
         }
     }
     std::vector<Cambio> r;
-    std::size_t i = 0, j = 0;
+    for (std::size_t k = 0; k < inicio; ++k) {
+        r.push_back({' ', k, k});
+    }
+    std::size_t i = inicio, j = inicio;
     while (i < n || j < m) {
         if (i < n && j < m && a[i] == b[j]) {
             r.push_back({' ', i++, j++});
@@ -78,6 +97,9 @@ std::vector<Cambio> editar(const std::vector<std::string_view>& a,
         } else {
             r.push_back({'+', i, j++});
         }
+    }
+    for (std::size_t k = 0; k < fin; ++k) {
+        r.push_back({' ', n + k, m + k});
     }
     return r;
 }
@@ -111,7 +133,7 @@ std::string unificada(const std::vector<std::string_view>& a,
         for (std::size_t x = inicio; x < fin; ++x) {
             const auto& c = cambios[x];
             r += c.signo;
-            r += mostrada(c.signo == '+' ? b[c.b] : a[c.a]);
+            r += visibleCorto(c.signo == '+' ? b[c.b] : a[c.a]);
             r += '\n';
         }
         k = ultimo + 1;
@@ -176,19 +198,21 @@ std::string visible(std::string_view bytes) {
 std::string diferencias(std::string_view esperada, std::string_view recibida) {
     const auto a = lineas(esperada), b = lineas(recibida);
     std::string r;
-    if (a.size() <= kLineasComparables && b.size() <= kLineasComparables) {
+    const bool comparables = a.size() <= kLineasComparables && b.size() <= kLineasComparables &&
+                             esperada.size() + recibida.size() <= kBytesComparables;
+    if (comparables) {
         r = unificada(a, b);
     }
     const std::size_t primero = primeraDiferencia(esperada, recibida);
     r += "primera diferencia en el byte " + std::to_string(primero) + " (se esperaban " +
          std::to_string(esperada.size()) + " bytes y llegaron " + std::to_string(recibida.size()) +
          ")\n";
-    if (a.size() > kLineasComparables || b.size() > kLineasComparables) {
+    if (!comparables) {
         const auto linea = std::count(
             esperada.begin(), esperada.begin() + static_cast<std::ptrdiff_t>(primero), '\n');
         r += "en la línea " + std::to_string(linea + 1) + ":\n-" +
-             mostrada(lineaEn(esperada, primero)) + "\n+" + mostrada(lineaEn(recibida, primero)) +
-             "\n";
+             visibleCorto(lineaEn(esperada, primero)) + "\n+" +
+             visibleCorto(lineaEn(recibida, primero)) + "\n";
     }
     return r;
 }

@@ -11,6 +11,9 @@ namespace comprobar {
 /// bytes and bytes that are not UTF-8 as \xHH.
 std::string visible(std::string_view bytes);
 
+/// As visible, a long text cut after its first few hundred bytes, with how many more there are.
+std::string visibleCorto(std::string_view bytes);
+
 /// The lines in which `recibida` differs from `esperada`, as a unified diff of their visible
 /// forms, then the offset of the first differing byte and both sizes.
 std::string diferencias(std::string_view esperada, std::string_view recibida);
