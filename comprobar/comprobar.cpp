@@ -119,7 +119,7 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
             const auto v = valor();
             const auto t = v ? segundos(*v) : std::nullopt;
             if (!t) {
-                return std::string("--tiempo pide un número de segundos mayor que 0");
+                return std::string("--tiempo pide los segundos de cada caso, de 0.001 a 86400");
             }
             o.tiempo = *t;
         } else if (a == "--usuario" || a == "--clave" || a == "--casos" || a == "--caso") {
