@@ -192,11 +192,11 @@ bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& ord
             return false;
         }
     }
-    for (const auto& nombre : caso.fifos) {
-        if (!hacerFifo(carpeta / ruta(nombre))) {
-            problema = "no se pudo crear la FIFO " + nombre;
-            return false;
-        }
+    const auto fallida = std::find_if(caso.fifos.begin(), caso.fifos.end(),
+                                      [&](const auto& n) { return !hacerFifo(carpeta / ruta(n)); });
+    if (fallida != caso.fifos.end()) {
+        problema = "no se pudo crear la FIFO " + *fallida;
+        return false;
     }
     std::error_code e;
     for (const auto& [nombre, destino] : caso.enlaces) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "juicio.h"
@@ -22,9 +21,8 @@ constexpr std::size_t kAnchoMostrado = 300;
 constexpr std::size_t kContexto = 2;
 
 std::string escapeHex(unsigned char b) {
-    char texto[8];
-    std::snprintf(texto, sizeof texto, "\\x%02X", static_cast<unsigned>(b));
-    return texto;
+    constexpr std::string_view kCifras = "0123456789ABCDEF";
+    return {'\\', 'x', kCifras[b >> 4], kCifras[b & 0xF]};
 }
 
 // A line cut where it ends, its end kept.
@@ -69,9 +67,9 @@ std::vector<Cambio> editar(const std::vector<std::string_view>& a,
     while (inicio < a.size() && inicio < b.size() && a[inicio] == b[inicio]) {
         ++inicio;
     }
+    const std::size_t comunes = std::min(a.size(), b.size()) - inicio;
     std::size_t fin = 0;
-    while (fin < a.size() - inicio && fin < b.size() - inicio &&
-           a[a.size() - 1 - fin] == b[b.size() - 1 - fin]) {
+    while (fin < comunes && a[a.size() - 1 - fin] == b[b.size() - 1 - fin]) {
         ++fin;
     }
     const std::size_t n = a.size() - fin, m = b.size() - fin, ancho = m - inicio + 1;

@@ -12,7 +12,7 @@ namespace comprobar {
 std::string visible(std::string_view bytes);
 
 /// As visible, a long text cut after its first few hundred bytes, with how many more there are.
-std::string visibleCorto(std::string_view bytes);
+std::string visibleCorto(std::string_view linea);
 
 /// The lines in which `recibida` differs from `esperada`, as a unified diff of their visible
 /// forms, then the offset of the first differing byte and both sizes.

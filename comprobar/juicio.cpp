@@ -1,7 +1,7 @@
 #include "juicio.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "informe.h"
 
@@ -45,16 +45,24 @@ std::string forma(const Forma& f) {
            visible(f.final) + "»";
 }
 
+// The limit in seconds as typed: 5, 0.5, 60.
 std::string segundos(std::chrono::milliseconds limite) {
     char texto[32];
-    std::snprintf(texto, sizeof texto, "%g", static_cast<double>(limite.count()) / 1000.0);
-    return texto;
+    const auto fin =
+        std::to_chars(texto, texto + sizeof texto, static_cast<double>(limite.count()) / 1000.0)
+            .ptr;
+    return {texto, fin};
 }
 
+// An exception's code as Windows writes it: 0xC0000005.
 std::string hexadecimal(unsigned long codigo) {
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "0x%08lX", codigo);
-    return texto;
+    char cifras[16];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, codigo, 16).ptr;
+    std::string r(cifras, fin);
+    std::transform(r.begin(), r.end(), r.begin(), [](char c) {
+        return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return "0x" + std::string(r.size() < 8 ? 8 - r.size() : 0, '0') + r;
 }
 
 // Every program shows its prompt before it waits for an answer: by the time it takes a line,

@@ -16,8 +16,6 @@
 
 #include "proceso.h"
 
-extern char** environ;
-
 namespace comprobar {
 
 namespace {
@@ -74,7 +72,8 @@ std::vector<std::string> entornoDelHijo(const Orden& orden) {
         }
     }
     for (const auto& [nombre, valor] : orden.entorno) {
-        r.push_back(nombre + "=" + valor);
+        r.push_back(nombre);
+        r.back().append("=").append(valor);
     }
     return r;
 }
@@ -302,9 +301,10 @@ std::optional<std::string> ubicar(const std::string& programa, std::string& prob
     while (true) {
         const auto dos = resto.find(':');
         std::string carpeta(resto.substr(0, dos));
-        const std::string ruta = (carpeta.empty() ? std::string(".") : carpeta) + "/" + programa;
-        if (ejecutable(ruta)) {
-            return std::filesystem::absolute(ruta).string();
+        const std::string candidato =
+            (carpeta.empty() ? std::string(".") : carpeta) + "/" + programa;
+        if (ejecutable(candidato)) {
+            return std::filesystem::absolute(candidato).string();
         }
         if (dos == std::string_view::npos) {
             break;

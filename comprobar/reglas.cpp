@@ -31,7 +31,7 @@ std::string rellenar(std::string texto, const Pares& cuenta, const Pares& propia
                 dado = suyo;
             }
         }
-        texto = reemplazar(std::move(texto), "{" + campo + "}", dado);
+        texto = reemplazar(std::move(texto), std::string("{").append(campo).append("}"), dado);
     }
     return texto;
 }

@@ -23,9 +23,9 @@
 #endif
 
 static void preguntar(const char* texto, const char* modo) {
-    fputs(texto, stdout);
+    (void)fputs(texto, stdout);
     if (strcmp(modo, "sin_vaciar") != 0) {
-        fflush(stdout);
+        (void)fflush(stdout);
     }
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     if (strcmp(modo, "eco") == 0) {
         int c;
         while ((c = getchar()) != EOF) {
-            putchar(c);
+            (void)putchar(c);
         }
         return 0;
     }
@@ -71,25 +71,26 @@ int main(int argc, char** argv) {
     }
 #endif
     if (strcmp(modo, "sin_vaciar") == 0) {
-        setvbuf(stdout, NULL, _IOFBF, 1 << 16);
+        (void)setvbuf(stdout, NULL, _IOFBF, 1 << 16);
     }
     if (strcmp(modo, "enorme") == 0) {
         for (int i = 0; i < 10 * 1024; ++i) {
-            printf("%01023d\n", i);
+            (void)printf("%01023d\n", i);
         }
     }
     if (strcmp(modo, "error") == 0) {
-        fputs("aviso: empiezo\n", stderr);
+        (void)fputs("aviso: empiezo\n", stderr);
     }
 #ifndef _WIN32
     for (int fd = 3; strcmp(modo, "solo_tres") == 0 && fd < 1024; ++fd) {
         if (fcntl(fd, F_GETFD) != -1) {
-            fprintf(stderr, "abierto: %d\n", fd);
+            (void)fprintf(stderr, "abierto: %d\n", fd);
         }
     }
 #endif
     int a = 0, b = 0;
     preguntar("Inserte un número\n> ", modo);
+    /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
     if (scanf("%d", &a) != 1) {
         a = 0;
     }
@@ -102,11 +103,12 @@ int main(int argc, char** argv) {
         sin_fin();
     }
     preguntar("Inserte otro número\n> ", modo);
+    /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
     if (scanf("%d", &b) != 1) {
         b = 0;
     }
     /* Only 0 is a multiple of 0; -1 divides everything, and INT_MIN % -1 must not be tried. */
     const int es = b == 0 ? a == 0 : b == -1 || a % b == 0;
-    printf(es ? "%d es múltiplo de %d\n" : "%d NO es múltiplo de %d\n", a, b);
+    (void)printf(es ? "%d es múltiplo de %d\n" : "%d NO es múltiplo de %d\n", a, b);
     return strcmp(modo, "estado") == 0 ? 1 : 0;
 }

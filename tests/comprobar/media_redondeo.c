@@ -6,10 +6,11 @@
 int main(void) {
     float datos[2] = {0, 0};
     int n = 0;
-    puts("Ingrese hasta 2 datos (ingrese 0 para terminar)");
+    (void)puts("Ingrese hasta 2 datos (ingrese 0 para terminar)");
     while (n < 2) {
-        fputs("> ", stdout);
-        fflush(stdout);
+        (void)fputs("> ", stdout);
+        (void)fflush(stdout);
+        /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
         if (scanf("%f", &datos[n]) != 1 || datos[n] == 0) {
             break;
         }
@@ -19,11 +20,11 @@ int main(void) {
     const double media = (double)(suma / (float)n);
     /* A NaN or an infinity, written as the C library spells them. */
     if (!(media - media == 0)) {
-        printf("La media de todos los datos es: %.2f\n", media);
+        (void)printf("La media de todos los datos es: %.2f\n", media);
         return 0;
     }
     const double centesimas = floor(fabs(media) * 100.0 + 0.5);
-    printf("La media de todos los datos es: %s%.0f.%02d\n", media < 0 ? "-" : "",
-           floor(centesimas / 100), (int)fmod(centesimas, 100));
+    (void)printf("La media de todos los datos es: %s%.0f.%02d\n", media < 0 ? "-" : "",
+                 floor(centesimas / 100), (int)fmod(centesimas, 100));
     return 0;
 }
