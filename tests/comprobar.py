@@ -11,6 +11,7 @@ import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -135,6 +136,25 @@ def eco(comprobar, alumno, emulador, windows):
     return juzgar(Escenario("eco", [], 0, "[bien] diez_megas"), r, windows)
 
 
+# The argument the fixture must be given as it is, and a folder name of the same kind.
+RARO = "dos  blancos, \"comillas\", 'sueltas', \\ barra, \\\" y \\\\"
+CARPETA_RARA = "carpeta con blancos, 'comillas' y eñe"
+
+
+def nombres_raros(comprobar, alumno, emulador, windows):
+    """A program whose path has blanks, a quote and a non-ASCII letter, given an argument with
+    blanks, quotes and backslashes: no shell or quoting changes either on the way."""
+    with tempfile.TemporaryDirectory() as carpeta:
+        copia = pathlib.Path(carpeta) / CARPETA_RARA / ("mi alumno" + pathlib.Path(alumno).suffix)
+        copia.parent.mkdir()
+        shutil.copy2(alumno, copia)
+        r = correr(emulador.split() + [comprobar, "multiplo", str(copia), "bien", RARO],
+                   emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
+    e = Escenario("nombres_raros", [], 0,
+                  "14 de 14 casos iguales; 7 dependen de una elección y no cuentan")
+    return juzgar(e, r, windows), texto(r, windows)
+
+
 def sin_restos(alumno):
     """No process of the fixture is left once comprobar has ended: the looping one's child,
     in its own process group, was stopped with it."""
@@ -181,6 +201,9 @@ def main():
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)
     if problemas:
         fallos.append("eco: " + "; ".join(problemas))
+    problemas, salida = nombres_raros(a.comprobar, a.alumno, a.emulador, windows)
+    if problemas:
+        fallos.append("nombres_raros: " + "; ".join(problemas) + "\n" + salida)
     for f in fallos:
         print("FAIL:", f)
     return 1 if fallos else 0

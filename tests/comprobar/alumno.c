@@ -9,7 +9,9 @@
  *   eco         copies its input to its output and nothing else
  *   enorme      writes 10 MB before its first prompt
  *   solo_tres   right, and says on standard error when it was given more open descriptors
- *               than its three standard streams (Linux) */
+ *               than its three standard streams (Linux)
+ * A second argument, when there is one, must arrive as RARO, or the program says so on standard
+ * error: blanks, quotes and backslashes survive the way comprobar starts it. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,6 +23,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#define RARO "dos  blancos, \"comillas\", 'sueltas', \\ barra, \\\" y \\\\"
 
 static void preguntar(const char* texto, const char* modo) {
     (void)fputs(texto, stdout);
@@ -54,6 +58,9 @@ static void sin_fin(void) {
 
 int main(int argc, char** argv) {
     const char* modo = argc > 1 ? argv[1] : "bien";
+    if (argc > 2 && strcmp(argv[2], RARO) != 0) {
+        (void)fprintf(stderr, "llegó [%s]\n", argv[2]);
+    }
     if (strcmp(modo, "bucle_hijo") == 0) {
         for (;;) {
         }
