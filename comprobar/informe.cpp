@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "juicio.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -191,6 +190,11 @@ std::string visible(std::string_view bytes) {
         ++i;
     }
     return r;
+}
+
+std::size_t primeraDiferencia(std::string_view a, std::string_view b) {
+    const auto [i, j] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<std::size_t>(i - a.begin());
 }
 
 std::string diferencias(std::string_view esperada, std::string_view recibida) {

@@ -1,6 +1,7 @@
 // What comprobar shows of a difference: bytes made readable and the lines that differ.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ std::string visible(std::string_view bytes);
 
 /// As visible, a long text cut after its first few hundred bytes, with how many more there are.
 std::string visibleCorto(std::string_view linea);
+
+/// The offset of the first byte in which `a` and `b` differ (the shorter one's size when one
+/// begins the other).
+std::size_t primeraDiferencia(std::string_view a, std::string_view b);
 
 /// The lines in which `recibida` differs from `esperada`, as a unified diff of their visible
 /// forms, then the offset of the first differing byte and both sizes.

@@ -86,11 +86,6 @@ std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
 
 }  // namespace
 
-std::size_t primeraDiferencia(std::string_view a, std::string_view b) {
-    const auto [i, j] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    return static_cast<std::size_t>(i - a.begin());
-}
-
 Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
               std::chrono::milliseconds limite, bool exacto) {
     Juicio j;

@@ -27,8 +27,4 @@ struct Juicio {
 Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
               std::chrono::milliseconds limite, bool exacto);
 
-/// The offset of the first byte in which `a` and `b` differ (the shorter one's size when one
-/// begins the other).
-std::size_t primeraDiferencia(std::string_view a, std::string_view b);
-
 }  // namespace comprobar
