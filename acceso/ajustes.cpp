@@ -88,23 +88,15 @@ std::string enLinea(std::size_t numero, std::string_view problema) {
 // as \xHH, so that the line stays one line and the terminal obeys no code hidden in it.
 std::string sinControles(std::string_view texto) {
     std::string r;
-    const auto escapar = [&r](unsigned char b) {
-        r += "\\x";
-        r += "0123456789ABCDEF"[b >> 4];
-        r += "0123456789ABCDEF"[b & 15];
-    };
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        const auto b = static_cast<unsigned char>(texto[i]);
-        const auto siguiente = i + 1 < texto.size() ? static_cast<unsigned char>(texto[i + 1]) : 0u;
-        if (b < 0x20 || b == 0x7F) {
-            escapar(b);
-        } else if (b == 0xC2 && siguiente >= 0x80 && siguiente <= 0x9F) {
-            escapar(b);
-            escapar(static_cast<unsigned char>(siguiente));
-            ++i;
-        } else {
-            r += static_cast<char>(b);
+    while (!texto.empty()) {
+        const std::size_t control = consola::largoControl(texto);
+        for (std::size_t k = 0; k < control; ++k) {
+            consola::escaparHex(r, static_cast<unsigned char>(texto[k]));
         }
+        if (control == 0) {
+            r += texto[0];
+        }
+        texto.remove_prefix(std::max<std::size_t>(control, 1));
     }
     return r;
 }

@@ -76,7 +76,12 @@ Caso leerCaso(const json& c) {
     if (c.contains("fifos")) {
         r.fifos = c.at("fifos").get<std::vector<std::string>>();
     }
-    r.solo = opcional(c, "solo");
+    if (const auto solo = opcional(c, "solo")) {
+        if (*solo != "linux" && *solo != "windows") {
+            throw std::invalid_argument("solo");
+        }
+        r.solo = *solo == "linux" ? Sistema::linux : Sistema::windows;
+    }
     r.eleccion = opcional(c, "eleccion");
     if (c.contains("forma")) {
         const auto& f = c.at("forma");

@@ -5,12 +5,32 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace comprobar {
 
 using Pares = std::vector<std::pair<std::string, std::string>>;
+
+/// The value `pares` gives `nombre`, if any.
+inline std::optional<std::string> valorDe(const Pares& pares, std::string_view nombre) {
+    for (const auto& [clave, valor] : pares) {
+        if (clave == nombre) {
+            return valor;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whose rules a transcript follows: Linux's line feed and "-nan", or Windows' CR LF and
+/// "-nan(ind)".
+enum class Sistema { linux, windows };
+
+/// The system's name as a learner writes it.
+constexpr std::string_view nombreDelSistema(Sistema s) {
+    return s == Sistema::linux ? "Linux" : "Windows";
+}
 
 /// When the wording of the last line is the implementer's: what any wording must keep.
 struct Forma {
@@ -20,7 +40,7 @@ struct Forma {
 };
 
 /// One case: the bytes typed, the output and exit status expected, and what the run needs.
-/// Texts are as on Linux; `segun` (reglas.h) gives them for the system checked.
+/// Texts are as on Linux; `esperado` (reglas.h) gives them for the system checked.
 struct Caso {
     std::string nombre;
     std::string entrada;
@@ -31,8 +51,8 @@ struct Caso {
     Pares enlaces;   // symbolic links: name, target
     std::vector<std::pair<std::string, unsigned>> permisos;  // name or "." for the folder, mode
     std::vector<std::string> fifos;
-    Pares cuenta;                     // what "{usuario}" and "{clave}" stand for in our own runs
-    std::optional<std::string> solo;  // "linux" or "windows": the one system it is for
+    Pares cuenta;                 // what "{usuario}" and "{clave}" stand for in our own runs
+    std::optional<Sistema> solo;  // the one system it is for
     std::optional<std::string> eleccion;  // what it pins down that is the implementer's choice
     std::optional<Forma> forma;
 };

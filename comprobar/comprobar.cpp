@@ -172,14 +172,6 @@ int listar(const std::optional<std::string>& carpeta) {
     return consola::terminar(0);
 }
 
-std::string sustituir(std::string texto, std::string_view marca, std::string_view valor) {
-    for (auto i = texto.find(marca); i != std::string::npos;
-         i = texto.find(marca, i + valor.size())) {
-        texto.replace(i, marca.size(), valor);
-    }
-    return texto;
-}
-
 // The run's folder with what the case puts in it, and the environment it adds.
 bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& orden,
               std::string& problema) {
@@ -212,7 +204,7 @@ bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& ord
     }
     const std::string nombreCarpeta = enUtf8(carpeta);
     for (const auto& [nombre, valor] : caso.entorno) {
-        orden.entorno.emplace_back(nombre, sustituir(valor, "{carpeta}", nombreCarpeta));
+        orden.entorno.emplace_back(nombre, reemplazar(valor, "{carpeta}", nombreCarpeta));
     }
     orden.carpeta = carpeta;
     return true;
@@ -293,27 +285,19 @@ int comprobarTabla(const Opciones& o) {
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     } else if (conCuenta != tabla->casos.end()) {
-        auto campo = [&](std::string_view nombre) {
-            for (const auto& [clave, valor] : conCuenta->cuenta) {
-                if (clave == nombre) {
-                    return valor;
-                }
-            }
-            return std::string();
-        };
         escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                 campo("usuario") + ", contraseña " + campo("clave") + ".\n");
+                 valorDe(conCuenta->cuenta, "usuario").value_or("") + ", contraseña " +
+                 valorDe(conCuenta->cuenta, "clave").value_or("") + ".\n");
     }
-    const std::string_view nombreSistema = o.sistema == Sistema::linux ? "Linux" : "Windows";
     escribir(o.programa + ": " + tabla->resumen + "; lo que escribe en " +
-             std::string(nombreSistema) + "\n");
+             std::string(nombreDelSistema(o.sistema)) + "\n");
 
     std::size_t cuentan = 0, bien = 0, elecciones = 0, ajenos = 0, detallados = 0;
     for (const auto& caso : tabla->casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
         }
-        if (caso.solo && *caso.solo != (o.sistema == Sistema::linux ? "linux" : "windows")) {
+        if (caso.solo && *caso.solo != o.sistema) {
             ++ajenos;
             continue;
         }
@@ -337,7 +321,7 @@ int comprobarTabla(const Opciones& o) {
         const bool paso = j.fallos.empty();
         // Where the output is a choice, ending by a signal or past the time is still a fault.
         const bool abrupto = r->fin != Resultado::Fin::normal;
-        const bool cuenta_ = !caso.eleccion || o.estricto || abrupto;
+        const bool cuentaEste = !caso.eleccion || o.estricto || abrupto;
         const bool eleccion = caso.eleccion && !o.estricto;
         std::string todos;
         // A chosen output that differs is no fault: only the rest is said.
@@ -346,7 +330,7 @@ int comprobarTabla(const Opciones& o) {
             todos += (todos.empty() ? "" : "; ") + j.fallos[i];
         }
         std::string linea;
-        if (!cuenta_) {
+        if (!cuentaEste) {
             ++elecciones;
             linea = "[elección] " + caso.nombre + ": " + (paso ? std::string("igual") : todos) +
                     "; depende de una elección (" + *caso.eleccion + "); no cuenta";
@@ -364,7 +348,7 @@ int comprobarTabla(const Opciones& o) {
             }
         }
         escribir(linea + "\n");
-        if (!paso && cuenta_ && (o.todo || detallados < kDetallesPorOmision)) {
+        if (!paso && cuentaEste && (o.todo || detallados < kDetallesPorOmision)) {
             ++detallados;
             detallar(e, *r, j);
         }
@@ -378,8 +362,9 @@ int comprobarTabla(const Opciones& o) {
                                     : " dependen de una elección y no cuentan");
     }
     if (ajenos > 0) {
+        const Sistema otro = o.sistema == Sistema::linux ? Sistema::windows : Sistema::linux;
         resumen += "; " + std::to_string(ajenos) + (ajenos == 1 ? " es" : " son") + " solo de " +
-                   (o.sistema == Sistema::linux ? "Windows" : "Linux");
+                   std::string(nombreDelSistema(otro));
     }
     escribir(resumen + "\n");
     return consola::terminar(bien == cuentan ? 0 : 1);

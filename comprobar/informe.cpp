@@ -19,11 +19,6 @@ constexpr std::size_t kAnchoMostrado = 300;
 // Unchanged lines shown around each change.
 constexpr std::size_t kContexto = 2;
 
-std::string escapeHex(unsigned char b) {
-    constexpr std::string_view kCifras = "0123456789ABCDEF";
-    return {'\\', 'x', kCifras[b >> 4], kCifras[b & 0xF]};
-}
-
 // A line cut where it ends, its end kept.
 std::vector<std::string_view> lineas(std::string_view texto) {
     std::vector<std::string_view> r;
@@ -174,11 +169,10 @@ std::string visible(std::string_view bytes) {
             r += "\\t";
         } else if (b == '\\') {
             r += "\\\\";
-        } else if (b < 0x20 || b == 0x7F || largo == 0 ||
-                   (largo == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)) {
-            // Control bytes, C1 controls included, would move a terminal's cursor.
+        } else if (largo == 0 || consola::largoControl(bytes.substr(i)) > 0) {
+            // Not text, or a control a terminal would obey: shown byte by byte.
             for (std::size_t k = 0; k < std::max<std::size_t>(largo, 1); ++k) {
-                r += escapeHex(static_cast<unsigned char>(bytes[i + k]));
+                consola::escaparHex(r, static_cast<unsigned char>(bytes[i + k]));
             }
             i += std::max<std::size_t>(largo, 1);
             continue;

@@ -54,15 +54,14 @@ std::string segundos(std::chrono::milliseconds limite) {
     return {texto, fin};
 }
 
-// An exception's code as Windows writes it: 0xC0000005.
+// An exception's code as Windows writes it, eight digits: 0xC0000005.
 std::string hexadecimal(unsigned long codigo) {
-    char cifras[16];
-    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, codigo, 16).ptr;
-    std::string r(cifras, fin);
-    std::transform(r.begin(), r.end(), r.begin(), [](char c) {
-        return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return "0x" + std::string(r.size() < 8 ? 8 - r.size() : 0, '0') + r;
+    constexpr std::string_view kCifras = "0123456789ABCDEF";
+    std::string r = "0x";
+    for (int desplazamiento = 28; desplazamiento >= 0; desplazamiento -= 4) {
+        r += kCifras[(codigo >> desplazamiento) & 0xFU];
+    }
+    return r;
 }
 
 // Every program shows its prompt before it waits for an answer: by the time it takes a line,

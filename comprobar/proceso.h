@@ -1,6 +1,7 @@
 // Running the program under test: the one part of comprobar that differs per system.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -39,6 +40,11 @@ struct Resultado {
 /// Output kept of each stream; the rest is read and dropped, so a runaway writer neither
 /// blocks nor fills memory.
 inline constexpr std::size_t kSalidaGuardada = std::size_t{64} << 20;
+
+/// Appends what of `datos` still fits under kSalidaGuardada.
+inline void guardar(std::string& destino, const char* datos, std::size_t n) {
+    destino.append(datos, std::min(n, kSalidaGuardada - std::min(destino.size(), kSalidaGuardada)));
+}
 
 /// Runs `orden`, typing `lineas` one at a time, each once the program has taken the one before,
 /// then closing its input; reads its standard output and error all along. Stops it, with every

@@ -85,12 +85,6 @@ std::vector<char*> punteros(std::vector<std::string>& textos) {
     return r;
 }
 
-void guardar(std::string& destino, const char* datos, std::size_t n) {
-    if (destino.size() < kSalidaGuardada) {
-        destino.append(datos, std::min(n, kSalidaGuardada - destino.size()));
-    }
-}
-
 // Reads what is there; false at end of stream.
 bool leerDisponible(int fd, std::string& destino) {
     std::array<char, 65536> bloque;

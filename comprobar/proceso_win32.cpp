@@ -197,12 +197,6 @@ private:
     LPPROC_THREAD_ATTRIBUTE_LIST lista_ = nullptr;
 };
 
-void guardar(std::string& destino, const char* datos, std::size_t n) {
-    if (destino.size() < kSalidaGuardada) {
-        destino.append(datos, std::min(n, kSalidaGuardada - destino.size()));
-    }
-}
-
 DWORD enTuberia(HANDLE lector) {
     DWORD n = 0;
     return PeekNamedPipe(lector, nullptr, 0, nullptr, &n, nullptr) != 0 ? n : 0;

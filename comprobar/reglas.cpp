@@ -2,8 +2,6 @@
 
 namespace comprobar {
 
-namespace {
-
 std::string reemplazar(std::string texto, std::string_view viejo, std::string_view nuevo) {
     for (auto i = texto.find(viejo); i != std::string::npos;
          i = texto.find(viejo, i + nuevo.size())) {
@@ -11,6 +9,8 @@ std::string reemplazar(std::string texto, std::string_view viejo, std::string_vi
     }
     return texto;
 }
+
+namespace {
 
 // Windows' C runtime writes each line end as CR LF and reads a typed CR LF as one.
 std::string paraEntrada(std::string texto, Sistema sistema) {
@@ -25,13 +25,8 @@ std::string paraSalida(std::string texto, Sistema sistema) {
 
 std::string rellenar(std::string texto, const Pares& cuenta, const Pares& propia) {
     for (const auto& [campo, valor] : propia) {
-        std::string dado = valor;
-        for (const auto& [otro, suyo] : cuenta) {
-            if (otro == campo) {
-                dado = suyo;
-            }
-        }
-        texto = reemplazar(std::move(texto), std::string("{").append(campo).append("}"), dado);
+        texto = reemplazar(std::move(texto), std::string("{").append(campo).append("}"),
+                           valorDe(cuenta, campo).value_or(valor));
     }
     return texto;
 }

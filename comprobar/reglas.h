@@ -10,10 +10,6 @@
 
 namespace comprobar {
 
-/// Whose rules a transcript follows: Linux's line feed and "-nan", or Windows' CR LF and
-/// "-nan(ind)".
-enum class Sistema { linux, windows };
-
 /// A case made ready to run: its texts for the system, placeholders filled in.
 struct Esperado {
     std::vector<std::string> lineas;  // the input, one line (with its line end) each
@@ -24,6 +20,9 @@ struct Esperado {
 /// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else
 /// from the case's own account.
 Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema);
+
+/// `texto` with every `viejo` in it made `nuevo`.
+std::string reemplazar(std::string texto, std::string_view viejo, std::string_view nuevo);
 
 /// True when `linea` holds nothing but blanks and its line end.
 bool enBlanco(std::string_view linea);

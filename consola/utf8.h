@@ -1,7 +1,9 @@
-// Well-formed UTF-8, for the code that must tell it from other bytes.
+// Well-formed UTF-8, for the code that must tell it from other bytes, and the bytes a terminal
+// would obey rather than show, for the code that shows outside text.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace consola {
@@ -55,6 +57,29 @@ constexpr bool esUtf8(std::string_view s) {
         s.remove_prefix(largo);
     }
     return true;
+}
+
+/// The length of the control character `s` starts with: 1 for a C0 control or DEL, 2 for a C1
+/// control written as UTF-8, 0 when it starts with none. A terminal obeys these: they move its
+/// cursor, end a line or start an escape sequence.
+constexpr std::size_t largoControl(std::string_view s) {
+    if (s.empty()) {
+        return 0;
+    }
+    const auto b = static_cast<unsigned char>(s[0]);
+    if (b < 0x20 || b == 0x7F) {
+        return 1;
+    }
+    const auto c = s.size() > 1 ? static_cast<unsigned char>(s[1]) : 0U;
+    return b == 0xC2 && c >= 0x80 && c <= 0x9F ? 2 : 0;
+}
+
+/// Appends `b` to `destino` as \xHH, for a byte shown rather than sent.
+inline void escaparHex(std::string& destino, unsigned char b) {
+    constexpr std::string_view kCifras = "0123456789ABCDEF";
+    destino += "\\x";
+    destino += kCifras[b >> 4];
+    destino += kCifras[b & 0xFU];
 }
 
 }  // namespace consola

@@ -39,13 +39,6 @@ def entrada_de(caso, windows):
     return entrada.replace(b"\n", b"\r\n") if windows else entrada
 
 
-def salida_de(caso, windows):
-    """The bytes `caso` expects on standard output: on Windows with CR LF line ends and the
-    Universal C Runtime's spelling of the sign-set NaN."""
-    salida = rellenar(caso, caso.salida)
-    return salida.replace(b"\n", b"\r\n").replace(b"-nan", b"-nan(ind)") if windows else salida
-
-
 def ajustes(casos):
     """One case for each distinct set of files and environment in the table, or a bare case."""
     vistos = {}

@@ -1,7 +1,8 @@
 """One transcript case: the bytes typed, the whole output expected, the exit status.
 
-Texts are str (written as UTF-8) or bytes. Write them for Linux: on Windows the runners type
-CRLF for every LF and expect CRLF and "-nan(ind)" (see ejecucion.py). The tables are exported
+Texts are str (written as UTF-8) or bytes. Write them for Linux: on Windows, CRLF is typed for
+every LF, and CRLF and "-nan(ind)" are expected (comprobar's rules; ejecucion.py types the same
+for the other runners). The tables are exported
 as data files for `comprobar`, the tool that checks a learner's program against them, and
 every Spanish text below (a choice, a summary) is shown to that learner.
 """
