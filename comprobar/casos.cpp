@@ -83,6 +83,10 @@ Caso leerCaso(const json& c) {
         r.solo = *solo == "linux" ? Sistema::linux : Sistema::windows;
     }
     r.eleccion = opcional(c, "eleccion");
+    r.oculta = opcional(c, "oculta");
+    if (c.contains("etiquetas")) {
+        r.etiquetas = c.at("etiquetas").get<std::vector<std::string>>();
+    }
     if (c.contains("forma")) {
         const auto& f = c.at("forma");
         r.forma =
@@ -113,9 +117,19 @@ std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& p
     const json datos = json::parse(contenido, nullptr, false);
     try {
         Tabla t{
-            datos.at("programa").get<std::string>(), datos.at("resumen").get<std::string>(), {}};
+            datos.at("programa").get<std::string>(), datos.at("resumen").get<std::string>(), {}, {}};
         for (const auto& c : datos.at("casos")) {
             t.casos.push_back(leerCaso(c));
+        }
+        if (datos.contains("etiquetas")) {
+            t.etiquetas = datos.at("etiquetas").get<Pares>();
+        }
+        for (const auto& c : t.casos) {
+            for (const auto& etiqueta : c.etiquetas) {
+                if (!valorDe(t.etiquetas, etiqueta)) {
+                    throw std::invalid_argument("etiquetas");
+                }
+            }
         }
         return t;
     } catch (const std::exception&) {

@@ -14,6 +14,9 @@ namespace comprobar {
 struct Esperado {
     std::vector<std::string> lineas;  // the input, one line (with its line end) each
     std::string salida;
+    // The output of a program that hides an answer at a terminal: a line end after each
+    // hidden prompt. Either is right.
+    std::optional<std::string> salidaOculta;
     std::optional<Forma> forma;
 };
 
