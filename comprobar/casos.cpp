@@ -84,6 +84,7 @@ Caso leerCaso(const json& c) {
     }
     r.eleccion = opcional(c, "eleccion");
     r.oculta = opcional(c, "oculta");
+    r.sinPreguntas = c.value("sin_preguntas", false);
     if (c.contains("etiquetas")) {
         r.etiquetas = c.at("etiquetas").get<std::vector<std::string>>();
     }

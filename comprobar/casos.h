@@ -55,6 +55,8 @@ struct Caso {
     std::optional<Sistema> solo;  // the one system it is for
     std::optional<std::string> eleccion;  // what it pins down that is the implementer's choice
     std::optional<Forma> forma;
+    // The program asks nothing before it reads, so no prompt is looked for.
+    bool sinPreguntas = false;
     // The prompt of an answer hidden at a terminal, after which a line end may follow.
     std::optional<std::string> oculta;
     // What it tests beyond the dialogue, such as C's 32-bit integers: tags of the table's.

@@ -33,6 +33,8 @@ def caso(c):
             salida[campo] = getattr(c, campo)
     if c.fifos:
         salida["fifos"] = list(c.fifos)
+    if c.sin_preguntas:
+        salida["sin_preguntas"] = True
     if c.etiquetas:
         salida["etiquetas"] = list(c.etiquetas)
     for campo in ("solo", "eleccion", "oculta"):

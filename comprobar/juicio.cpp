@@ -68,7 +68,7 @@ std::string hexadecimal(unsigned long codigo) {
 // has written something since it waited for the line before (since it started, for the
 // first). A line of blanks answers nothing, so the wait after it is not judged.
 std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
-    if (e.salida.empty() || !r.esperasCiertas) {
+    if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
         return std::nullopt;
     }
     for (std::size_t k = 0; k < r.esperas.size() && k < e.lineas.size(); ++k) {

@@ -18,6 +18,7 @@ struct Esperado {
     // hidden prompt. Either is right.
     std::optional<std::string> salidaOculta;
     std::optional<Forma> forma;
+    bool preguntas = true;  // a prompt comes before each read
 };
 
 /// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else

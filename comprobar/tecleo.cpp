@@ -36,6 +36,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             hijo->parar();
             hijo->recoger(microseconds{0}, r.salida, r.error);
             r.fin = Resultado::Fin::tiempo;
+            r.esperasCiertas = hijo->veLaEspera();
             return r;
         }
         const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);

@@ -46,7 +46,7 @@ def escenarios(windows):
                   "14 de 14 casos iguales; 7 dependen de una elección y no cuentan"),
         Escenario("sin_vaciar", uno + ["ALUMNO", "sin_vaciar"], 1,
                   "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
-                  "su pregunta"),
+                  "su pregunta", solo="linux"),
         Escenario("revienta", uno + ["ALUMNO", "revienta"], 1,
                   f"[MAL] multiplo_12_4: la salida es distinta; {senal}", PRIMERA),
         Escenario("bucle", ["--tiempo", "1"] + uno + ["ALUMNO", "bucle"], 1,
@@ -128,7 +128,7 @@ def eco(comprobar, alumno, emulador, windows):
     linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 20)) + "\n"
     tabla = {"programa": "eco", "resumen": "copia su entrada",
              "casos": [{"nombre": "diez_megas", "entrada": linea * 10, "salida": linea * 10,
-                        "estado": 0}]}
+                        "estado": 0, "sin_preguntas": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
         r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", "60", "eco",

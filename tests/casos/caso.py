@@ -38,6 +38,8 @@ class Caso:
     cuenta: "dict | None" = None
     # When the last line's wording is the implementer's: what any wording must keep.
     forma: "Forma | None" = None
+    # The program asks nothing before it reads: no prompt is looked for before each line.
+    sin_preguntas: bool = False
     # The prompt of an answer a program hides at a terminal: there it writes the line end the
     # echo would have shown, right after the prompt, so the output with one line end after each
     # such prompt is accepted too.
