@@ -123,7 +123,9 @@ std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& p
             t.casos.push_back(leerCaso(c));
         }
         if (datos.contains("etiquetas")) {
-            t.etiquetas = datos.at("etiquetas").get<Pares>();
+            for (const auto& [etiqueta, texto] : datos.at("etiquetas").items()) {
+                t.etiquetas.emplace_back(etiqueta, texto.get<std::string>());
+            }
         }
         for (const auto& c : t.casos) {
             for (const auto& etiqueta : c.etiquetas) {

@@ -415,14 +415,15 @@ bool Hijo::esperando() {
     if (::poll(&fd, 1, 0) != 0) {
         return false;
     }
-    bool leyendo = false;
+    // A thread blocked reading the terminal waits for input, whatever else the run is doing.
+    // Without a look at what threads wait on, all of them asleep has to do.
+    bool leyendo = false, ocupado = false;
     for (const pid_t pid : descendientes()) {
         const std::string proceso = "/proc/" + std::to_string(pid);
         DIR* d = ::opendir((proceso + "/task").c_str());
         if (d == nullptr) {
             continue;
         }
-        bool ocupado = false;
         while (const dirent* t = ::readdir(d)) {
             if (t->d_name[0] == '.') {
                 continue;
@@ -435,20 +436,15 @@ bool Hijo::esperando() {
                     leyendo = true;
                     break;
                 case Hilo::sinPermiso:
-                    // Without a look at what it waits on, every thread asleep has to do.
                     e_->veo = false;
-                    leyendo = true;
                     break;
                 case Hilo::quieto:
                     break;
             }
         }
         ::closedir(d);
-        if (ocupado) {
-            return false;
-        }
     }
-    return leyendo;
+    return e_->veo ? leyendo : !ocupado;
 }
 
 void Hijo::finDeEntrada() {

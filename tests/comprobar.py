@@ -12,12 +12,15 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 from dataclasses import dataclass, field
 
-from ejecucion import TOPE, correr, entorno
+from ejecucion import PLAZO, TOPE, correr, entorno
+from pantalla import GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
 PRIMERA = "Inserte un número\n> "
@@ -34,6 +37,8 @@ class Escenario:
     solo: "str | None" = None
     # comprobar is started with one more descriptor open, which the program must not get.
     heredado: bool = False
+    # Runs, each of which must give the same verdict.
+    veces: int = 1
 
 
 def escenarios(windows):
@@ -47,6 +52,31 @@ def escenarios(windows):
         Escenario("sin_vaciar", uno + ["ALUMNO", "sin_vaciar"], 1,
                   "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
                   "su pregunta", solo="linux"),
+        # printf then scanf with no fflush, as courses teach it: at a terminal each prompt
+        # shows before the read (on Windows the order is not judged).
+        Escenario("sin_fflush", ["multiplo", "ALUMNO", "sin_fflush"], 0,
+                  "14 de 14 casos iguales; 7 dependen de una elección y no cuentan"),
+        # The prompt after the read is caught in every run, whatever the machine's load.
+        Escenario("tarde", uno + ["ALUMNO", "tarde"], 1,
+                  "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
+                  "su pregunta", solo="linux", veces=10),
+        # Closing its input neither ends comprobar nor costs the program its verdict.
+        Escenario("cierra", uno + ["ALUMNO", "cierra"], 0, "[bien] multiplo_12_4"),
+        # What left the session is stopped as well (sin_restos).
+        Escenario("escapa", uno + ["ALUMNO", "escapa"], 0, "[bien] multiplo_12_4",
+                  solo="linux"),
+        # A faithful Python version: its prompts go to standard error at a terminal, its
+        # crash on what is not a number counts even where the output is a choice, and the
+        # case of scanf's reading is set apart.
+        Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
+                  "13 de 13 casos iguales; 7 dependen de una elección y no cuentan, pero 6 "
+                  "terminaron mal; 1 prueba algo propio de C y no cuenta", solo="linux"),
+        Escenario("python_revienta", ["--caso", "no_numerico", "multiplo", "python3",
+                                      "ALUMNO_PY", "multiplo"], 1,
+                  "[MAL] no_numerico: terminó con el estado 1; se esperaba 0; escribió en la "
+                  "salida de error (lo que escriba aquí lo eliges tú, el valor con el que sigue "
+                  "el programa tras una lectura fallida, pero no puede terminar así)",
+                  solo="linux"),
         Escenario("revienta", uno + ["ALUMNO", "revienta"], 1,
                   f"[MAL] multiplo_12_4: la salida es distinta; {senal}", PRIMERA),
         Escenario("bucle", ["--tiempo", "1"] + uno + ["ALUMNO", "bucle"], 1,
@@ -170,6 +200,45 @@ def sin_restos(alumno):
     return [f"processes left running: {restos}"] if restos else []
 
 
+def sin_carpetas(temporal):
+    """comprobar removed every case folder it made."""
+    restos = os.listdir(temporal)
+    return [f"case folders left behind: {restos}"] if restos else []
+
+
+def esperar_proceso(alumno):
+    """Waits until the fixture runs, so that the signal reaches a run under way."""
+    fin = time.monotonic() + PLAZO
+    while not sin_restos(alumno):
+        if time.monotonic() > fin:
+            raise AssertionError("the fixture never started")
+        time.sleep(0.01)
+
+
+def interrumpido(comprobar, alumno, env, temporal):
+    """Ctrl-C at the terminal comprobar runs on, and SIGTERM from another process, while a case
+    runs a program that never ends: comprobar ends by that signal and leaves neither the program
+    nor its case folder."""
+    fallos = []
+    orden = [comprobar, "--tiempo", "60", "multiplo", alumno, "bucle"]
+    # The shell outlives Ctrl-C, as an interactive one does, to tell how comprobar ended.
+    with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
+        p.esperar("multiplo: si el primero")
+        esperar_proceso(alumno)
+        p.pulsar("C-c")
+        estado = p.fin()
+    if estado != 128 + signal.SIGINT:
+        fallos.append(f"Ctrl-C: comprobar ended with status {estado}")
+    fallos += [f"Ctrl-C: {x}" for x in sin_restos(alumno) + sin_carpetas(temporal)]
+    proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
+    esperar_proceso(alumno)
+    proceso.send_signal(signal.SIGTERM)
+    if proceso.wait(timeout=PLAZO) != -signal.SIGTERM:
+        fallos.append(f"SIGTERM: comprobar ended with status {proceso.returncode}")
+    fallos += [f"SIGTERM: {x}" for x in sin_restos(alumno) + sin_carpetas(temporal)]
+    return fallos
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--emulador", default="")
@@ -183,22 +252,31 @@ def main():
     nombres = {"ALUMNO": a.alumno, "MEDIA": a.media, "MULTIPLO": a.multiplo,
                "ALUMNO_PY": str(AQUI / "comprobar" / "alumno.py")}
     fallos = []
+    # On Linux the case folders go in a folder of the test's own, to see that none is left;
+    # under Wine they are in its prefix, and TMPDIR holds Wine's own.
+    temporal = tempfile.mkdtemp(prefix="comprobar-pruebas-")
+    env = dict(entorno(a.emulador), **({} if windows else {"TMPDIR": temporal}))
     for e in escenarios(windows):
         if e.solo not in (None, a.sistema):
             continue
         orden = [nombres.get(x, x) for x in e.orden]
-        lector, escritor = os.pipe()
-        os.set_inheritable(lector, True)
-        r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador, capture_output=True,
-                   timeout=TOPE, env=entorno(a.emulador), cwd=AQUI,
-                   pass_fds=(lector,) if e.heredado else ())
-        os.close(lector)
-        os.close(escritor)
-        problemas = juzgar(e, r, windows)
-        if e.nombre == "bucle" and not windows:
-            problemas += sin_restos(a.alumno)
-        if problemas:
-            fallos.append(f"{e.nombre}: " + "; ".join(problemas) + "\n" + texto(r, windows))
+        for _ in range(e.veces):
+            lector, escritor = os.pipe()
+            os.set_inheritable(lector, True)
+            r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador,
+                       capture_output=True, timeout=TOPE, env=env, cwd=AQUI,
+                       pass_fds=(lector,) if e.heredado else ())
+            os.close(lector)
+            os.close(escritor)
+            problemas = juzgar(e, r, windows) + ([] if windows else sin_carpetas(temporal))
+            if e.nombre in ("bucle", "escapa") and not windows:
+                problemas += sin_restos(a.alumno)
+            if problemas:
+                fallos.append(f"{e.nombre}: " + "; ".join(problemas) + "\n" + texto(r, windows))
+                break
+    if not windows:
+        fallos += interrumpido(a.comprobar, a.alumno, env, temporal)
+    shutil.rmtree(temporal, ignore_errors=True)
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)
     if problemas:
         fallos.append("eco: " + "; ".join(problemas))

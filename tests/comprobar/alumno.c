@@ -1,6 +1,10 @@
 /* A learner's multiplo, right or wrong as its argument says, for comprobar's own tests:
  *   bien        the exercise done right, with the choices a learner would make
  *   sin_vaciar  never shows its prompts before it reads: fully buffered output
+ *   sin_fflush  right, as courses teach it: printf then scanf, with no fflush
+ *   tarde       reads first and shows each prompt after the read
+ *   cierra      closes its input after the first read, then writes on
+ *   escapa      leaves its session in a child that forks again, all never ending (Linux)
  *   revienta    crashes after the first read
  *   bucle       never ends, and leaves a child of its own that never ends either
  *   error       writes a note on standard error
@@ -28,9 +32,24 @@
 
 static void preguntar(const char* texto, const char* modo) {
     (void)fputs(texto, stdout);
-    if (strcmp(modo, "sin_vaciar") != 0) {
+    if (strcmp(modo, "sin_vaciar") != 0 && strcmp(modo, "sin_fflush") != 0) {
         (void)fflush(stdout);
     }
+}
+
+static int leer(const char* modo, const char* pregunta) {
+    int n = 0;
+    if (strcmp(modo, "tarde") != 0) {
+        preguntar(pregunta, modo);
+    }
+    /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
+    if (scanf("%d", &n) != 1) {
+        n = 0;
+    }
+    if (strcmp(modo, "tarde") == 0) {
+        preguntar(pregunta, modo);
+    }
+    return n;
 }
 
 static void sin_fin(void) {
@@ -55,6 +74,21 @@ static void sin_fin(void) {
     for (;;) {
     }
 }
+
+#ifndef _WIN32
+static void escapar(void) {
+    if (fork() == 0) {
+        (void)setsid();
+        if (fork() == 0) {
+            for (;;) {
+            }
+        }
+        for (;;) {
+            pause();
+        }
+    }
+}
+#endif
 
 int main(int argc, char** argv) {
     const char* modo = argc > 1 ? argv[1] : "bien";
@@ -95,12 +129,12 @@ int main(int argc, char** argv) {
         }
     }
 #endif
-    int a = 0, b = 0;
-    preguntar("Inserte un número\n> ", modo);
-    /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
-    if (scanf("%d", &a) != 1) {
-        a = 0;
+#ifndef _WIN32
+    if (strcmp(modo, "escapa") == 0) {
+        escapar();
     }
+#endif
+    const int a = leer(modo, "Inserte un número\n> ");
     if (strcmp(modo, "revienta") == 0) {
         volatile int* nada = NULL;
         /* cppcheck-suppress nullPointer ; this learner's program crashes on purpose */
@@ -109,10 +143,17 @@ int main(int argc, char** argv) {
     if (strcmp(modo, "bucle") == 0) {
         sin_fin();
     }
-    preguntar("Inserte otro número\n> ", modo);
-    /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
-    if (scanf("%d", &b) != 1) {
-        b = 0;
+    if (strcmp(modo, "cierra") == 0) {
+        (void)fclose(stdin);
+#ifdef _WIN32
+        Sleep(50);
+#else
+        (void)usleep(50000);
+#endif
+    }
+    const int b = strcmp(modo, "cierra") == 0 ? 4 : leer(modo, "Inserte otro número\n> ");
+    if (strcmp(modo, "cierra") == 0) {
+        preguntar("Inserte otro número\n> ", modo);
     }
     /* Only 0 is a multiple of 0; -1 divides everything, and INT_MIN % -1 must not be tried. */
     const int es = b == 0 ? a == 0 : b == -1 || a % b == 0;

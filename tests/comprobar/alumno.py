@@ -3,6 +3,8 @@
     narrador              the stories in words of its own, slots in the right order
     narrador_desordenado  the same, with the first story's slots swapped
     login                 an account of its own: alumno7 / secreta
+    multiplo              as courses teach it: int(input(...)), so it fails on what is not a
+                          number and on a divisor of 0
 """
 
 import sys
@@ -59,6 +61,18 @@ def login():
     return 1
 
 
+def multiplo():
+    a = int(input("Inserte un número\n> "))
+    b = int(input("Inserte otro número\n> "))
+    if a % b == 0:
+        print(f"{a} es múltiplo de {b}")
+    else:
+        print(f"{a} NO es múltiplo de {b}")
+    return 0
+
+
 if __name__ == "__main__":
     modo = sys.argv[1]
+    if modo == "multiplo":
+        sys.exit(multiplo())
     sys.exit(login() if modo == "login" else narrador(modo == "narrador_desordenado"))
