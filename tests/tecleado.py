@@ -140,7 +140,7 @@ def login_clave_con_enie(programas, orden, windows):
         with Pantalla(orden(programas["login_clave"]), GUION_A_ARCHIVO,
                       dict(os.environ, SALIDA=str(ajustes))) as p:
             for pregunta in ("[+] Nombre de usuario: ", "[+] Contraseña: ",
-                             "[+] Repita la contraseña: "):
+                             "[+] Repite la contraseña: "):
                 p.esperar_pregunta(pregunta)
                 p.teclear((USUARIO if "usuario" in pregunta else CLAVE) + "\n")
             comprobar(p.fin() == 0, f"login_clave failed:\n{p.ver()}")
@@ -198,7 +198,7 @@ DETENIBLES = {
     "login": ([("[+] Ingrese su nombre de usuario: ", "ejemplo1")],
               [("[+] Ingrese su contraseña: ", "patata")], "[*] Bienvenido, ejemplo1."),
     "login_clave": ([("[+] Nombre de usuario: ", "alumno7")],
-                    [("[+] Contraseña: ", "tortilla"), ("[+] Repita la contraseña: ", "tortilla")],
+                    [("[+] Contraseña: ", "tortilla"), ("[+] Repite la contraseña: ", "tortilla")],
                     "usuario = alumno7"),
 }
 

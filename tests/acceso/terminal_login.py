@@ -214,7 +214,7 @@ def login_clave(programa, env):
     s.esperar("Contraseña: ".encode())
     comprobar(not s.eco(), "login_clave shows the password")
     s.escribir(b"tortilla\n")
-    s.esperar("Repita la contraseña: ".encode())
+    s.esperar("Repite la contraseña: ".encode())
     comprobar(not s.eco(), "login_clave shows the repeated password")
     s.escribir(b"tortilla\n")
     estado, dejado = s.terminar()
