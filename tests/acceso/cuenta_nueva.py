@@ -144,7 +144,9 @@ def ordenes_y_fallos(t, login_clave, carpeta):
                 and LINEAS.fullmatch((hecha / "login.conf").read_bytes()),
                 f"no word of what was written where: {r.stderr[-200:]!r}")
     fallos = [(carpeta / "no" / "login.conf", "la carpeta no existe"),
-              (carpeta / "no\x1b[2J\u202e" / "x", "la carpeta no existe"),
+              # Windows takes no control character in a name.
+              (carpeta / "no\x1b[2J\u202e" / "x",
+               "el nombre no es válido" if t.emulador else "la carpeta no existe"),
               (hecha, "es una carpeta")]
     for ruta, motivo in fallos:
         r = t.correr(login_clave, ALTA, carpeta, str(ruta))
