@@ -84,21 +84,36 @@ std::string enLinea(std::size_t numero, std::string_view problema) {
     return "línea " + std::to_string(numero) + ": " + std::string(problema);
 }
 
-// What the file name looks like in the error line: a control byte (C0, DEL, or C1 as UTF-8)
-// as \xHH, so that the line stays one line and the terminal obeys no code hidden in it.
-std::string sinControles(std::string_view texto) {
-    std::string r;
-    while (!texto.empty()) {
-        const std::size_t control = consola::largoControl(texto);
-        for (std::size_t k = 0; k < control; ++k) {
-            consola::escaparHex(r, static_cast<unsigned char>(texto[k]));
-        }
-        if (control == 0) {
-            r += texto[0];
-        }
-        texto.remove_prefix(std::max<std::size_t>(control, 1));
+// The code point of the well-formed UTF-8 sequence `s`, `largo` bytes.
+char32_t puntoUtf8(std::string_view s, std::size_t largo) {
+    constexpr unsigned char kBitsPrimero[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t punto = static_cast<unsigned char>(s[0]) & kBitsPrimero[largo];
+    for (std::size_t k = 1; k < largo; ++k) {
+        punto = (punto << 6) | (static_cast<unsigned char>(s[k]) & 0x3FU);
     }
-    return r;
+    return punto;
+}
+
+// Characters a terminal shows as nothing, or that reorder or break what follows: bidirectional
+// marks, embeddings, overrides and isolates, the line and paragraph separators, zero-width
+// spaces and joiners, the soft hyphen, the byte order mark and the other invisible formats.
+constexpr bool esInvisible(char32_t p) {
+    return p == 0x00AD || p == 0x061C || p == 0x180E || (p >= 0x200B && p <= 0x200F) ||
+           (p >= 0x2028 && p <= 0x202E) || (p >= 0x2060 && p <= 0x206F) || p == 0xFEFF ||
+           (p >= 0xFFF9 && p <= 0xFFFB);
+}
+
+// The length of what `s` starts with when it is not to be shown as it is: a control character,
+// an invisible one, or a byte that is not part of well-formed UTF-8; else 0.
+std::size_t largoOculto(std::string_view s) {
+    if (const std::size_t control = consola::largoControl(s); control != 0) {
+        return control;
+    }
+    const std::size_t largo = consola::largoUtf8(s);
+    if (largo == 0) {
+        return s.empty() ? 0 : 1;
+    }
+    return largo > 1 && esInvisible(puntoUtf8(s, largo)) ? largo : 0;
 }
 
 std::string_view textoDeLectura(Lectura lectura) {
@@ -113,9 +128,11 @@ std::string_view textoDeLectura(Lectura lectura) {
             return "no es un archivo normal";
         case Lectura::inseguro:
             return "otros usuarios pueden modificar el archivo";
-        case Lectura::carpetaInsegura:
-            return "otros usuarios pueden modificar la carpeta del archivo";
+        case Lectura::ajeno:
+            return "el archivo es de otro usuario, que puede cambiarlo";
         case Lectura::bien:
+        case Lectura::carpetaInsegura:  // told with the folder's name, by textoDeRevision
+        case Lectura::carpetaAjena:
         case Lectura::grande:
         case Lectura::ilegible:
             break;
@@ -146,10 +163,23 @@ std::string_view problemaDeUsuario(std::string_view usuario) {
     if (const auto problema = problemaDePalabra(usuario); !problema.empty()) {
         return problema;
     }
-    return consola::esUtf8(usuario) ? std::string_view{} : "no es texto UTF-8";
+    if (!consola::esUtf8(usuario)) {
+        return "no es texto UTF-8";
+    }
+    // So that a name shown in a message is the name read, and no two names look alike.
+    for (std::string_view resto = usuario; !resto.empty();
+         resto.remove_prefix(std::max<std::size_t>(consola::largoUtf8(resto), 1))) {
+        if (largoOculto(resto) != 0) {
+            return "tiene caracteres de control o invisibles";
+        }
+    }
+    return {};
 }
 
 std::string problemaDeClaveNueva(std::string_view clave) {
+    if (clave.empty()) {
+        return "está vacía";
+    }
     if (const auto problema = problemaDePalabra(clave); !problema.empty()) {
         return std::string(problema);
     }
@@ -157,6 +187,34 @@ std::string problemaDeClaveNueva(std::string_view clave) {
         return "tiene menos de " + std::to_string(kLargoMinimoClaveNueva) + " bytes";
     }
     return {};
+}
+
+std::string visible(std::string_view texto) {
+    std::string r;
+    while (!texto.empty()) {
+        const std::size_t oculto = largoOculto(texto);
+        for (std::size_t k = 0; k < oculto; ++k) {
+            consola::escaparHex(r, static_cast<unsigned char>(texto[k]));
+        }
+        if (oculto == 0) {
+            r += texto[0];
+        }
+        texto.remove_prefix(std::max<std::size_t>(oculto, 1));
+    }
+    return r;
+}
+
+std::string textoDeRevision(const Revision& revision) {
+    const std::string carpeta = revision.propia
+                                    ? "la carpeta del archivo"
+                                    : "la carpeta \"" + visible(revision.carpeta) + "\"";
+    if (revision.lectura == Lectura::carpetaInsegura) {
+        return "otros usuarios pueden modificar " + carpeta;
+    }
+    if (revision.lectura == Lectura::carpetaAjena) {
+        return carpeta + " es de otro usuario, que puede cambiar lo que guarda";
+    }
+    return std::string(textoDeLectura(revision.lectura));
 }
 
 std::string textoDeAjustes(const Ajustes& ajustes) {
@@ -219,16 +277,17 @@ Leido<Ajustes> cargarAjustes() {
         r.problema = "[!] ERROR: No se encuentra la carpeta del programa para leer login.conf.";
         return r;
     }
-    const std::string inicio = "[!] ERROR: Configuración \"" + sinControles(*ruta) + "\": ";
+    const std::string inicio = "[!] ERROR: Configuración \"" + visible(*ruta) + "\": ";
     std::string texto;
-    const Lectura lectura = leerArchivo(*ruta, kLimiteArchivo, texto);
+    const Revision revision = leerArchivoProtegido(*ruta, kLimiteArchivo, texto);
+    const Lectura lectura = revision.lectura;
     if (lectura == Lectura::grande) {
         r.problema =
             inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
         return r;
     }
     if (lectura != Lectura::bien) {
-        r.problema = inicio + std::string(textoDeLectura(lectura)) + ".";
+        r.problema = inicio + textoDeRevision(revision) + ".";
         return r;
     }
     r = leerAjustes(texto);

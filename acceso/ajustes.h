@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "archivo.h"
 #include "hash.h"
 #include "leido.h"
 
@@ -31,12 +32,23 @@ inline constexpr std::size_t kLargoMinimoClaveNueva = 8;
 std::string_view problemaDePalabra(std::string_view palabra);
 
 /// Why `usuario` cannot be an account's user name, or empty when it can: a word as
-/// problemaDePalabra says, in UTF-8. The settings reader and login_clave both use it.
+/// problemaDePalabra says, in UTF-8, with no character that visible would escape (so a name
+/// shown is the name read). The settings reader and login_clave both use it.
 std::string_view problemaDeUsuario(std::string_view usuario);
 
-/// Why `clave` cannot be the password of a new account: as problemaDePalabra, and at least
-/// kLargoMinimoClaveNueva bytes.
+/// Why `clave` cannot be the password of a new account: as problemaDePalabra (but "está vacía",
+/// for a contraseña), and at least kLargoMinimoClaveNueva bytes.
 std::string problemaDeClaveNueva(std::string_view clave);
+
+/// `texto` as a message shows it: each byte of a control character (C0, DEL, C1), of an
+/// invisible or reordering one (bidirectional controls, U+2028, U+2029, zero-width characters)
+/// and each byte that is not well-formed UTF-8 as \xHH, so the message stays one line and the
+/// terminal obeys nothing hidden in it.
+std::string visible(std::string_view texto);
+
+/// What is wrong with a settings file, in the words of login's error line: "otros usuarios
+/// pueden modificar la carpeta del archivo", and so on.
+std::string textoDeRevision(const Revision& revision);
 
 /// The settings lines of `ajustes`, as leerAjustes reads them back.
 std::string textoDeAjustes(const Ajustes& ajustes);
@@ -47,7 +59,7 @@ std::string textoDeAjustes(const Ajustes& ajustes);
 Leido<Ajustes> leerAjustes(std::string_view texto);
 
 /// The account of the settings file (found as rutaAjustes says). Its problem is the one line of
-/// output, starting "[!] ERROR: ", that names the file (control bytes as \xHH) and what is wrong
+/// output, starting "[!] ERROR: ", that names the file (as visible shows it) and what is wrong
 /// with it.
 Leido<Ajustes> cargarAjustes();
 

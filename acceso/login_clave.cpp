@@ -1,6 +1,6 @@
 // login_clave [ARCHIVO]: asks for a user name and a password twice and writes the two settings
 // lines of that account for login, the password as a salted PBKDF2 hash, to standard output or
-// in place of ARCHIVO. Prompts go to standard error.
+// in place of ARCHIVO. Prompts and messages go to standard error.
 #include <array>
 #include <optional>
 #include <span>
@@ -16,30 +16,65 @@
 
 namespace {
 
+constexpr std::string_view kUso = "Uso: login_clave [ARCHIVO]";
+
+const std::string kAyuda = std::string(kUso) +
+    "\n"
+    "     login_clave --ayuda\n"
+    "\n"
+    "Te pide un nombre de usuario y dos veces una contraseña (que no se ve al teclearla), y\n"
+    "escribe la cuenta para login: dos líneas, el usuario y un resumen de la contraseña, nunca\n"
+    "la contraseña. Con ARCHIVO las escribe en él (si es un enlace, en el archivo al que lleva)\n"
+    "y solo si todo ha ido bien; sin él, en la salida estándar. Por ejemplo, junto a login:\n"
+    "  login_clave login.conf\n"
+    "\n"
+    "El usuario y la contraseña son una palabra, sin blancos ni caracteres de control, de " +
+    std::to_string(acceso::kLargoMaximo) + " bytes\n"
+    "como mucho; la contraseña tiene al menos " +
+    std::to_string(acceso::kLargoMinimoClaveNueva) +
+    ". Un archivo que ya existe conserva su grupo y sus\n"
+    "permisos, sin escritura para el grupo ni para otros; uno nuevo solo lo lee su dueño.\n"
+    "No escribe en una carpeta en la que login no leería el archivo.\n"
+    "\n"
+    "Estado de salida: 0 cuando ha escrito la cuenta, 1 cuando no.\n";
+
 // Room for a line longer than any account allows, so that it can be told apart and refused.
 using Linea = std::array<char, 2 * acceso::kCapacidadPalabra>;
 
-// One answer without its line end; nothing when input ended or the line does not fit. A hidden
-// one is read with echo off, which its caller has turned off.
-std::optional<std::string_view> leerRespuesta(Linea& buffer, bool oculta) {
-    const std::optional<std::size_t> largo = consola::leerLinea(buffer);
+enum class Respuesta { bien, falta, larga };
+
+// One answer without its line end into `respuesta`. `larga` when the line does not fit: its
+// rest is read and dropped, so it is not taken for the next answer. A hidden answer is read
+// with echo off, which its caller has turned off.
+Respuesta leerRespuesta(Linea& buffer, bool oculta, std::string_view& respuesta) {
+    std::optional<std::size_t> largo = consola::leerLinea(buffer);
+    bool larga = false;
+    while (largo && *largo + 1 == buffer.size() && buffer[*largo - 1] != '\n') {
+        larga = true;
+        largo = consola::leerLinea(buffer);
+    }
     // The line end typed after a hidden answer was not shown either.
     if (oculta && consola::entradaEsTerminal()) {
         consola::escribirError("\n");
     }
+    if (larga) {
+        // Longer than any word of an account: the checks say so, whatever it holds.
+        respuesta = std::string_view(buffer.data(), buffer.size() - 1);
+        return Respuesta::larga;
+    }
     if (!largo) {
-        return std::nullopt;
+        return Respuesta::falta;
     }
     std::string_view linea(buffer.data(), *largo);
-    if (!linea.ends_with('\n')) {
-        return *largo + 1 < buffer.size() ? std::optional(linea) : std::nullopt;
+    if (linea.ends_with('\n')) {
+        linea.remove_suffix(1);
     }
-    linea.remove_suffix(1);
     // A CR LF line end, as login takes it.
     if (linea.ends_with('\r')) {
         linea.remove_suffix(1);
     }
-    return linea;
+    respuesta = linea;
+    return Respuesta::bien;
 }
 
 int fallar(std::string_view mensaje) {
@@ -47,12 +82,62 @@ int fallar(std::string_view mensaje) {
     return consola::terminar(1);
 }
 
+int usoIncorrecto(std::string_view problema) {
+    consola::escribirError("[!] ERROR: " + std::string(problema) + ".\n" + std::string(kUso) +
+                           "\n«login_clave --ayuda» dice cómo se usa.\n");
+    return consola::terminar(1);
+}
+
+std::string entreComillas(std::string_view texto) { return "\"" + acceso::visible(texto) + "\""; }
+
+// `texto` as one word for a POSIX shell.
+std::string paraLaShell(std::string_view texto) {
+    std::string r = "'";
+    for (const char c : acceso::visible(texto)) {
+        r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return r + "'";
+}
+
+int escribir(const std::string& ruta, std::string_view usuario, std::string_view texto) {
+    const acceso::Escritura escrita = acceso::escribirArchivoProtegido(ruta, texto);
+    const std::string inicio = "No se ha podido escribir " + entreComillas(ruta) + ": ";
+    if (escrita.revision.lectura != acceso::Lectura::bien) {
+        std::string mensaje = inicio + acceso::textoDeRevision(escrita.revision) +
+                              ", y login no lo leería";
+        if (escrita.revision.lectura == acceso::Lectura::carpetaInsegura) {
+            mensaje += ".\nLo arregla: chmod go-w " + paraLaShell(escrita.revision.carpeta);
+            consola::escribirError("[!] ERROR: " + mensaje + "\n");
+            return consola::terminar(1);
+        }
+        return fallar(mensaje);
+    }
+    if (!escrita.problema.empty()) {
+        return fallar(inicio + escrita.problema);
+    }
+    std::string dicho = "[*] Cuenta de " + std::string(usuario) + " escrita en ";
+    dicho += escrita.porEnlace
+                 ? entreComillas(escrita.destino) + ", adonde lleva el enlace " + entreComillas(ruta)
+                 : entreComillas(ruta);
+    consola::escribirError(dicho + ".\n");
+    return consola::terminar(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto args = acceso::argumentos(argc, argv);
     if (args.size() > 2) {
-        return fallar("Uso: login_clave [ARCHIVO]");
+        return usoIncorrecto("Sobra el argumento " + entreComillas(args[2]));
+    }
+    if (args.size() == 2 && (args[1] == "--ayuda" || args[1] == "--help")) {
+        consola::escribir("%s", kAyuda);
+        return consola::terminar(0);
+    }
+    if (args.size() == 2 && args[1].starts_with('-')) {
+        return usoIncorrecto("No hay ninguna opción " + entreComillas(args[1]) +
+                             "; para un archivo de ese nombre, escribe ./" +
+                             acceso::visible(args[1]));
     }
     Linea usuario{};
     Linea clave{};
@@ -61,42 +146,51 @@ int main(int argc, char** argv) {
     const acceso::BorrarAlSalir borradoClave(clave);
     const acceso::BorrarAlSalir borradoRepetida(repetida);
     consola::escribirError("[+] Nombre de usuario: ");
-    const auto u = leerRespuesta(usuario, false);
-    std::optional<std::string_view> c;
-    std::optional<std::string_view> r;
+    std::string_view u;
+    const Respuesta leidoUsuario = leerRespuesta(usuario, false, u);
+    if (leidoUsuario == Respuesta::falta) {
+        return fallar("Falta el nombre de usuario: la entrada se ha acabado");
+    }
+    if (const auto problema = acceso::problemaDeUsuario(u); !problema.empty()) {
+        return fallar("El usuario " + std::string(problema));
+    }
+    std::string_view c;
+    std::string_view r;
+    Respuesta leidaClave = Respuesta::falta;
+    Respuesta leidaRepetida = Respuesta::falta;
     {
         // The prompts go out at once, on standard error: echo goes off before the first shows
         // and stays off until both answers are read, so nothing typed ahead is ever shown.
         const consola::SinEco sinEco;
         consola::escribirError("[+] Contraseña: ");
-        c = leerRespuesta(clave, true);
-        consola::escribirError("[+] Repita la contraseña: ");
-        r = leerRespuesta(repetida, true);
+        leidaClave = leerRespuesta(clave, true, c);
+        if (leidaClave != Respuesta::falta) {
+            consola::escribirError("[+] Repite la contraseña: ");
+            leidaRepetida = leerRespuesta(repetida, true, r);
+        }
     }
-    if (!u || !c || !r) {
-        // The longest answer: the buffer less its terminator and the line end.
-        static const std::string kLargo = std::to_string(Linea{}.size() - 2);
-        return fallar("falta una respuesta o pasa de una línea de " + kLargo + " bytes");
+    if (leidaClave == Respuesta::falta) {
+        return fallar("Falta la contraseña: la entrada se ha acabado");
     }
-    if (const auto problema = acceso::problemaDeUsuario(*u); !problema.empty()) {
-        return fallar("El usuario " + std::string(problema));
-    }
-    if (const auto problema = acceso::problemaDeClaveNueva(*c); !problema.empty()) {
+    if (const auto problema = acceso::problemaDeClaveNueva(c); !problema.empty()) {
         return fallar("La contraseña " + problema);
     }
-    if (*c != *r) {
+    if (leidaRepetida == Respuesta::falta) {
+        return fallar("Falta la contraseña repetida: la entrada se ha acabado");
+    }
+    if (leidaRepetida != Respuesta::bien || c != r) {
         return fallar("Las dos contraseñas no coinciden");
     }
     acceso::HashClave hash;
     hash.iteraciones = acceso::kIteraciones;
     hash.sal.resize(acceso::kSalMinima);
     const bool calculado = acceso::bytesAlAzar(hash.sal) &&
-                           acceso::derivarClave(*c, hash.sal, hash.iteraciones, hash.hash);
+                           acceso::derivarClave(c, hash.sal, hash.iteraciones, hash.hash);
     acceso::borrarPila();
     if (!calculado) {
-        return fallar("El sistema no ha podido calcular el hash");
+        return fallar("El sistema no ha podido calcular el resumen de la contraseña");
     }
-    const acceso::Ajustes cuenta{std::string(*u), acceso::escribirHash(hash), hash};
+    const acceso::Ajustes cuenta{std::string(u), acceso::escribirHash(hash), hash};
     const std::string texto = acceso::textoDeAjustes(cuenta);
     // Read back as login reads it, so what is written is always accepted.
     if (const auto leidos = acceso::leerAjustes(texto);
@@ -104,10 +198,7 @@ int main(int argc, char** argv) {
         return fallar("login no aceptaría la cuenta: " + leidos.problema);
     }
     if (args.size() == 2) {
-        if (!acceso::escribirArchivo(args[1], texto)) {
-            return fallar("No se ha podido escribir el archivo");
-        }
-        return consola::terminar(0);
+        return escribir(args[1], u, texto);
     }
     consola::escribir("%s", texto);
     return consola::terminar(0);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@ using texto_consola::Texto16;
 
 // Units per console call: well inside what every console takes in one call.
 constexpr std::size_t kTrozo = 4096;
+static_assert(texto_consola::LineaOculta::kCapacidad <= kTrozo, "a hidden line fits a piece");
 
 bool esConsola(HANDLE manejador) {
     DWORD modo = 0;
@@ -107,6 +109,10 @@ private:
 
     // Empty when the console has nothing more to give.
     std::wstring_view leerTrozo() {
+        DWORD modo = 0;
+        if (GetConsoleMode(manejador_, &modo) != 0 && (modo & ENABLE_LINE_INPUT) == 0) {
+            return leerOculta();
+        }
         for (;;) {
             DWORD leidas = 0;
             SetLastError(ERROR_SUCCESS);
@@ -115,12 +121,52 @@ private:
             if (bien != 0 && leidas > 0) {
                 return {trozo_, std::min<std::size_t>(leidas, kTrozo)};
             }
-            // Ctrl-C cuts the read short while its handler, on another thread, ends the program:
-            // wait for that rather than take it for the end of input.
-            if (GetLastError() != ERROR_OPERATION_ABORTED) {
+            if (!esperarAlControlC()) {
                 return {};
             }
-            Sleep(50);
+        }
+    }
+
+    // Ctrl-C cuts a read short while its handler, on another thread, ends the program: wait for
+    // that rather than take it for the end of input. False for any other failure.
+    static bool esperarAlControlC() {
+        if (GetLastError() != ERROR_OPERATION_ABORTED) {
+            return false;
+        }
+        Sleep(50);
+        return true;
+    }
+
+    // A hidden answer (line input off, see SinEco): read a key at a time and put together here,
+    // so the console's line editing never sees it and keeps it in no history.
+    std::wstring_view leerOculta() {
+        for (;;) {
+            wchar_t u = 0;
+            DWORD leidas = 0;
+            SetLastError(ERROR_SUCCESS);
+            if (ReadConsoleW(manejador_, &u, 1, &leidas, nullptr) == 0 || leidas == 0) {
+                if (esperarAlControlC()) {
+                    continue;
+                }
+                // What was typed before the console failed is still the answer.
+                const auto linea = oculta_.linea();
+                std::copy(linea.begin(), linea.end(), trozo_);
+                oculta_.vaciar();
+                return {trozo_, linea.size()};
+            }
+            const auto paso = oculta_.tomar(u);
+            SecureZeroMemory(&u, sizeof u);
+            if (paso == texto_consola::LineaOculta::Paso::interrumpida) {
+                // Ctrl-C, with processed input off: the program ends as the console's default
+                // handler ends it, with the status that says so; the exit handlers put the
+                // console back first.
+                std::exit(static_cast<int>(STATUS_CONTROL_C_EXIT));
+            } else if (paso != texto_consola::LineaOculta::Paso::sigue) {
+                const auto linea = oculta_.linea();
+                std::copy(linea.begin(), linea.end(), trozo_);
+                oculta_.vaciar();
+                return {trozo_, linea.size()};
+            }
         }
     }
 
@@ -130,6 +176,7 @@ private:
     std::size_t leidos_ = 0;
     bool fin_ = false;
     texto_consola::DesdeConsola conversion_;
+    texto_consola::LineaOculta oculta_;
 };
 
 long leerEntrada(char* p, std::size_t n) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "senales_posix.h"
 #include "terminal.h"
 
 namespace consola {
@@ -17,10 +18,6 @@ termios guardado{};
 termios callado{};                          // `guardado` with echo off
 volatile std::sig_atomic_t ecoApagado = 0;  // `callado` is in force, `guardado` is to be put back
 volatile std::sig_atomic_t descartar = 0;   // what was typed and not read is to be dropped
-
-// The signals that end a process by default and can be caught.
-constexpr int kSenales[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // A program put in the background does not own the terminal: its mode and what is typed at it
 // belong to another program.
@@ -46,11 +43,22 @@ void dejarTerminal() {
     }
 }
 
-// Puts the terminal right, then lets the signal end the program as it would have.
+// Puts the terminal right, then lets the signal end the program as it would have: raised
+// again with its default action, it is delivered as the handler returns (a fault, such as
+// SIGSEGV, comes back at once from the instruction that caused it).
 extern "C" void alRecibirSenal(int senal) {
     dejarTerminal();
     (void)std::signal(senal, SIG_DFL);
     (void)raise(senal);
+}
+
+// A handler for a stack that overflowed (SIGSEGV) cannot run on that stack.
+void pilaDeSenales() {
+    static char pila[64 * 1024];
+    stack_t alterna{};
+    alterna.ss_sp = pila;
+    alterna.ss_size = sizeof pila;
+    (void)sigaltstack(&alterna, nullptr);
 }
 
 // Ctrl-Z: the shell and whatever runs next get the terminal with echo on; the program then
@@ -129,15 +137,17 @@ void vigilar() {
     }
     vigilando = true;
     (void)std::atexit(alSalir);
+    pilaDeSenales();
+    const auto senales = senalesQueTerminan();
     sigset_t mascara;
     sigemptyset(&mascara);
-    for (const int senal : kSenales) {
+    for (const int senal : senales) {
         sigaddset(&mascara, senal);
     }
     sigaddset(&mascara, SIGTSTP);
     sigaddset(&mascara, SIGCONT);
-    for (const int senal : kSenales) {
-        capturar(senal, alRecibirSenal, mascara, 0);
+    for (const int senal : senales) {
+        capturar(senal, alRecibirSenal, mascara, SA_ONSTACK);
     }
     // A read waiting at the terminal goes on waiting after a stop.
     capturar(SIGTSTP, alDetener, mascara, SA_RESTART);

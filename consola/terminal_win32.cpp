@@ -64,7 +64,11 @@ SinEco::SinEco() {
     }
     vigilar();
     InterlockedExchange(&ecoApagado, 1);
-    SetConsoleMode(entrada(), guardado & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+    // Line input off too: a line the console edits goes into its history, where Up at the next
+    // prompt would show it. The reader puts the answer together itself, key by key, Ctrl-C
+    // included (processed input off).
+    SetConsoleMode(entrada(), guardado & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT |
+                                                             ENABLE_PROCESSED_INPUT));
 }
 
 SinEco::~SinEco() {

@@ -161,4 +161,45 @@ void DesdeConsola::terminar(std::string& destino) {
     }
 }
 
+LineaOculta::Paso LineaOculta::tomar(Unidad u) {
+    switch (static_cast<char32_t>(u)) {
+        case 0x03:
+            vaciar();
+            return Paso::interrumpida;
+        case 0x08:
+        case 0x7F:
+            if (largo_ > 0) {
+                --largo_;
+                if (largo_ > 0 && esBajo(texto_[largo_]) && esAlto(texto_[largo_ - 1])) {
+                    --largo_;
+                }
+                // What is taken back is not left behind.
+                for (std::size_t i = largo_; i < largo_ + 2 && i < kCapacidad; ++i) {
+                    static_cast<volatile Unidad&>(texto_[i]) = 0;
+                }
+            }
+            return Paso::sigue;
+        case 0x1B:
+            vaciar();
+            return Paso::sigue;
+        case U'\r':
+        case U'\n':
+            // Room is kept for the line end (see below).
+            texto_[largo_++] = Unidad{'\r'};
+            texto_[largo_++] = Unidad{'\n'};
+            return Paso::lista;
+        default:
+            texto_[largo_++] = u;
+            // Two units always left free, for a line end.
+            return largo_ + 2 >= kCapacidad ? Paso::llena : Paso::sigue;
+    }
+}
+
+void LineaOculta::vaciar() {
+    for (Unidad& u : texto_) {
+        static_cast<volatile Unidad&>(u) = 0;
+    }
+    largo_ = 0;
+}
+
 }  // namespace consola::texto_consola

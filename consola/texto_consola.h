@@ -57,4 +57,32 @@ private:
     bool fin_ = false;
 };
 
+/// A hidden answer typed at a console whose line input is off, put together from the units read
+/// one at a time, so the console keeps no copy of it in its history: Backspace (or Ctrl-Backspace)
+/// takes back the last character, a surrogate pair whole; Esc takes back the whole line; Enter
+/// ends it, with CR LF, as a line read gives it. Ctrl-Z is kept, for DesdeConsola to judge.
+class LineaOculta {
+public:
+    /// Capacity in units; a longer line is handed over in pieces of this size.
+    static constexpr std::size_t kCapacidad = 4096;
+
+    enum class Paso {
+        sigue,         // more to come
+        lista,         // the line is complete: linea() holds it, CR LF at its end
+        llena,         // the buffer is full: linea() holds a piece of the line
+        interrumpida,  // Ctrl-C: what was typed is dropped
+    };
+
+    /// Takes the unit `u`, as typed.
+    Paso tomar(Unidad u);
+    /// What tomar put together, until vaciar.
+    std::basic_string_view<Unidad> linea() const { return {texto_, largo_}; }
+    /// Overwrites what was typed and starts a new line.
+    void vaciar();
+
+private:
+    Unidad texto_[kCapacidad] = {};
+    std::size_t largo_ = 0;
+};
+
 }  // namespace consola::texto_consola

@@ -111,7 +111,7 @@ def escenarios(windows):
                   "terminada en «.\\n»", solo="linux"),
         Escenario("login_propio", ["--usuario", "alumno7", "--clave", "secreta", "login",
                                    "python3", "ALUMNO_PY", "login"], 0,
-                  "8 de 8 casos iguales; 33 dependen de una elección y no cuentan",
+                  "8 de 8 casos iguales; 38 dependen de una elección y no cuentan",
                   solo="linux"),
         Escenario("lista", ["--lista"], 0,
                   "multiplo          si el primero de dos enteros es múltiplo del segundo "

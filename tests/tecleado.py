@@ -20,7 +20,7 @@ import time
 from ejecucion import a_bytes, entorno, correr
 import ejecucion
 import login as tabla_login
-from pantalla import Pantalla, esperar_archivo
+from pantalla import GUION, Pantalla, esperar_archivo
 
 AQUI = pathlib.Path(__file__).resolve().parent
 
@@ -140,7 +140,7 @@ def login_clave_con_enie(programas, orden, windows):
         with Pantalla(orden(programas["login_clave"]), GUION_A_ARCHIVO,
                       dict(os.environ, SALIDA=str(ajustes))) as p:
             for pregunta in ("[+] Nombre de usuario: ", "[+] Contraseña: ",
-                             "[+] Repita la contraseña: "):
+                             "[+] Repite la contraseña: "):
                 p.esperar_pregunta(pregunta)
                 p.teclear((USUARIO if "usuario" in pregunta else CLAVE) + "\n")
             comprobar(p.fin() == 0, f"login_clave failed:\n{p.ver()}")
@@ -198,7 +198,7 @@ DETENIBLES = {
     "login": ([("[+] Ingrese su nombre de usuario: ", "ejemplo1")],
               [("[+] Ingrese su contraseña: ", "patata")], "[*] Bienvenido, ejemplo1."),
     "login_clave": ([("[+] Nombre de usuario: ", "alumno7")],
-                    [("[+] Contraseña: ", "tortilla"), ("[+] Repita la contraseña: ", "tortilla")],
+                    [("[+] Contraseña: ", "tortilla"), ("[+] Repite la contraseña: ", "tortilla")],
                     "usuario = alumno7"),
 }
 
@@ -263,6 +263,47 @@ def detenido(programas, orden, _):
                               f"{que}: the password shows:\n{pantalla}")
 
 
+def historial(programas, orden, windows):
+    """Up at the visible prompt after a hidden one brings back what was typed there before, never
+    the password: the console's history (Windows) holds no hidden answer. A line can be edited
+    at the hidden prompt (Backspace), and Ctrl-C there ends the program with echo back on."""
+    with tempfile.TemporaryDirectory() as carpeta:
+        ajustes = pathlib.Path(carpeta) / "login.conf"
+        ajustes.write_text(CUENTA_RAPIDA)
+        env = dict(os.environ, LOGIN_CONFIG=str(ajustes))
+        usuario, clave = "[+] Ingrese su nombre de usuario: ", "[+] Ingrese su contraseña: "
+        with Pantalla(orden(programas["login"]), entorno=env) as p:
+            p.esperar_pregunta(usuario)
+            p.teclear("ejemplo1\n")
+            p.esperar_pregunta(clave)
+            p.teclear("lechuga\n")
+            p.esperar(lambda pantalla: pantalla.count(usuario.rstrip()) == 2
+                      and pantalla.endswith(usuario.rstrip()), descripcion="the second prompt")
+            p.pulsar("Up")
+            pantalla = p.esperar(lambda pantalla: pantalla.endswith(usuario + "ejemplo1")
+                                 or "lechuga" in pantalla, descripcion="the line brought back")
+            comprobar("lechuga" not in pantalla, f"the history holds the password:\n{pantalla}")
+            p.teclear("\n")
+            p.esperar_pregunta(clave)
+            p.teclear("patatx")
+            p.pulsar("BSpace")
+            p.teclear("a\n")
+            comprobar(p.fin() == 0, f"login refused the edited password:\n{p.ver()}")
+            pantalla = p.ver()
+            comprobar("[*] Bienvenido, ejemplo1." in pantalla and "patat" not in pantalla,
+                      f"the edited password:\n{pantalla}")
+        # The shell of the pane outlives the Ctrl-C that reaches it through the terminal.
+        with Pantalla(orden(programas["login"]), "trap true INT; " + GUION, env) as p:
+            p.esperar_pregunta(usuario)
+            p.teclear("ejemplo1\n")
+            p.esperar_pregunta(clave)
+            p.teclear("pat")
+            p.pulsar("C-c")
+            # Ended, whatever status Wine gives a program ended so.
+            p.fin()
+            comprobar("pat" not in p.ver().split(clave)[-1], f"the password shows:\n{p.ver()}")
+
+
 def tuberia(programas, orden, _):
     """From a pipe nothing is thrown away: what the program did not take stays in the pipe."""
     entrada = b"y" * 2000 + b"\n" + b"".join(b"linea %d\n" % i for i in range(40000))
@@ -275,7 +316,7 @@ def tuberia(programas, orden, _):
 
 PRUEBAS = {f.__name__: f for f in (narrador_en_pantalla, espaciado_en_pantalla,
                                    espaciado_a_archivo, login_con_enie, login_clave_con_enie,
-                                   linea_larga, senal, detenido, tuberia)}
+                                   linea_larga, senal, detenido, historial, tuberia)}
 
 
 def main():

@@ -5,7 +5,10 @@ Ctrl-C or any other signal that ends a program and can be caught ends it while i
 password. What is typed ahead while a hash is worked out is not echoed either, and once an
 attempt is judged neither the password nor its derived key is left in the program's memory.
 
-    terminal_login.py LOGIN LOGIN_CLAVE
+    terminal_login.py [--saneado] LOGIN LOGIN_CLAVE
+
+With --saneado (a sanitizer build) the faults the sanitizers' runtime reports itself (SIGSEGV,
+SIGBUS, SIGFPE) are left out: it takes those signals before the program can.
 """
 
 import base64
@@ -211,7 +214,7 @@ def login_clave(programa, env):
     s.esperar("Contraseña: ".encode())
     comprobar(not s.eco(), "login_clave shows the password")
     s.escribir(b"tortilla\n")
-    s.esperar("Repita la contraseña: ".encode())
+    s.esperar("Repite la contraseña: ".encode())
     comprobar(not s.eco(), "login_clave shows the repeated password")
     s.escribir(b"tortilla\n")
     estado, dejado = s.terminar()
@@ -222,16 +225,27 @@ def login_clave(programa, env):
               f"no settings lines: {s.visto!r}")
 
 
-def main(login, programa_clave):
+def senales_que_terminan(saneado):
+    """Every signal whose default action ends a program and that it can catch, faults and
+    real-time signals included; but SIGPIPE, which the programs ignore."""
+    senales = [signal.SIGHUP, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, signal.SIGABRT,
+               signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2,
+               signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ,
+               signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSYS,
+               signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX - 1, signal.SIGRTMAX]
+    if saneado:
+        senales = [s for s in senales if s not in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE)]
+    return senales
+
+
+def main(login, programa_clave, saneado):
     with tempfile.TemporaryDirectory() as carpeta:
         ajustes = pathlib.Path(carpeta) / "login.conf"
         ajustes.write_bytes(CUENTA)
         env = dict(os.environ, LOGIN_CONFIG=str(ajustes))
         login_dos_intentos(login, env)
         login_interrumpido(login, env, lambda s: s.escribir(b"\x03"), signal.SIGINT)
-        for senal in (signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM, signal.SIGUSR1,
-                      signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
-                      signal.SIGXCPU, signal.SIGXFSZ):
+        for senal in senales_que_terminan(saneado):
             login_interrumpido(login, env, lambda s, n=senal: os.kill(s.pid, n), senal)
         nada_en_memoria(login, env)
         login_clave(programa_clave, env)
@@ -244,4 +258,5 @@ def main(login, programa_clave):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    argumentos = [a for a in sys.argv[1:] if a != "--saneado"]
+    sys.exit(main(argumentos[0], argumentos[1], "--saneado" in sys.argv[1:]))

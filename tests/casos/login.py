@@ -113,6 +113,11 @@ CASOS = [
     error("usuario_vacio", f"usuario =\nclave = {CLAVE}\n", "línea 1: el usuario está vacío"),
     error("usuario_con_blanco", f"usuario = ejem plo1\nclave = {CLAVE}\n",
           "línea 1: el usuario tiene blancos o bytes de control"),
+    # A name shown in messages is the name read: no character a terminal obeys or hides.
+    *[error(f"usuario_con_{que}", f"usuario = ejemplo{c}1\nclave = {CLAVE}\n",
+            "línea 1: el usuario tiene caracteres de control o invisibles")
+      for que, c in [("c1", "\u009b"), ("bidi", "\u202e"), ("aislante", "\u2066"),
+                     ("separador", "\u2028"), ("ancho_cero", "\u200b")]],
     error("clave_en_claro", "usuario = ejemplo1\nclave = patata\n",
           "línea 2: la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH"),
     error("otro_algoritmo", f"usuario = ejemplo1\nclave = $pbkdf2-sha512$i=1000${SAL}${HASH}\n",

@@ -10,6 +10,7 @@ namespace {
 
 using consola::texto_consola::DesdeConsola;
 using consola::texto_consola::HaciaConsola;
+using consola::texto_consola::LineaOculta;
 using consola::texto_consola::Texto16;
 using consola::texto_consola::Unidad;
 
@@ -123,6 +124,53 @@ TEST(DesdeConsola, DaLosBytesQueDaUnTerminalLinux) {
         EXPECT_EQ(leido.bytes, c.bytes) << c.nombre;
         EXPECT_EQ(leido.sigue, c.sigue) << c.nombre;
     }
+}
+
+// What a hidden answer typed key by key becomes: the line as DesdeConsola then takes it.
+TEST(LineaOculta, JuntaLaLineaComoLaConsolaSinGuardarla) {
+    using Paso = LineaOculta::Paso;
+    const struct {
+        const char* nombre;
+        std::u16string_view tecleado;
+        std::u16string_view linea;
+        Paso paso;
+    } casos[] = {
+        {"enter", u"pat\r", u"pat\r\n", Paso::lista},
+        {"ctrl_j", u"pat\n", u"pat\r\n", Paso::lista},
+        {"sin_enter", u"pat", u"pat", Paso::sigue},
+        {"retroceso", u"pax\bta\r", u"pata\r\n", Paso::lista},
+        {"ctrl_retroceso", u"pax\x7Fta\r", u"pata\r\n", Paso::lista},
+        {"retroceso_de_mas", u"p\b\b\bq\r", u"q\r\n", Paso::lista},
+        {"retroceso_de_un_par", u"a\U0001F600\b\r", u"a\r\n", Paso::lista},
+        {"retroceso_tras_la_n", u"\u00F1\b\u00F1\r", u"\u00F1\r\n", Paso::lista},
+        {"esc_borra_la_linea", u"mal\x1B" u"bien\r", u"bien\r\n", Paso::lista},
+        {"ctrl_z_se_guarda", u"\x1A\r", u"\x1A\r\n", Paso::lista},
+        {"ctrl_c", u"pata\x03", u"", Paso::interrumpida},
+    };
+    for (const auto& c : casos) {
+        LineaOculta linea;
+        Paso paso = Paso::sigue;
+        for (const char16_t u : c.tecleado) {
+            paso = linea.tomar(static_cast<Unidad>(u));
+        }
+        EXPECT_EQ(paso, c.paso) << c.nombre;
+        EXPECT_EQ(Texto16(linea.linea()), unidades(c.linea)) << c.nombre;
+        linea.vaciar();
+        EXPECT_TRUE(linea.linea().empty()) << c.nombre;
+    }
+}
+
+TEST(LineaOculta, UnaLineaLargaSaleATrozosConSitioParaElFin) {
+    LineaOculta linea;
+    std::size_t tomadas = 0;
+    while (linea.tomar(Unidad{'x'}) == LineaOculta::Paso::sigue) {
+        ++tomadas;
+    }
+    EXPECT_EQ(linea.linea().size(), LineaOculta::kCapacidad - 2);
+    EXPECT_EQ(tomadas + 1, LineaOculta::kCapacidad - 2);
+    linea.vaciar();
+    EXPECT_EQ(linea.tomar(Unidad{'\r'}), LineaOculta::Paso::lista);
+    EXPECT_EQ(Texto16(linea.linea()), unidades(u"\r\n"));
 }
 
 }  // namespace
