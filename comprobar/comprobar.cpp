@@ -20,6 +20,8 @@ namespace comprobar {
 namespace {
 
 constexpr int kEstadoUso = 2;
+// The width of the terminal the help and the list are written for.
+constexpr std::size_t kColumnas = 80;
 // Differences shown in full unless --todo asks for every one.
 constexpr std::size_t kDetallesPorOmision = 3;
 
@@ -50,39 +52,41 @@ bool esInterprete(const std::string& ejecutable) {
 
 constexpr std::string_view kAyuda =
     "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
-    "     comprobar --lista\n"
+    "     comprobar --lista [--casos CARPETA]\n"
     "     comprobar --ayuda\n"
     "\n"
-    "Prueba tu versión de PROGRAMA (uno de los que dice «comprobar --lista») con los mismos\n"
-    "casos que prueban la nuestra. A EJECUTABLE, con sus ARGUMENTOS, se le teclea la entrada de\n"
-    "cada caso línea a línea, cada una cuando ha tomado la anterior, y se compara byte a byte lo\n"
-    "que escribe y su estado de salida. Cada caso corre en una carpeta nueva: un argumento que\n"
-    "nombra un archivo de aquí se le da con su ruta completa. Por ejemplo:\n"
+    "Prueba tu versión de PROGRAMA (uno de los que dice «comprobar --lista») con los\n"
+    "mismos casos que prueban la nuestra, y compara byte a byte lo que escribe y cómo\n"
+    "termina. En Linux, EJECUTABLE corre en un terminal de comprobar, como cuando lo\n"
+    "pruebas tú, y cada línea de la entrada se le teclea cuando la está esperando.\n"
+    "Cada caso corre en una carpeta nueva: del guion que le das a un intérprete se\n"
+    "le da la ruta completa; los demás argumentos llegan tal cual. Por ejemplo:\n"
     "  comprobar multiplo ./a.out\n"
     "  comprobar narrador python3 narrador.py\n"
     "\n"
     "Opciones:\n"
-    "  --tiempo S           los segundos que tiene cada caso (5)\n"
-    "  --todo               muestra todas las diferencias, no solo las 3 primeras\n"
-    "  --caso NOMBRE        solo ese caso\n"
-    "  --linux, --windows   espera lo que escribe un programa en ese sistema: LF o CR LF al\n"
-    "                       final de cada línea, -nan o -nan(ind); sin ellas, en este\n"
+    "  --tiempo S          los segundos que tiene cada caso (5; vale 2,5 o 2.5)\n"
+    "  --todo              muestra todos los casos que fallan, no solo los 3 primeros\n"
+    "  --caso NOMBRE       solo ese caso\n"
+    "  --lenguaje c|otro   si tu programa está en C; si no lo dices, se deduce de la\n"
+    "                      orden (python3, node, un guion con #!: otro)\n"
+    "  --linux, --windows  espera la salida de ese sistema: LF o CR LF al final de\n"
+    "                      cada línea, -nan o -nan(ind); si no, la de este sistema\n"
     "  --usuario U --clave C\n"
-    "                       para login: la cuenta que espera tu programa\n"
-    "  --estricto           cuentan también los casos que dependen de una elección, y las\n"
-    "                       frases del narrador deben ser las nuestras\n"
-    "  --casos CARPETA      dónde están los archivos de casos\n"
+    "                      para login: la cuenta que espera tu programa\n"
+    "  --estricto          cuentan también las elecciones y los casos de C, y las\n"
+    "                      frases del narrador deben ser las nuestras\n"
+    "  --casos CARPETA     dónde están los archivos de casos\n"
     "\n"
-    "Cada caso da una línea: [bien], [MAL] y por qué, o [elección] cuando lo que hace depende de\n"
-    "una elección de quien escribe el programa; esos no cuentan. En las diferencias, \\n es un\n"
-    "fin de línea, \\r un retorno de carro, \\t un tabulador, · un blanco al final de una línea,\n"
-    "\\\\ una barra invertida y \\xHH un byte que no es texto.\n"
+    "Cada caso da una línea: [bien]; [MAL] y por qué; [elección] cuando lo que\n"
+    "escribe lo decide quien escribe el programa (no cuenta, pero fallar sí); o\n"
+    "[de C] cuando prueba algo propio de C y tu programa no está en C (no cuenta).\n"
+    "En las diferencias, \\n es un fin de línea, \\r un retorno de carro, \\t un\n"
+    "tabulador, · un espacio al final de una línea, \\\\ una barra invertida y \\xHH\n"
+    "un byte que no es texto; los bytes se cuentan desde 0.\n"
     "\n"
-    "Antes de leer, un programa debe mostrar su pregunta: por una tubería, printf guarda el texto\n"
-    "hasta que se vacía la salida, así que llama a fflush(stdout) antes de cada scanf.\n"
-    "\n"
-    "Estado de salida: 0 cuando todos los casos que cuentan salen bien, 1 cuando alguno no, 2\n"
-    "cuando la orden no se puede cumplir.\n";
+    "Estado de salida: 0 cuando todos los casos que cuentan salen bien y ninguna\n"
+    "elección termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.\n";
 
 struct Opciones {
     std::chrono::milliseconds tiempo{5000};
@@ -211,6 +215,36 @@ std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
         .lexically_normal();
 }
 
+// `texto` cut at blanks into lines of at most kColumnas letters, each after the first begun
+// with `sangria`; `cola` ends it, never cut.
+std::string partido(std::string texto, std::string_view sangria, std::string_view cola) {
+    std::string r;
+    std::size_t letras = 0;  // on the line being made
+    const std::size_t colaEn = texto.size();
+    texto.append(cola);
+    std::string_view resto = texto;
+    while (!resto.empty()) {
+        const std::size_t hecho = texto.size() - resto.size();
+        const auto blanco = hecho >= colaEn ? std::string_view::npos : resto.find(' ', 1);
+        const std::string_view palabra =
+            resto.substr(0, hecho < colaEn ? std::min(blanco, colaEn - hecho) : blanco);
+        const std::size_t largo = static_cast<std::size_t>(std::count_if(
+            palabra.begin(), palabra.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        if (letras > sangria.size() && letras + largo > kColumnas) {
+            r.append("\n").append(sangria);
+            letras = sangria.size();
+            const std::string_view sinBlanco = palabra.substr(palabra.starts_with(' ') ? 1 : 0);
+            r.append(sinBlanco);
+            letras += largo - (palabra.size() - sinBlanco.size());
+        } else {
+            r.append(palabra);
+            letras += largo;
+        }
+        resto.remove_prefix(palabra.size());
+    }
+    return r + "\n";
+}
+
 int listar(const std::optional<std::string>& carpeta) {
     std::string problema;
     const auto tablas = leerTablas(carpetaDeCasos(carpeta), problema);
@@ -224,8 +258,10 @@ int listar(const std::optional<std::string>& carpeta) {
         ancho = std::max(ancho, t.programa.size());
     }
     for (const auto& t : tablas) {
-        escribir(t.programa + std::string(ancho + 2 - t.programa.size(), ' ') + t.resumen + " (" +
-                 std::to_string(t.casos.size()) + " casos)\n");
+        const std::string sangria(ancho + 2, ' ');
+        escribir(partido(visible(t.programa) + std::string(ancho + 2 - t.programa.size(), ' ') +
+                             visible(t.resumen),
+                         sangria, " (" + std::to_string(t.casos.size()) + " casos)"));
     }
     return consola::terminar(0);
 }

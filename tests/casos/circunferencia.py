@@ -2,7 +2,7 @@
 
 from caso import LECTURA_FALLIDA, REALES_C, Caso
 
-RESUMEN = "el área y el perímetro de una circunferencia a partir de su radio"
+RESUMEN = "el área y el perímetro de un círculo a partir de su radio"
 
 PREGUNTA = "Ingrese el radio de su circunferencia.\n> "
 
