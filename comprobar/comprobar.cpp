@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archivo.h"
+#include "carpeta.h"
 #include "casos.h"
 #include "consola.h"
 #include "informe.h"
@@ -156,65 +157,25 @@ std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
 }
 
 int listar(const std::optional<std::string>& carpeta) {
-    std::string problema;
-    const auto tablas = leerTablas(carpetaDeCasos(carpeta), problema);
+    std::vector<std::string> problemas;
+    const auto tablas = leerTablas(carpetaDeCasos(carpeta), problemas);
     if (tablas.empty()) {
-        return usoIncorrecto(problema.empty() ? "no hay archivos de casos" : problema);
+        return usoIncorrecto(problemas.empty() ? "no hay archivos de casos" : problemas.front());
+    }
+    // A refused file is said, and the others listed.
+    for (const auto& p : problemas) {
+        consola::escribirError("comprobar: " + p + "\n");
     }
     std::size_t ancho = 0;
     for (const auto& t : tablas) {
-        ancho = std::max(ancho, t.programa.size());
+        ancho = std::max(ancho, visible(t.programa).size());
     }
     for (const auto& t : tablas) {
-        escribir(t.programa + std::string(ancho + 2 - t.programa.size(), ' ') + t.resumen + " (" +
-                 std::to_string(t.casos.size()) + " casos)\n");
+        const std::string programa = visible(t.programa);
+        escribir(programa + std::string(ancho + 2 - programa.size(), ' ') + visible(t.resumen) +
+                 " (" + std::to_string(t.casos.size()) + " casos)\n");
     }
     return consola::terminar(0);
-}
-
-// The run's folder with what the case puts in it, and the environment it adds.
-bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& orden,
-              std::string& problema) {
-    namespace fs = std::filesystem;
-    for (const auto& [nombre, contenido] : caso.archivos) {
-        // The account code's writer, not a C++ stream: the Windows build's streams are not to
-        // be relied on with its C runtime.
-        if (!acceso::escribirArchivo(enUtf8(carpeta / ruta(nombre)), contenido)) {
-            problema = "no se pudo escribir " + nombre;
-            return false;
-        }
-    }
-    const auto fallida = std::find_if(caso.fifos.begin(), caso.fifos.end(),
-                                      [&](const auto& n) { return !hacerFifo(carpeta / ruta(n)); });
-    if (fallida != caso.fifos.end()) {
-        problema = "no se pudo crear la FIFO " + *fallida;
-        return false;
-    }
-    std::error_code e;
-    for (const auto& [nombre, destino] : caso.enlaces) {
-        fs::create_symlink(ruta(destino), carpeta / ruta(nombre), e);
-    }
-    for (const auto& [nombre, modo] : caso.permisos) {
-        fs::permissions(nombre == "." ? carpeta : carpeta / ruta(nombre),
-                        static_cast<fs::perms>(modo), e);
-    }
-    if (e) {
-        problema = "no se pudo preparar la carpeta del caso: " + e.message();
-        return false;
-    }
-    const std::string nombreCarpeta = enUtf8(carpeta);
-    for (const auto& [nombre, valor] : caso.entorno) {
-        orden.entorno.emplace_back(nombre, reemplazar(valor, "{carpeta}", nombreCarpeta));
-    }
-    orden.carpeta = carpeta;
-    return true;
-}
-
-void borrar(const std::filesystem::path& carpeta) {
-    std::error_code e;
-    std::filesystem::permissions(carpeta, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, e);
-    std::filesystem::remove_all(carpeta, e);
 }
 
 // What is shown of a case that did not pass: its input, how its output differs, what it
@@ -227,7 +188,7 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
     escribir("    entrada: " +
              (entrada.empty() ? std::string("(ninguna)") : visibleCorto(entrada)) + "\n");
     if (j.salidaDistinta) {
-        std::string d = diferencias(e.salida, r.salida);
+        std::string d = diferencias(e.salida, r.salida, r.llegados);
         for (std::size_t i = 0; i < d.size();) {
             const auto fin = d.find('\n', i);
             escribir("    " + d.substr(i, fin - i) + "\n");
@@ -244,7 +205,7 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
             "»; primera diferencia en el byte " + std::to_string(hasta) + "\n");
     }
     if (!r.error.empty()) {
-        escribir("    salida de error: " + visibleCorto(r.error) + "\n");
+        escribir("    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n");
     }
 }
 
@@ -286,10 +247,10 @@ int comprobarTabla(const Opciones& o) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     } else if (conCuenta != tabla->casos.end()) {
         escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                 valorDe(conCuenta->cuenta, "usuario").value_or("") + ", contraseña " +
-                 valorDe(conCuenta->cuenta, "clave").value_or("") + ".\n");
+                 visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
+                 visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
     }
-    escribir(o.programa + ": " + tabla->resumen + "; lo que escribe en " +
+    escribir(visible(o.programa) + ": " + visible(tabla->resumen) + "; lo que escribe en " +
              std::string(nombreDelSistema(o.sistema)) + "\n");
 
     std::size_t cuentan = 0, bien = 0, elecciones = 0, ajenos = 0, detallados = 0;
@@ -332,12 +293,13 @@ int comprobarTabla(const Opciones& o) {
         std::string linea;
         if (!cuentaEste) {
             ++elecciones;
-            linea = "[elección] " + caso.nombre + ": " + (paso ? std::string("igual") : todos) +
-                    "; depende de una elección (" + *caso.eleccion + "); no cuenta";
+            linea = "[elección] " + visible(caso.nombre) + ": " +
+                    (paso ? std::string("igual") : todos) + "; depende de una elección (" +
+                    visible(*caso.eleccion) + "); no cuenta";
         } else {
             ++cuentan;
             bien += paso ? 1U : 0U;
-            linea = (paso ? "[bien] " : "[MAL] ") + caso.nombre;
+            linea = (paso ? "[bien] " : "[MAL] ") + visible(caso.nombre);
             if (!paso) {
                 linea += ": " + todos;
             } else if (j.enForma) {

@@ -31,6 +31,9 @@ struct Resultado {
     std::string nombre;
     std::string salida;
     std::string error;
+    // Bytes that arrived on each stream, kept or not: past kSalidaGuardada, more than its text.
+    std::size_t llegados = 0;
+    std::size_t llegadosError = 0;
     // Bytes of standard output that had arrived when the program was handed input line k
     // (`dadas`) and when it had taken all of it (`tomadas`); a line it never took is left out.
     std::vector<std::size_t> dadas;
@@ -41,9 +44,10 @@ struct Resultado {
 /// blocks nor fills memory.
 inline constexpr std::size_t kSalidaGuardada = std::size_t{64} << 20;
 
-/// Appends what of `datos` still fits under kSalidaGuardada.
-inline void guardar(std::string& destino, const char* datos, std::size_t n) {
+/// Appends what of `datos` still fits under kSalidaGuardada, and counts all `n` in `llegados`.
+inline void guardar(std::string& destino, std::size_t& llegados, const char* datos, std::size_t n) {
     destino.append(datos, std::min(n, kSalidaGuardada - std::min(destino.size(), kSalidaGuardada)));
+    llegados += n;
 }
 
 /// Runs `orden`, typing `lineas` one at a time, each once the program has taken the one before,

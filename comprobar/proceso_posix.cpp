@@ -86,11 +86,11 @@ std::vector<char*> punteros(std::vector<std::string>& textos) {
 }
 
 // Reads what is there; false at end of stream.
-bool leerDisponible(int fd, std::string& destino) {
+bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
     std::array<char, 65536> bloque;
     const ssize_t n = ::read(fd, bloque.data(), bloque.size());
     if (n > 0) {
-        guardar(destino, bloque.data(), static_cast<std::size_t>(n));
+        guardar(destino, llegados, bloque.data(), static_cast<std::size_t>(n));
         return true;
     }
     return n < 0 && (errno == EINTR || errno == EAGAIN);
@@ -146,7 +146,7 @@ struct Corrida {
     void drenar() {
         while (salida.fd() >= 0) {
             const std::size_t antes = r.salida.size();
-            if (!leerDisponible(salida.fd(), r.salida)) {
+            if (!leerDisponible(salida.fd(), r.salida, r.llegados)) {
                 salida.cerrar();
             } else if (r.salida.size() == antes) {
                 return;
@@ -175,9 +175,9 @@ struct Corrida {
             if (fds[i].revents == 0) {
                 continue;
             }
-            if (fds[i].fd == salida.fd() && !leerDisponible(salida.fd(), r.salida)) {
+            if (fds[i].fd == salida.fd() && !leerDisponible(salida.fd(), r.salida, r.llegados)) {
                 salida.cerrar();
-            } else if (fds[i].fd == error.fd() && !leerDisponible(error.fd(), r.error)) {
+            } else if (fds[i].fd == error.fd() && !leerDisponible(error.fd(), r.error, r.llegadosError)) {
                 error.cerrar();
             }
         }

@@ -310,7 +310,7 @@ struct Corrida {
     bool leyendo() const { return static_cast<bool>(salida) || static_cast<bool>(error); }
 
     // Reads what has arrived on `asa`; closes it at end of stream. True if anything came.
-    bool leer(Asa& asa, std::string& destino) {
+    bool leer(Asa& asa, std::string& destino, std::size_t& llegados) {
         bool algo = false;
         // Bounded, so a runaway writer does not keep the typing waiting.
         for (int vuelta = 0; asa && vuelta < 64; ++vuelta) {
@@ -328,13 +328,13 @@ struct Corrida {
                 asa.cerrar();
                 return true;
             }
-            guardar(destino, bloque.data(), leidos);
+            guardar(destino, llegados, bloque.data(), leidos);
             algo = true;
         }
         return algo;
     }
 
-    bool leerSalida() { return leer(salida, r.salida); }
+    bool leerSalida() { return leer(salida, r.salida, r.llegados); }
 
     void cerrarEntrada() {
         entrada.cerrar();
@@ -385,7 +385,7 @@ struct Corrida {
 
     bool paso(DWORD cuota) {
         const bool a = leerSalida();
-        const bool b = leer(error, r.error);
+        const bool b = leer(error, r.error, r.llegadosError);
         const bool c = teclear(cuota);
         return a || b || c;
     }
