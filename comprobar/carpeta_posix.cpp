@@ -57,8 +57,7 @@ std::optional<Descriptor> padre(const std::filesystem::path& carpeta, std::strin
         problema = porque(errno, enUtf8(carpeta));
         return std::nullopt;
     }
-    for (auto barra = nombre.find('/'); barra != std::string_view::npos;
-         barra = nombre.find('/')) {
+    for (auto barra = nombre.find('/'); barra != std::string_view::npos; barra = nombre.find('/')) {
         const std::string parte(nombre.substr(0, barra));
         nombre.remove_prefix(barra + 1);
         if (::mkdirat(fd.fd(), parte.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -142,8 +141,8 @@ bool modoDentro(const std::filesystem::path& carpeta, std::string_view nombre, u
     } else if (const auto dentro = padre(carpeta, nombre, hoja, problema)) {
         // Opened, not named, so the mode is set on what was opened: O_NOFOLLOW refuses a link,
         // and O_NONBLOCK opens a FIFO nobody writes.
-        fd.emplace(::openat(dentro->fd(), hoja.c_str(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        fd.emplace(
+            ::openat(dentro->fd(), hoja.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     } else {
         return false;
     }

@@ -24,8 +24,7 @@ bool esEnlace(DWORD atributos) { return (atributos & FILE_ATTRIBUTE_REPARSE_POIN
 std::optional<fs::path> padre(const fs::path& carpeta, std::string_view nombre, std::string& hoja,
                               std::string& problema) {
     fs::path p = carpeta;
-    for (auto barra = nombre.find('/'); barra != std::string_view::npos;
-         barra = nombre.find('/')) {
+    for (auto barra = nombre.find('/'); barra != std::string_view::npos; barra = nombre.find('/')) {
         const std::string_view parte = nombre.substr(0, barra);
         nombre.remove_prefix(barra + 1);
         p /= ruta(parte);

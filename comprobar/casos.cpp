@@ -121,11 +121,10 @@ std::int64_t entero(const json& valor, std::string_view nombre, std::int64_t max
                     const std::string& rango, const Lugar& l) {
     // 2^63 is unsigned in the parser and 0.5 or 1e300 are not integers: none becomes another
     // number.
-    const bool enRango =
-        (valor.is_number_unsigned() && valor.get<std::uint64_t>() <=
-                                           static_cast<std::uint64_t>(maximo)) ||
-        (valor.is_number_integer() && !valor.is_number_unsigned() && valor.get<std::int64_t>() >= 0 &&
-         valor.get<std::int64_t>() <= maximo);
+    const bool enRango = (valor.is_number_unsigned() &&
+                          valor.get<std::uint64_t>() <= static_cast<std::uint64_t>(maximo)) ||
+                         (valor.is_number_integer() && !valor.is_number_unsigned() &&
+                          valor.get<std::int64_t>() >= 0 && valor.get<std::int64_t>() <= maximo);
     if (!enRango) {
         l.rechazar(nombre, "debe ser un entero de " + rango + "; es " + visible(valor.dump()));
     }
@@ -330,8 +329,8 @@ Caso leerCaso(const json& c, const Lugar& l) {
             for (const auto p : kEntornoPermitido) {
                 permitidos += (permitidos.empty() ? "" : ", ") + std::string(p);
             }
-            l.rechazar("entorno", "un caso solo puede dar " + permitidos + ", no " +
-                                      entreComillas(nombre));
+            l.rechazar("entorno",
+                       "un caso solo puede dar " + permitidos + ", no " + entreComillas(nombre));
         }
     }
     r.enlaces = pares(c, "enlaces", l, sinNulos);
@@ -352,8 +351,8 @@ Caso leerCaso(const json& c, const Lugar& l) {
             if (nombre != ".") {
                 nombreEnCarpeta(nombre, "permisos", l);
             }
-            r.permisos.emplace_back(
-                nombre, static_cast<unsigned>(entero(modo, "permisos", kModoMaximo, "0 a 07777", l)));
+            r.permisos.emplace_back(nombre, static_cast<unsigned>(entero(
+                                                modo, "permisos", kModoMaximo, "0 a 07777", l)));
         }
     }
     if (const auto i = c.find("fifos"); i != c.end()) {
@@ -379,7 +378,8 @@ Caso leerCaso(const json& c, const Lugar& l) {
         if (!huecos.is_array()) {
             l.rechazar("huecos", "debe ser una lista, […]");
         }
-        Forma forma{cadena(campo(f, "prefijo", l), "prefijo", l), {},
+        Forma forma{cadena(campo(f, "prefijo", l), "prefijo", l),
+                    {},
                     cadena(campo(f, "final", l), "final", l)};
         for (const auto& h : huecos) {
             forma.huecos.push_back(cadena(h, "huecos", l));
@@ -415,8 +415,7 @@ bool anidadoHasta(std::string_view texto, std::size_t tope) {
     return true;
 }
 
-Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
-                const Lugar& l) {
+Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta, const Lugar& l) {
     if (!anidadoHasta(contenido, kAnidamientoMaximo)) {
         throw Rechazo{visible(enUtf8(ruta)) + ": anida listas u objetos a más de " +
                       std::to_string(kAnidamientoMaximo) + " niveles"};
@@ -437,8 +436,8 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
             {}};
     // comprobar finds a program's cases by the file's name, and --lista shows this one.
     if (t.programa != enUtf8(ruta.stem())) {
-        l.rechazar("programa", "dice " + entreComillas(t.programa) +
-                                   " y el archivo se llama " + entreComillas(enUtf8(ruta.filename())));
+        l.rechazar("programa", "dice " + entreComillas(t.programa) + " y el archivo se llama " +
+                                   entreComillas(enUtf8(ruta.filename())));
     }
     const auto& casos = campo(datos, "casos", l);
     if (!casos.is_array()) {
@@ -450,8 +449,7 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
         const auto& c = casos[n];
         const auto nombre = c.is_object() ? c.find("nombre") : c.end();
         enCaso.caso(n, nombre != c.end() && nombre->is_string()
-                           ? std::optional<std::string_view>(
-                                 nombre->get_ref<const std::string&>())
+                           ? std::optional<std::string_view>(nombre->get_ref<const std::string&>())
                            : std::nullopt);
         t.casos.push_back(leerCaso(c, enCaso));
         if (!nombres.insert(t.casos.back().nombre).second) {

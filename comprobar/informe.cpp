@@ -41,7 +41,8 @@ std::string visibleCorto(std::string_view linea, std::size_t llegados) {
     }
     // Cut at a character's start, so no sequence is split.
     std::size_t corte = std::min(kAnchoMostrado, linea.size());
-    while (corte > 0 && corte < linea.size() && (static_cast<unsigned char>(linea[corte]) & 0xC0) == 0x80) {
+    while (corte > 0 && corte < linea.size() &&
+           (static_cast<unsigned char>(linea[corte]) & 0xC0) == 0x80) {
         --corte;
     }
     return visible(linea.substr(0, corte)) + "… (" + std::to_string(llegados - corte) +
@@ -216,17 +217,13 @@ bool invisible(char32_t c) {
     struct Tramo {
         char32_t desde, hasta;
     };
-    constexpr std::array<Tramo, 21> kInvisibles = {{{0x00AD, 0x00AD},   {0x0600, 0x0605},
-                                                    {0x061C, 0x061C},   {0x06DD, 0x06DD},
-                                                    {0x070F, 0x070F},   {0x0890, 0x0891},
-                                                    {0x08E2, 0x08E2},   {0x180E, 0x180E},
-                                                    {0x200B, 0x200F},   {0x2028, 0x202E},
-                                                    {0x2060, 0x2064},   {0x2066, 0x206F},
-                                                    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-                                                    {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-                                                    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
-                                                    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-                                                    {0xE0020, 0xE007F}}};
+    constexpr std::array<Tramo, 21> kInvisibles = {
+        {{0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+         {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+         {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+         {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+         {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+         {0xE0020, 0xE007F}}};
     return std::any_of(kInvisibles.begin(), kInvisibles.end(),
                        [c](const Tramo& t) { return c >= t.desde && c <= t.hasta; });
 }

@@ -177,7 +177,8 @@ struct Corrida {
             }
             if (fds[i].fd == salida.fd() && !leerDisponible(salida.fd(), r.salida, r.llegados)) {
                 salida.cerrar();
-            } else if (fds[i].fd == error.fd() && !leerDisponible(error.fd(), r.error, r.llegadosError)) {
+            } else if (fds[i].fd == error.fd() &&
+                       !leerDisponible(error.fd(), r.error, r.llegadosError)) {
                 error.cerrar();
             }
         }
