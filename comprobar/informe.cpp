@@ -167,6 +167,26 @@ void escaparCaracter(std::string& destino, char32_t c) {
     destino += "\\u{" + cifras + "}";
 }
 
+// The characters visible writes as \u{HHHH}.
+bool invisible(char32_t c) {
+    // Unicode 15's format characters (category Cf) and default-ignorable code points, with the
+    // line and paragraph separators.
+    struct Tramo {
+        char32_t desde, hasta;
+    };
+    constexpr std::array<Tramo, 25> kInvisibles = {{
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},
+        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+        {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},
+        {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+        {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF},
+    }};
+    return std::any_of(kInvisibles.begin(), kInvisibles.end(),
+                       [c](const Tramo& t) { return c >= t.desde && c <= t.hasta; });
+}
+
 // A blank followed only by more blanks and a line end, or by nothing.
 bool blancoFinal(std::string_view bytes, std::size_t i) {
     const auto j = bytes.find_first_not_of(' ', i);
@@ -210,22 +230,6 @@ std::string visible(std::string_view bytes) {
         ++i;
     }
     return r;
-}
-
-bool invisible(char32_t c) {
-    // Unicode 15's format characters (category Cf), with the line and paragraph separators.
-    struct Tramo {
-        char32_t desde, hasta;
-    };
-    constexpr std::array<Tramo, 21> kInvisibles = {
-        {{0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-         {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
-         {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
-         {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-         {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-         {0xE0020, 0xE007F}}};
-    return std::any_of(kInvisibles.begin(), kInvisibles.end(),
-                       [c](const Tramo& t) { return c >= t.desde && c <= t.hasta; });
 }
 
 std::size_t primeraDiferencia(std::string_view a, std::string_view b) {

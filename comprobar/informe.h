@@ -9,14 +9,11 @@ namespace comprobar {
 
 /// `bytes` as they can be read in a terminal: each line end as \n (and \r before it), a tab
 /// as \t, a blank before a line end or at the very end as ·, a backslash as \\, other control
-/// bytes and bytes that are not UTF-8 as \xHH, and the characters a terminal shows as nothing
-/// or that reorder what follows (Unicode's format characters: zero-width ones, the byte order
-/// mark, bidirectional marks, embeddings, overrides and isolates, tags; and the line and
-/// paragraph separators) as \u{HHHH}.
+/// bytes and bytes that are not UTF-8 as \xHH, and as \u{HHHH} the characters a terminal shows
+/// as nothing or that reorder what follows: Unicode's format characters and default-ignorable
+/// code points (zero-width ones, the byte order mark, bidirectional marks, embeddings,
+/// overrides and isolates, variation selectors, tags) and the line and paragraph separators.
 std::string visible(std::string_view bytes);
-
-/// True for the characters visible writes as \u{HHHH}.
-bool invisible(char32_t c);
 
 /// As visible, a long text cut after its first few hundred bytes, with how many more there are
 /// of the `llegados` that arrived (the text's own size when it is all that arrived).

@@ -45,7 +45,7 @@ class Hostil:
     nombre: str
     contenido: "dict | bytes"  # the case file: a table, or its bytes
     estado: int                # comprobar's exit status
-    lineas: list               # texts its output must hold
+    lineas: list               # texts its output must hold; ⏎ is a line end as shown
     # comprobar's arguments after --casos; AYUDANTE stands for the helper.
     orden: list = field(default_factory=lambda: [PROGRAMA, "AYUDANTE", "eco"])
     solo: "str | None" = None
@@ -169,7 +169,7 @@ TEXTOS = [
            [f"prueba  \\x1B]0;titulo\\x07{INVISIBLES_A_LA_VISTA} (1 casos)"], orden=["--lista"]),
     # A program's output, in the diff, and the case file's name in a message.
     Hostil("salida_invisible", tabla({"entrada": INVISIBLES + "\n", "salida": "otra\n"}), 1,
-           [f"+{INVISIBLES_A_LA_VISTA}\\n", f"entrada: {INVISIBLES_A_LA_VISTA}\\n"]),
+           [f"+{INVISIBLES_A_LA_VISTA}⏎", f"entrada: {INVISIBLES_A_LA_VISTA}⏎"]),
     Hostil("archivo_invisible", tabla({"entrada": 5}, programa=PROGRAMA + INVISIBLES), 2,
            [f"{PROGRAMA}{INVISIBLES_A_LA_VISTA}.json: caso 1 («uno»), campo «entrada»"],
            orden=[PROGRAMA + INVISIBLES, "AYUDANTE", "eco"],
@@ -265,8 +265,11 @@ def probar(e, a, windows):
         os.chmod(fuera / "victima", 0o600)
         (casos / e.archivo).write_bytes(contenido(e, str(fuera)))
         env = entorno(a.emulador)
-        # The run folders are made here, so that one escaping its folder is seen.
-        env["TMPDIR"] = str(temporal)
+        if not windows:
+            # The run folders are made here, so that one escaping its folder is seen. (Wine
+            # keeps its server's socket there, and a Windows program its temporary files
+            # elsewhere.)
+            env["TMPDIR"] = str(temporal)
         resto = [a.ayudante if x == "AYUDANTE" else x for x in e.orden]
         # --lista comes first, its folder after it.
         primero = resto[:1] if resto[:1] == ["--lista"] else []
@@ -277,8 +280,9 @@ def probar(e, a, windows):
         if estado != e.estado:
             fallos.append(f"exit status {estado}, expected {e.estado}")
         texto = salida.decode("utf-8", "replace").replace("\r\n", "\n")
+        fin = "\\r\\n" if windows else "\\n"
         fallos += [f"no {x!r} in the output" for x in e.lineas
-                   if x.replace("/FUERA", str(fuera)) not in texto]
+                   if x.replace("/FUERA", str(fuera)).replace("⏎", fin) not in texto]
         fallos += a_la_vista(salida)
         if e.memoria is not None and memoria > e.memoria:
             fallos.append(f"took {memoria} MiB, more than {e.memoria}")
