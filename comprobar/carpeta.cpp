@@ -1,5 +1,7 @@
 #include "carpeta.h"
 
+#include <algorithm>
+
 #include "informe.h"
 #include "reglas.h"
 
@@ -18,10 +20,11 @@ bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& ord
             return fallo("archivos", nombre);
         }
     }
-    for (const auto& nombre : caso.fifos) {
-        if (!fifoDentro(carpeta, nombre, por)) {
-            return fallo("fifos", nombre);
-        }
+    const auto fifo = std::find_if(caso.fifos.begin(), caso.fifos.end(), [&](const auto& nombre) {
+        return !fifoDentro(carpeta, nombre, por);
+    });
+    if (fifo != caso.fifos.end()) {
+        return fallo("fifos", *fifo);
     }
     for (const auto& [nombre, destino] : caso.enlaces) {
         if (!enlaceDentro(carpeta, nombre, destino, por)) {

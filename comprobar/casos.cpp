@@ -268,7 +268,8 @@ void sinEnlacesEnMedio(const Caso& c, const Lugar& l) {
     for (const auto& [nombre, destino] : c.enlaces) {
         revisar(nombre, "enlaces");
     }
-    for (const auto& [nombre, modo] : c.permisos) {
+    for (const auto& permiso : c.permisos) {
+        const std::string& nombre = permiso.first;
         if (nombre == ".") {
             continue;
         }
