@@ -305,10 +305,11 @@ std::optional<std::string> opcional(const json& c, const char* nombre, const Lug
 
 Caso leerCaso(const json& c, const Lugar& l) {
     objeto(c, "casos", l);
-    soloCampos(c,
-               {"nombre", "entrada", "salida", "estado", "archivos", "entorno", "enlaces",
-                "permisos", "cuenta", "fifos", "solo", "eleccion", "forma"},
-               "", l);
+    soloCampos(
+        c,
+        {"nombre", "entrada", "salida", "estado", "archivos", "entorno", "enlaces", "permisos",
+         "cuenta", "fifos", "solo", "eleccion", "forma", "sin_preguntas", "oculta", "etiquetas"},
+        "", l);
     Caso r;
     r.nombre = cadena(campo(c, "nombre", l), "nombre", l);
     if (r.nombre.empty()) {
@@ -372,6 +373,21 @@ Caso leerCaso(const json& c, const Lugar& l) {
         r.solo = *solo == "linux" ? Sistema::linux : Sistema::windows;
     }
     r.eleccion = opcional(c, "eleccion", l);
+    r.oculta = opcional(c, "oculta", l);
+    if (const auto i = c.find("sin_preguntas"); i != c.end()) {
+        if (!i->is_boolean()) {
+            l.rechazar("sin_preguntas", "debe ser true o false");
+        }
+        r.sinPreguntas = i->get<bool>();
+    }
+    if (const auto i = c.find("etiquetas"); i != c.end()) {
+        if (!i->is_array()) {
+            l.rechazar("etiquetas", "debe ser una lista, […]");
+        }
+        for (const auto& e : *i) {
+            r.etiquetas.push_back(cadena(e, "etiquetas", l));
+        }
+    }
     if (const auto i = c.find("forma"); i != c.end()) {
         const auto& f = objeto(*i, "forma", l);
         soloCampos(f, {"prefijo", "huecos", "final"}, "forma", l);
@@ -431,10 +447,11 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
     if (!datos.is_object()) {
         throw Rechazo{visible(enUtf8(ruta)) + ": debe ser un objeto JSON, {…}"};
     }
-    soloCampos(datos, {"programa", "resumen", "casos"}, "", l);
+    soloCampos(datos, {"programa", "resumen", "casos", "etiquetas"}, "", l);
     Tabla t{cadena(campo(datos, "programa", l), "programa", l),
             cadena(campo(datos, "resumen", l), "resumen", l),
-            {}};
+            {},
+            pares(datos, "etiquetas", l, cadena)};
     // comprobar finds a program's cases by the file's name, and --lista shows this one.
     if (t.programa != enUtf8(ruta.stem())) {
         l.rechazar("programa", "dice " + entreComillas(t.programa) + " y el archivo se llama " +
@@ -455,6 +472,12 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
         t.casos.push_back(leerCaso(c, enCaso));
         if (!nombres.insert(t.casos.back().nombre).second) {
             enCaso.rechazar("nombre", "otro caso se llama igual");
+        }
+        for (const auto& etiqueta : t.casos.back().etiquetas) {
+            if (!valorDe(t.etiquetas, etiqueta)) {
+                enCaso.rechazar("etiquetas",
+                                entreComillas(etiqueta) + " no está en las etiquetas de la tabla");
+            }
         }
     }
     return t;

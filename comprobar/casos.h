@@ -56,12 +56,19 @@ struct Caso {
     std::optional<Sistema> solo;  // the one system it is for
     std::optional<std::string> eleccion;  // what it pins down that is the implementer's choice
     std::optional<Forma> forma;
+    // The program asks nothing before it reads, so no prompt is looked for.
+    bool sinPreguntas = false;
+    // The prompt of an answer hidden at a terminal, after which a line end may follow.
+    std::optional<std::string> oculta;
+    // What it tests beyond the dialogue, such as C's 32-bit integers: tags of the table's.
+    std::vector<std::string> etiquetas;
 };
 
 struct Tabla {
     std::string programa;
     std::string resumen;
     std::vector<Caso> casos;
+    Pares etiquetas;  // each tag its cases use, and what it tests, in words
 };
 
 /// The table in the file `ruta`; nothing when it cannot be read or is refused, and `problema`

@@ -24,11 +24,29 @@ constexpr int kEstadoUso = 2;
 // Differences shown in full unless --todo asks for every one.
 constexpr std::size_t kDetallesPorOmision = 3;
 
-#ifdef _WIN32
-constexpr Sistema kEsteSistema = Sistema::windows;
-#else
-constexpr Sistema kEsteSistema = Sistema::linux;
-#endif
+// Said once, first, where the system cannot tell when a program waits for its input.
+constexpr std::string_view kSinEsperas =
+    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
+    "pregunta antes de leer la respuesta.\n";
+
+// Interpreters, whose first argument that is not an option is the learner's script.
+bool esInterprete(const std::string& ejecutable) {
+    std::string nombre = enUtf8(ruta(ejecutable).filename());
+    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    if (nombre.ends_with(".exe")) {
+        nombre.resize(nombre.size() - 4);
+    }
+    while (!nombre.empty() && ((nombre.back() >= '0' && nombre.back() <= '9') ||
+                               nombre.back() == '.' || nombre.back() == '-')) {
+        nombre.pop_back();
+    }
+    constexpr std::string_view kInterpretes[] = {"python", "pypy", "py",    "node",   "ruby",
+                                                 "perl",   "php",  "lua",   "bash",   "sh",
+                                                 "dash",   "java", "julia", "rscript"};
+    return std::find(std::begin(kInterpretes), std::end(kInterpretes), nombre) !=
+           std::end(kInterpretes);
+}
 
 constexpr std::string_view kAyuda =
     "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
@@ -71,7 +89,13 @@ struct Opciones {
     std::chrono::milliseconds tiempo{5000};
     bool todo = false;
     bool estricto = false;
-    Sistema sistema = kEsteSistema;
+    bool ayuda = false;
+    bool lista = false;
+    // The program is in C: cases testing C's own types and reading count. Guessed from the
+    // command unless --lenguaje says.
+    bool enC = true;
+    std::optional<std::string> lenguaje;
+    Sistema sistema = kEsteSistema;  // whose rules the output follows
     std::optional<std::string> usuario, clave, casos, caso;
     std::string programa;
     std::vector<std::string> orden;  // the executable and its arguments
@@ -85,7 +109,9 @@ int usoIncorrecto(std::string_view problema) {
     return kEstadoUso;
 }
 
-std::optional<std::chrono::milliseconds> segundos(std::string_view texto) {
+std::optional<std::chrono::milliseconds> segundos(std::string texto) {
+    // 2,5 as a Spanish speaker writes it, or 2.5.
+    std::replace(texto.begin(), texto.end(), ',', '.');
     double valor = 0;
     const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
     // At least a millisecond, at most a day.
@@ -113,6 +139,10 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
             o.todo = true;
         } else if (a == "--estricto") {
             o.estricto = true;
+        } else if (a == "--ayuda" || a == "--help") {
+            o.ayuda = true;
+        } else if (a == "--lista") {
+            o.lista = true;
         } else if (a == "--linux") {
             o.sistema = Sistema::linux;
         } else if (a == "--windows") {
@@ -121,9 +151,16 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
             const auto v = valor();
             const auto t = v ? segundos(*v) : std::nullopt;
             if (!t) {
-                return std::string("--tiempo pide los segundos de cada caso, de 0.001 a 86400");
+                return std::string("--tiempo pide los segundos de cada caso, de 0,001 a 86400");
             }
             o.tiempo = *t;
+        } else if (a == "--lenguaje") {
+            const auto v = valor();
+            if (!v || (*v != "c" && *v != "otro")) {
+                return std::string("--lenguaje pide «c» u «otro»");
+            }
+            o.lenguaje = *v;
+            o.enC = *v == "c";
         } else if (a == "--usuario" || a == "--clave" || a == "--casos" || a == "--caso") {
             const auto v = valor();
             if (!v) {
@@ -134,11 +171,28 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
              : a == "--casos" ? o.casos
                               : o.caso) = *v;
         } else {
-            return "no conozco la opción «" + a + "»";
+            return "no conozco la opción «" + visible(a) + "»";
         }
     }
-    if (args.size() - i < 2) {
+    const std::size_t quedan = args.size() - i;
+    if (o.ayuda) {
+        if (args.size() != 2) {
+            return std::string("--ayuda va sola");
+        }
+        return o;
+    }
+    if (o.lista) {
+        if (quedan > 0 || args.size() != (o.casos ? 4U : 2U)) {
+            return std::string("--lista va sola, o con --casos CARPETA");
+        }
+        return o;
+    }
+    if (quedan == 0) {
         return std::string("faltan el programa y el ejecutable");
+    }
+    if (quedan == 1) {
+        return "falta el ejecutable que probar como «" + visible(args[i]) +
+               "», por ejemplo: comprobar " + visible(args[i]) + " ./a.out";
     }
     o.programa = args[i];
     o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -154,14 +208,17 @@ std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
     }
     // Installed, and in the build tree, the data files are in share/ beside bin/.
     const auto propia = acceso::carpetaDelPrograma().value_or("");
-    return ruta(propia) / ruta("..") / ruta("share") / ruta("consolas-es") / ruta("casos");
+    return (ruta(propia) / ruta("..") / ruta("share") / ruta("consolas-es") / ruta("casos"))
+        .lexically_normal();
 }
 
 int listar(const std::optional<std::string>& carpeta) {
     std::vector<std::string> problemas;
     const auto tablas = leerTablas(carpetaDeCasos(carpeta), problemas);
     if (tablas.empty()) {
-        return usoIncorrecto(problemas.empty() ? "no hay archivos de casos" : problemas.front());
+        return usoIncorrecto(problemas.empty() ? "no hay archivos de casos en " +
+                                                     visible(enUtf8(carpetaDeCasos(carpeta)))
+                                               : problemas.front());
     }
     // A refused file is said, and the others listed.
     for (const auto& p : problemas) {
@@ -189,7 +246,15 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
     escribir("    entrada: " +
              (entrada.empty() ? std::string("(ninguna)") : visibleCorto(entrada)) + "\n");
     if (j.salidaDistinta) {
-        std::string d = diferencias(e.salida, r.salida, r.llegados);
+        // Against the right output nearest in length to what came.
+        auto distancia = [&](const std::string& t) {
+            return t.size() > r.salida.size() ? t.size() - r.salida.size()
+                                              : r.salida.size() - t.size();
+        };
+        const std::string& contra =
+            e.salidaOculta && distancia(*e.salidaOculta) < distancia(e.salida) ? *e.salidaOculta
+                                                                               : e.salida;
+        std::string d = diferencias(contra, r.salida, r.llegados);
         for (std::size_t i = 0; i < d.size();) {
             const auto fin = d.find('\n', i);
             escribir("    " + d.substr(i, fin - i) + "\n");
@@ -198,26 +263,179 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
     }
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
-        const std::size_t hasta = r.tomadas[k];
-        escribir(
-            "    al tomar la línea " + std::to_string(k + 1) + " («" + visibleCorto(e.lineas[k]) +
-            "») había escrito " + std::to_string(hasta) + " bytes: «" +
-            visibleCorto(std::string_view(r.salida).substr(0, std::min(hasta, r.salida.size()))) +
-            "»; primera diferencia en el byte " + std::to_string(hasta) + "\n");
+        const std::size_t hasta = std::min(r.esperas[k], r.salida.size());
+        escribir("    al esperar la línea " + std::to_string(k + 1) + " («" +
+                 visibleCorto(e.lineas[k]) + "») había mostrado " + std::to_string(hasta) +
+                 " bytes: «" + visibleCorto(std::string_view(r.salida).substr(0, hasta)) + "»\n");
+        escribir(std::string("    ") +
+                 (j.salidaDistinta ? "además, la salida es distinta"
+                                   : "el resto está bien: la salida entera es la esperada") +
+                 "\n    para mostrar la pregunta antes de leer: fflush(stdout) tras el printf "
+                 "en C, print(..., flush=True) en Python\n");
     }
     if (!r.error.empty()) {
         escribir("    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n");
     }
 }
 
-int comprobarTabla(const Opciones& o) {
+// How the cases of one table went.
+struct Cuenta {
+    std::size_t cuentan = 0, bien = 0;
+    std::size_t elecciones = 0, eleccionesMal = 0;  // choices, and those that ended badly
+    std::size_t deC = 0;                            // set apart for another language
+    std::size_t ajenos = 0;                         // for the other system only
+    std::size_t detallados = 0;
+};
+
+std::string plural(std::size_t n, std::string_view uno, std::string_view varios) {
+    return std::to_string(n) + " " + std::string(n == 1 ? uno : varios);
+}
+
+// Where a case's tags test C, and the program is not in C: what they test, in words.
+std::optional<std::string> deC(const Caso& caso, const Tabla& tabla, const Opciones& o) {
+    if (o.enC || o.estricto || caso.etiquetas.empty()) {
+        return std::nullopt;
+    }
+    std::string r;
+    for (const auto& etiqueta : caso.etiquetas) {
+        r += (r.empty() ? "" : "; ") + visible(valorDe(tabla.etiquetas, etiqueta).value_or(""));
+    }
+    return r;
+}
+
+// The case's line of the report, and its count.
+std::string veredicto(const Caso& caso, const Tabla& tabla, const Opciones& o, const Juicio& j,
+                      bool mal, Cuenta& cuenta) {
+    const bool paso = j.fallos.empty();
+    std::string todos;
+    // A chosen output that differs is no fault: only the rest is said.
+    for (std::size_t i = caso.eleccion && !o.estricto && j.salidaDistinta ? 1 : 0;
+         i < j.fallos.size(); ++i) {
+        todos += (todos.empty() ? "" : "; ") + j.fallos[i];
+    }
+    const std::string nombre = visible(caso.nombre);
+    if (const auto porQue = deC(caso, tabla, o)) {
+        ++cuenta.deC;
+        return "[de C] " + nombre + ": " + (paso ? std::string("igual") : j.fallos.front()) +
+               "; prueba " + *porQue + "; no cuenta";
+    }
+    if (caso.eleccion && !o.estricto) {
+        ++cuenta.elecciones;
+        const std::string eleccion = visible(*caso.eleccion);
+        if (mal) {
+            ++cuenta.eleccionesMal;
+            return "[MAL] " + nombre + ": " + todos + " (lo que escriba aquí lo eliges tú, " +
+                   eleccion + ", pero no puede terminar así)";
+        }
+        return "[elección] " + nombre + ": " +
+               (paso ? std::string("igual") : std::string("distinta")) +
+               "; depende de una elección (" + eleccion + "); no cuenta";
+    }
+    ++cuenta.cuentan;
+    cuenta.bien += paso ? 1U : 0U;
+    std::string linea = (paso ? "[bien] " : "[MAL] ") + nombre;
+    if (!paso) {
+        linea += ": " + todos;
+    } else if (j.enForma) {
+        linea += ": la historia tiene la forma pedida, con frases propias";
+    }
+    return linea;
+}
+
+// The last line: the same count of cases for every program checked against the table.
+std::string resumen(const Cuenta& c, const Opciones& o) {
+    std::string r = std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
+                    (c.cuentan == 1 ? " igual" : " iguales");
+    if (c.elecciones > 0) {
+        r += "; " + plural(c.elecciones, "depende de una elección y no cuenta",
+                           "dependen de una elección y no cuentan");
+        if (c.eleccionesMal > 0) {
+            r += ", pero " + plural(c.eleccionesMal, "terminó mal", "terminaron mal");
+        }
+    }
+    if (c.deC > 0) {
+        r += "; " + plural(c.deC, "prueba algo propio de C y no cuenta",
+                           "prueban algo propio de C y no cuentan");
+    }
+    if (c.ajenos > 0) {
+        const Sistema otro = o.sistema == Sistema::linux ? Sistema::windows : Sistema::linux;
+        r += "; " + std::to_string(c.ajenos) + (c.ajenos == 1 ? " es" : " son") + " solo de " +
+             std::string(nombreDelSistema(otro));
+    }
+    return r;
+}
+
+// Runs one case; false when it could not be run at all (`problema` says why).
+bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
+                const std::vector<std::string>& argumentos, const Pares& cuenta, Cuenta& totales,
+                std::string& problema) {
+    const auto carpetaCaso = carpetaNueva(problema);
+    Orden orden{argumentos, {}, {}};
+    if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
+        if (carpetaCaso) {
+            borrar(*carpetaCaso);
+        }
+        return false;
+    }
+    const Esperado e = esperado(caso, cuenta, o.sistema);
+    const auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
+    borrar(*carpetaCaso);
+    if (!corrida || interrumpido()) {
+        return false;
+    }
+    Resultado r = *corrida;
+    Juicio j = juzgar(e, caso.estado, r, o.tiempo, o.estricto);
+    if (j.sinPregunta && !r.error.empty()) {
+        // Its prompts may be on standard error, as Python's input() writes them at a terminal.
+        Resultado visto = comoSeVe(r);
+        Juicio otro = juzgar(e, caso.estado, visto, o.tiempo, o.estricto);
+        if (!otro.sinPregunta) {
+            r = std::move(visto);
+            j = std::move(otro);
+        }
+    }
+    const bool mal = terminoMal(r, caso.estado);
+    const std::size_t fallosAntes = totales.cuentan - totales.bien + totales.eleccionesMal;
+    escribir(veredicto(caso, tabla, o, j, mal, totales) + "\n");
+    const bool fallo = totales.cuentan - totales.bien + totales.eleccionesMal > fallosAntes;
+    if (fallo && (o.todo || totales.detallados < kDetallesPorOmision)) {
+        ++totales.detallados;
+        detallar(e, r, j);
+    }
+    consola::vaciarSalida();
+    return true;
+}
+
+// Only the script an interpreter is given is looked for in the current folder, since each
+// case runs in a folder of its own; every other argument goes as typed.
+std::vector<std::string> argumentosDe(const std::string& ejecutable, const Opciones& o) {
+    std::vector<std::string> r{ejecutable};
+    bool guion = esInterprete(ejecutable);
+    for (std::size_t i = 1; i < o.orden.size(); ++i) {
+        const std::string& a = o.orden[i];
+        std::error_code e;
+        const auto nombre = ruta(a);
+        if (guion && !a.starts_with("-")) {
+            guion = false;
+            if (nombre.is_relative() && std::filesystem::is_regular_file(nombre, e)) {
+                r.push_back(enUtf8(std::filesystem::absolute(nombre, e)));
+                continue;
+            }
+        }
+        r.push_back(a);
+    }
+    return r;
+}
+
+int comprobarTabla(Opciones o) {
     std::string problema;
     const auto carpeta = carpetaDeCasos(o.casos);
     const auto tabla = leerTabla(carpeta / ruta(o.programa + ".json"), problema);
     if (!tabla) {
         return usoIncorrecto(!problema.empty() ? problema
-                                               : "no hay casos de «" + o.programa +
-                                                     "»; «comprobar --lista» dice de qué "
+                                               : "no hay casos de «" + visible(o.programa) +
+                                                     "» en " + enUtf8(carpeta) +
+                                                     "; «comprobar --lista» dice de qué "
                                                      "programas los hay");
     }
     const auto ejecutable = ubicar(o.orden[0], problema);
@@ -226,18 +444,12 @@ int comprobarTabla(const Opciones& o) {
     }
     if (o.caso && std::none_of(tabla->casos.begin(), tabla->casos.end(),
                                [&](const Caso& c) { return c.nombre == *o.caso; })) {
-        return usoIncorrecto(o.programa + " no tiene el caso «" + *o.caso + "»");
+        return usoIncorrecto(o.programa + " no tiene el caso «" + visible(*o.caso) + "»");
     }
-    // Each case runs in a folder of its own: an argument naming a file here, such as a
-    // script, is given with its full path.
-    std::vector<std::string> argumentos{*ejecutable};
-    for (std::size_t i = 1; i < o.orden.size(); ++i) {
-        std::error_code e;
-        const auto nombre = ruta(o.orden[i]);
-        argumentos.push_back(std::filesystem::exists(nombre, e) && nombre.is_relative()
-                                 ? enUtf8(std::filesystem::absolute(nombre, e))
-                                 : o.orden[i]);
+    if (!o.lenguaje) {
+        o.enC = !esInterprete(*ejecutable) && !esGuion(*ejecutable);
     }
+    const auto argumentos = argumentosDe(*ejecutable, o);
     const auto conCuenta = std::find_if(tabla->casos.begin(), tabla->casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (o.usuario && conCuenta == tabla->casos.end()) {
@@ -251,86 +463,37 @@ int comprobarTabla(const Opciones& o) {
                  visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
                  visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
     }
-    escribir(visible(o.programa) + ": " + visible(tabla->resumen) + "; lo que escribe en " +
+    escribir(visible(o.programa) + ": " + visible(tabla->resumen) + "; se espera la salida de " +
              std::string(nombreDelSistema(o.sistema)) + "\n");
+    if (!seVeLaEspera()) {
+        escribir(kSinEsperas);
+    }
+    if (!o.enC && !o.estricto &&
+        std::any_of(tabla->casos.begin(), tabla->casos.end(),
+                    [](const Caso& c) { return !c.etiquetas.empty(); })) {
+        escribir(
+            "No es un programa en C: los casos que prueban algo propio de C no cuentan "
+            "(--lenguaje c para que cuenten).\n");
+    }
+    consola::vaciarSalida();
 
-    std::size_t cuentan = 0, bien = 0, elecciones = 0, ajenos = 0, detallados = 0;
+    Cuenta totales;
     for (const auto& caso : tabla->casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
         }
         if (caso.solo && *caso.solo != o.sistema) {
-            ++ajenos;
+            ++totales.ajenos;
             continue;
         }
-        const auto carpetaCaso = carpetaNueva(problema);
-        Orden orden{argumentos, {}, {}};
-        if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
-            if (carpetaCaso) {
-                borrar(*carpetaCaso);
-            }
+        if (!correrCaso(caso, *tabla, o, argumentos, cuenta, totales, problema)) {
+            terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoUso);
         }
-        const Esperado e = esperado(caso, cuenta, o.sistema);
-        const auto r = ejecutar(orden, e.lineas, o.tiempo, problema);
-        borrar(*carpetaCaso);
-        if (!r) {
-            consola::escribirError("comprobar: " + problema + "\n");
-            return consola::terminar(kEstadoUso);
-        }
-        const Juicio j = juzgar(e, caso.estado, *r, o.tiempo, o.estricto);
-        const bool paso = j.fallos.empty();
-        // Where the output is a choice, ending by a signal or past the time is still a fault.
-        const bool abrupto = r->fin != Resultado::Fin::normal;
-        const bool cuentaEste = !caso.eleccion || o.estricto || abrupto;
-        const bool eleccion = caso.eleccion && !o.estricto;
-        std::string todos;
-        // A chosen output that differs is no fault: only the rest is said.
-        for (std::size_t i = eleccion && abrupto && j.salidaDistinta ? 1 : 0; i < j.fallos.size();
-             ++i) {
-            todos += (todos.empty() ? "" : "; ") + j.fallos[i];
-        }
-        std::string linea;
-        if (!cuentaEste) {
-            ++elecciones;
-            linea = "[elección] " + visible(caso.nombre) + ": " +
-                    (paso ? std::string("igual") : todos) + "; depende de una elección (" +
-                    visible(*caso.eleccion) + "); no cuenta";
-        } else {
-            ++cuentan;
-            bien += paso ? 1U : 0U;
-            linea = (paso ? "[bien] " : "[MAL] ") + visible(caso.nombre);
-            if (!paso) {
-                linea += ": " + todos;
-            } else if (j.enForma) {
-                linea += ": la historia tiene la forma pedida, con frases propias";
-            }
-            if (eleccion) {
-                linea += " (lo que escribe depende de una elección; terminar así, no)";
-            }
-        }
-        escribir(linea + "\n");
-        if (!paso && cuentaEste && (o.todo || detallados < kDetallesPorOmision)) {
-            ++detallados;
-            detallar(e, *r, j);
-        }
-        consola::vaciarSalida();
     }
-    std::string resumen =
-        std::to_string(bien) + " de " + std::to_string(cuentan) + " casos iguales";
-    if (elecciones > 0) {
-        resumen += "; " + std::to_string(elecciones) +
-                   (elecciones == 1 ? " depende de una elección y no cuenta"
-                                    : " dependen de una elección y no cuentan");
-    }
-    if (ajenos > 0) {
-        const Sistema otro = o.sistema == Sistema::linux ? Sistema::windows : Sistema::linux;
-        resumen += "; " + std::to_string(ajenos) + (ajenos == 1 ? " es" : " son") + " solo de " +
-                   std::string(nombreDelSistema(otro));
-    }
-    escribir(resumen + "\n");
-    return consola::terminar(bien == cuentan ? 0 : 1);
+    escribir(resumen(totales, o) + "\n");
+    return consola::terminar(totales.bien == totales.cuentan && totales.eleccionesMal == 0 ? 0 : 1);
 }
 
 }  // namespace
@@ -339,23 +502,19 @@ int comprobarTabla(const Opciones& o) {
 
 int main(int argc, char** argv) {
     using namespace comprobar;
+    atenderSenales();
     const auto args = acceso::argumentos(argc, argv);
-    if (args.size() == 2 && (args[1] == "--ayuda" || args[1] == "--help")) {
-        escribir(kAyuda);
-        return consola::terminar(0);
-    }
-    if (args.size() >= 2 && args[1] == "--lista") {
-        std::optional<std::string> carpeta;
-        if (args.size() == 4 && args[2] == "--casos") {
-            carpeta = args[3];
-        } else if (args.size() != 2) {
-            return usoIncorrecto("--lista va sola, o con --casos CARPETA");
-        }
-        return listar(carpeta);
-    }
     const auto opciones = leerOpciones(args);
     if (const auto* problema = std::get_if<std::string>(&opciones)) {
         return usoIncorrecto(*problema);
     }
-    return comprobarTabla(std::get<Opciones>(opciones));
+    const auto& o = std::get<Opciones>(opciones);
+    if (o.ayuda) {
+        escribir(kAyuda);
+        return consola::terminar(0);
+    }
+    if (o.lista) {
+        return listar(o.casos);
+    }
+    return comprobarTabla(o);
 }

@@ -33,7 +33,11 @@ def caso(c):
             salida[campo] = getattr(c, campo)
     if c.fifos:
         salida["fifos"] = list(c.fifos)
-    for campo in ("solo", "eleccion"):
+    if c.sin_preguntas:
+        salida["sin_preguntas"] = True
+    if c.etiquetas:
+        salida["etiquetas"] = list(c.etiquetas)
+    for campo in ("solo", "eleccion", "oculta"):
         if getattr(c, campo) is not None:
             salida[campo] = getattr(c, campo)
     if c.forma is not None:
@@ -45,6 +49,7 @@ def caso(c):
 def main():
     tablas, destino, programas = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3:]
     sys.path.insert(0, str(tablas))
+    etiquetas = runpy.run_path(str(tablas / "caso.py"))["ETIQUETAS"]
     destino.mkdir(parents=True, exist_ok=True)
     for programa in programas:
         datos = runpy.run_path(str(tablas / f"{programa}.py"))
@@ -53,6 +58,9 @@ def main():
             sys.exit(f"{programa}: repeated case names")
         tabla = {"programa": programa, "resumen": datos["RESUMEN"],
                  "casos": [caso(c) for c in datos["CASOS"]]}
+        usadas = sorted({e for c in datos["CASOS"] for e in c.etiquetas})
+        if usadas:
+            tabla["etiquetas"] = {e: etiquetas[e] for e in usadas}
         nuevo = json.dumps(tabla, ensure_ascii=False, indent=1) + "\n"
         archivo = destino / f"{programa}.json"
         # Unchanged files keep their time, so nothing that depends on them is rebuilt.

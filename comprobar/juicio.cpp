@@ -64,26 +64,88 @@ std::string hexadecimal(unsigned long codigo) {
     return r;
 }
 
-// Every program shows its prompt before it waits for an answer: by the time it takes a line,
-// it has written something since it was given the line before (since it started, for the
-// first). A line of blanks answers nothing, so the line after it is not judged.
+// Every program shows its prompt before it waits for an answer: when it waits for line k, it
+// has written something since it waited for the line before (since it started, for the
+// first). A line of blanks answers nothing, so the wait after it is not judged.
 std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
-    if (e.salida.empty()) {
+    if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < r.tomadas.size() && k < e.lineas.size(); ++k) {
+    for (std::size_t k = 0; k < r.esperas.size() && k < e.lineas.size(); ++k) {
         if (k > 0 && enBlanco(e.lineas[k - 1])) {
             continue;
         }
-        const std::size_t antes = k == 0 ? 0 : r.dadas[k - 1];
-        if (r.tomadas[k] <= antes) {
+        const std::size_t antes = k == 0 ? 0 : r.esperas[k - 1];
+        if (r.esperas[k] <= antes) {
             return k;
         }
     }
     return std::nullopt;
 }
 
+// What a signal or an exception means, for a learner.
+std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
+    struct Causa {
+        Resultado::Fin fin;
+        unsigned long codigo;
+        std::string_view texto;
+    };
+    using F = Resultado::Fin;
+    static constexpr Causa kCausas[] = {
+        {F::senal, 8, "una división entera entre cero"},
+        {F::senal, 11, "un acceso a memoria que no es del programa"},
+        {F::senal, 7, "un acceso a memoria que no es del programa"},
+        {F::senal, 6, "abort: un assert que no se cumplió o un error que vio la biblioteca"},
+        {F::senal, 4, "una instrucción que el procesador no acepta"},
+        {F::senal, 9, "lo paró otro proceso, quizá por quedarse sin memoria"},
+        {F::excepcion, 0xC0000005UL, "un acceso a memoria que no es del programa"},
+        {F::excepcion, 0xC0000094UL, "una división entera entre cero"},
+        {F::excepcion, 0xC0000095UL, "un desbordamiento de un entero"},
+        {F::excepcion, 0xC00000FDUL, "la pila se llenó, quizá por una recursión sin fin"},
+        {F::excepcion, 0xC0000409UL, "el programa se detuvo a sí mismo al ver un error"},
+        {F::excepcion, 0xC000001DUL, "una instrucción que el procesador no acepta"},
+    };
+    for (const auto& c : kCausas) {
+        if (c.fin == fin && c.codigo == codigo) {
+            return c.texto;
+        }
+    }
+    return {};
+}
+
+std::string conCausa(std::string texto, Resultado::Fin fin, unsigned long codigo) {
+    const std::string_view porQue = causa(fin, codigo);
+    return porQue.empty() ? texto : texto + ": " + std::string(porQue);
+}
+
 }  // namespace
+
+Resultado comoSeVe(const Resultado& r) {
+    if (!r.esperasCiertas || r.error.empty()) {
+        return r;
+    }
+    Resultado v = r;
+    v.salida.clear();
+    v.error.clear();
+    v.llegados = r.llegados + r.llegadosError;
+    v.llegadosError = 0;
+    std::size_t salida = 0, error = 0;
+    for (std::size_t k = 0; k < r.esperas.size(); ++k) {
+        v.salida.append(r.salida, salida, r.esperas[k] - salida);
+        v.salida.append(r.error, error, r.erroresAlEsperar[k] - error);
+        salida = r.esperas[k];
+        error = r.erroresAlEsperar[k];
+        v.esperas[k] = v.salida.size();
+    }
+    v.salida.append(r.salida, salida);
+    v.error.append(r.error, error);
+    return v;
+}
+
+bool terminoMal(const Resultado& r, int estado) {
+    return r.fin != Resultado::Fin::normal ||
+           (r.codigo != static_cast<unsigned long>(estado) && !r.error.empty());
+}
 
 Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
               std::chrono::milliseconds limite, bool exacto) {
@@ -94,11 +156,14 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
             j.fallos.push_back("no terminó en " + segundos(limite) + " s");
             break;
         case Fin::senal:
-            j.fallos.push_back("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
-                               "(" + std::to_string(r.codigo) + ")");
+            j.fallos.push_back(conCausa("terminó por la señal " +
+                                            (r.nombre.empty() ? "" : r.nombre + " ") + "(" +
+                                            std::to_string(r.codigo) + ")",
+                                        r.fin, r.codigo));
             break;
         case Fin::excepcion:
-            j.fallos.push_back("terminó por la excepción " + hexadecimal(r.codigo));
+            j.fallos.push_back(
+                conCausa("terminó por la excepción " + hexadecimal(r.codigo), r.fin, r.codigo));
             break;
         case Fin::normal:
             if (r.codigo != static_cast<unsigned long>(estado)) {
@@ -107,7 +172,7 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
             }
             break;
     }
-    if (r.salida != esperado.salida) {
+    if (r.salida != esperado.salida && r.salida != esperado.salidaOculta) {
         if (!exacto && esperado.forma && tieneLaForma(*esperado.forma, r.salida)) {
             j.enForma = true;
         } else {
@@ -123,7 +188,7 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
     }
     j.sinPregunta = sinPregunta(esperado, r);
     if (j.sinPregunta) {
-        j.fallos.push_back("tomó la línea " + std::to_string(*j.sinPregunta + 1) +
+        j.fallos.push_back("esperó la línea " + std::to_string(*j.sinPregunta + 1) +
                            " de la entrada sin haber mostrado antes su pregunta");
     }
     return j;

@@ -22,6 +22,17 @@ struct Juicio {
     std::optional<std::size_t> sinPregunta;
 };
 
+/// `r` as a person at the terminal saw it: what the program wrote on standard error just
+/// before it waited for input is put in its output at that point. Python's input() shows its
+/// prompt there when it runs at a terminal; a program judged with its prompts missing is judged
+/// again this way. Unchanged where the waits are not known.
+Resultado comoSeVe(const Resultado& r);
+
+/// True when the run ended badly, whatever the case leaves to the implementer: by a signal, an
+/// exception or the time limit, or with another status than `estado` and text on standard
+/// error, as an interpreter's uncaught error ends.
+bool terminoMal(const Resultado& r, int estado);
+
 /// How the run `r` of a case expecting `esperado` and `estado` did. `exacto`: the output must
 /// be the expected bytes even where only its shape is fixed.
 Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "casos.h"
+
 namespace comprobar {
 
 /// How to start one run.
@@ -34,10 +36,14 @@ struct Resultado {
     // Bytes that arrived on each stream, kept or not: past kSalidaGuardada, more than its text.
     std::size_t llegados = 0;
     std::size_t llegadosError = 0;
-    // Bytes of standard output that had arrived when the program was handed input line k
-    // (`dadas`) and when it had taken all of it (`tomadas`); a line it never took is left out.
-    std::vector<std::size_t> dadas;
-    std::vector<std::size_t> tomadas;
+    // Where the program waited for input: the bytes of standard output and of standard error
+    // it had written by then. Entry k is the wait for input line k; those past the last line
+    // are waits for the end of input.
+    std::vector<std::size_t> esperas;
+    std::vector<std::size_t> erroresAlEsperar;
+    // False where the system cannot tell a program waiting for input from a busy one: the
+    // waits are then only the moments each line had been read.
+    bool esperasCiertas = true;
 };
 
 /// Output kept of each stream; the rest is read and dropped, so a runaway writer neither
@@ -50,15 +56,40 @@ inline void guardar(std::string& destino, std::size_t& llegados, const char* dat
     llegados += n;
 }
 
-/// Runs `orden`, typing `lineas` one at a time, each once the program has taken the one before,
-/// then closing its input; reads its standard output and error all along. Stops it, with every
-/// process it started, after `limite`. Nothing, and `problema` said, when it could not start.
+/// Runs `orden` with its standard input and output on a terminal of ours where the system has
+/// them (standard error apart): each line of `lineas` is typed once the program waits for it,
+/// then the end of input each time it waits again; its output is read all along. Stops it,
+/// with every process it started, after `limite` or when comprobar is interrupted. Nothing, and
+/// `problema` said, when it could not start.
 std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
                                   std::chrono::milliseconds limite, std::string& problema);
+
+/// Call once, first. comprobar ignores SIGPIPE from then on (a program that closes its input
+/// or its output fails a write of ours; it never ends comprobar), while every program it
+/// starts gets every signal at its default. Ctrl-C, SIGTERM and SIGHUP (on Windows, Ctrl-C,
+/// Ctrl-Break and closing the console) no longer end comprobar at once: they are noted, a run
+/// under way is stopped with all it started, and the caller ends with `terminarSiInterrumpido`.
+void atenderSenales();
+
+/// True once one of those signals has arrived.
+bool interrumpido();
+
+/// When interrupted, ends comprobar as the signal asked (by the signal itself on Linux);
+/// otherwise returns.
+void terminarSiInterrumpido();
 
 /// `programa` made ready for Orden: a name with a folder in it is made absolute, a bare name is
 /// looked for on PATH. Nothing, and `problema` said, when there is no such runnable file.
 std::optional<std::string> ubicar(const std::string& programa, std::string& problema);
+
+/// The system comprobar runs on.
+extern const Sistema kEsteSistema;
+
+/// True where a run can tell a program waiting for its input from a busy one (Linux).
+bool seVeLaEspera();
+
+/// True when `ejecutable` is a script the system runs through the line #! it starts with.
+bool esGuion(const std::string& ejecutable);
 
 /// A new empty folder of ours for one run.
 std::optional<std::filesystem::path> carpetaNueva(std::string& problema);

@@ -1,26 +1,33 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
+#include "hijo.h"
 #include "proceso.h"
 
 namespace comprobar {
 
 namespace {
-
-using Reloj = std::chrono::steady_clock;
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
@@ -47,15 +54,92 @@ private:
     int fd_;
 };
 
-// Both ends close on exec, so the child gets only the three we hand it.
+// Above the three standard numbers, so that no dup2 in the child lands on one of ours even when
+// comprobar was started with one of them closed. Close on exec, like every descriptor of ours.
+Descriptor arriba(int fd) {
+    if (fd < 0 || fd > 2) {
+        return Descriptor(fd);
+    }
+    Descriptor original(fd);
+    return Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
+}
+
 bool tuberia(Descriptor& lector, Descriptor& escritor) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    // Only our end waits for nothing: the program's, blocking as any standard error is, loses
+    // no write when the pipe is full.
+    if (::pipe2(fds, O_CLOEXEC) != 0 || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
         return false;
     }
-    lector = Descriptor(fds[0]);
-    escritor = Descriptor(fds[1]);
-    return true;
+    lector = arriba(fds[0]);
+    escritor = arriba(fds[1]);
+    return lector.fd() >= 0 && escritor.fd() >= 0;
+}
+
+// Why a program could not be started, in words a learner can act on.
+std::string porQueNoArranca(const std::string& programa, int fallo) {
+    struct stat st {};
+    const bool existe = ::stat(programa.c_str(), &st) == 0;
+    switch (fallo) {
+        case ENOEXEC:
+            return "el sistema no sabe ejecutar «" + programa +
+                   "»: si es un guion, di con qué se ejecuta (por ejemplo python3 " + programa +
+                   ") o empiézalo con una línea #! que lo diga";
+        case ENOENT:
+            return existe ? "no existe el intérprete que nombra la primera línea (#!) de «" +
+                                programa + "»"
+                          : "no existe «" + programa + "»";
+        case EACCES:
+            return "no tienes permiso para ejecutar «" + programa + "»";
+        default:
+            return "no se pudo ejecutar «" + programa + "»: " + std::strerror(fallo);
+    }
+}
+
+// The terminal's characters. Canonical mode gives the end of input (kFin at the start of a
+// line), and kFin after part of a line hands that part over at once, which is how a line
+// longer than the terminal's line buffer gets through. kLiteral takes the byte after it as it
+// is; erase, kill and the rest all become kApagado, which, like the two others, is typed
+// after a kLiteral wherever a line holds it. So every byte of a line arrives unchanged.
+constexpr char kFin = '\x04';
+constexpr char kLiteral = '\x16';
+constexpr char kApagado = '\x7f';
+// The most of a line typed without handing it over: well inside the 4 KiB line buffer.
+constexpr std::size_t kTrozo = 1024;
+
+bool ponerModo(int esclavo) {
+    termios t{};
+    if (::tcgetattr(esclavo, &t) != 0) {
+        return false;
+    }
+    t.c_iflag = 0;  // no CR/LF translation, no flow control, nothing stripped
+    t.c_oflag = 0;  // output goes out as written
+    t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8 | CREAD;
+    // No echo: what is typed is not the program's output. No signals.
+    t.c_lflag = ICANON | IEXTEN;
+    std::fill(std::begin(t.c_cc), std::end(t.c_cc), static_cast<cc_t>(kApagado));
+    t.c_cc[VEOF] = static_cast<cc_t>(kFin);
+    t.c_cc[VLNEXT] = static_cast<cc_t>(kLiteral);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    winsize tamano{};
+    tamano.ws_row = 24;
+    tamano.ws_col = 80;
+    return ::tcsetattr(esclavo, TCSANOW, &t) == 0 && ::ioctl(esclavo, TIOCSWINSZ, &tamano) == 0;
+}
+
+// A new pseudo-terminal: our end, an end of the program's side that we keep (it tells what
+// is typed and not yet read, and keeps the terminal alive while output is read), and its name.
+bool terminalNueva(Descriptor& maestro, Descriptor& esclavo, std::string& nombre) {
+    maestro = arriba(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    std::array<char, 128> texto{};
+    if (maestro.fd() < 0 || ::grantpt(maestro.fd()) != 0 || ::unlockpt(maestro.fd()) != 0 ||
+        ::ptsname_r(maestro.fd(), texto.data(), texto.size()) != 0) {
+        return false;
+    }
+    nombre = texto.data();
+    esclavo = arriba(::open(nombre.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    return esclavo.fd() >= 0 && ponerModo(esclavo.fd());
 }
 
 std::vector<std::string> entornoDelHijo(const Orden& orden) {
@@ -85,131 +169,152 @@ std::vector<char*> punteros(std::vector<std::string>& textos) {
     return r;
 }
 
-// Reads what is there; false at end of stream.
+// Reads all that `fd` holds now into `destino`; false at its end.
 bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
     std::array<char, 65536> bloque;
-    const ssize_t n = ::read(fd, bloque.data(), bloque.size());
-    if (n > 0) {
-        guardar(destino, llegados, bloque.data(), static_cast<std::size_t>(n));
-        return true;
+    while (true) {
+        const ssize_t n = ::read(fd, bloque.data(), bloque.size());
+        if (n > 0) {
+            guardar(destino, llegados, bloque.data(), static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // A terminal's end reads EIO once no one holds the other: an end too.
+            return n < 0 && errno == EAGAIN;
+        }
     }
-    return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
-std::size_t enTuberia(int fd) {
-    int n = 0;
-    return ::ioctl(fd, FIONREAD, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
+std::string leerTexto(const std::string& ruta) {
+    std::ifstream f(ruta);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// The run itself: the child's three streams, and where the typing has got to.
-struct Corrida {
-    Descriptor entrada, salida, error;
-    const std::vector<std::string>& lineas;
-    std::size_t linea = 0, escrito = 0;
-    Resultado r;
-
-    bool leyendo() const { return salida.fd() >= 0 || error.fd() >= 0; }
-
-    // One step of the typing: more of the current line, or notice it was taken.
-    void teclear() {
-        if (entrada.fd() < 0) {
-            return;
+// The processes `pid` started that are still its children, thread by thread.
+void anadirHijos(pid_t pid, std::vector<pid_t>& destino) {
+    const std::string carpeta = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = ::opendir(carpeta.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') {
+            continue;
         }
-        if (linea == lineas.size()) {
-            entrada.cerrar();
-            return;
-        }
-        const std::string& actual = lineas[linea];
-        if (escrito == 0 && r.dadas.size() == linea) {
-            r.dadas.push_back(r.salida.size());
-        }
-        if (escrito < actual.size()) {
-            const ssize_t n =
-                ::write(entrada.fd(), actual.data() + escrito, actual.size() - escrito);
-            if (n > 0) {
-                escrito += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                entrada.cerrar();  // it closed its input: nothing more can be typed
-            }
-            return;
-        }
-        if (enTuberia(entrada.fd()) == 0) {
-            // It wrote its prompt before it read, so that is in the pipe now: take it first.
-            drenar();
-            r.tomadas.push_back(r.salida.size());
-            ++linea;
-            escrito = 0;
+        const std::string hijos = leerTexto(carpeta + "/" + e->d_name + "/children");
+        const char* p = hijos.c_str();
+        char* fin = nullptr;
+        for (long n = std::strtol(p, &fin, 10); fin != p; n = std::strtol(p, &fin, 10)) {
+            destino.push_back(static_cast<pid_t>(n));
+            p = fin;
         }
     }
-
-    // Reads all that standard output holds now, without waiting.
-    void drenar() {
-        while (salida.fd() >= 0) {
-            const std::size_t antes = r.salida.size();
-            if (!leerDisponible(salida.fd(), r.salida, r.llegados)) {
-                salida.cerrar();
-            } else if (r.salida.size() == antes) {
-                return;
-            }
-        }
-    }
-
-    // Waits at most `espera` for something to read or room to write, and does it.
-    void paso(int espera) {
-        std::array<pollfd, 3> fds{};
-        nfds_t n = 0;
-        for (int fd : {salida.fd(), error.fd()}) {
-            if (fd >= 0) {
-                fds[n++] = {fd, POLLIN, 0};
-            }
-        }
-        const bool quiereEscribir =
-            entrada.fd() >= 0 && linea < lineas.size() && escrito < lineas[linea].size();
-        if (quiereEscribir) {
-            fds[n++] = {entrada.fd(), POLLOUT, 0};
-        }
-        // While a line waits to be taken, look again soon: a pipe tells no one it emptied.
-        const bool esperaToma = entrada.fd() >= 0 && !quiereEscribir;
-        ::poll(fds.data(), n, esperaToma ? std::min(espera, 1) : espera);
-        for (nfds_t i = 0; i < n; ++i) {
-            if (fds[i].revents == 0) {
-                continue;
-            }
-            if (fds[i].fd == salida.fd() && !leerDisponible(salida.fd(), r.salida, r.llegados)) {
-                salida.cerrar();
-            } else if (fds[i].fd == error.fd() &&
-                       !leerDisponible(error.fd(), r.error, r.llegadosError)) {
-                error.cerrar();
-            }
-        }
-        // Output first, so what the child wrote before taking a line is counted before it.
-        teclear();
-    }
-};
-
-int milisegundos(Reloj::duration d) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1000));
+    ::closedir(d);
 }
+
+// Every process below comprobar: the run's, since one runs at a time. As a subreaper,
+// comprobar gets back whatever lost its parent, so a process that left the run's session or
+// group is among them too.
+std::vector<pid_t> descendientes() {
+    std::vector<pid_t> r;
+    anadirHijos(::getpid(), r);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        anadirHijos(r[i], r);
+    }
+    return r;
+}
+
+// System calls that wait on one descriptor, and those that wait on several (x86-64 numbers).
+constexpr std::array<long, 5> kLeer = {0, 17, 19, 295, 327};  // read, pread64, readv, preadv{,2}
+constexpr std::array<long, 7> kVigilar = {7, 23, 232, 270, 271, 281, 441};  // poll, select, ...
+
+// What a thread is doing, as far as the typing needs to know.
+enum class Hilo { ocupado, leyendoTerminal, quieto, sinPermiso };
+
+bool esLaTerminal(const std::string& ruta, dev_t terminal) {
+    struct stat st {};
+    // /dev/tty is the same terminal for a program of that session.
+    return ::stat(ruta.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+           (st.st_rdev == terminal || st.st_rdev == makedev(5, 0));
+}
+
+Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t terminal) {
+    const std::string stat = leerTexto(hilo + "/stat");
+    const auto cierre = stat.rfind(')');
+    if (cierre == std::string::npos || cierre + 2 >= stat.size()) {
+        return Hilo::quieto;  // gone
+    }
+    const char estado = stat[cierre + 2];
+    if (estado == 'Z' || estado == 'X' || estado == 'T' || estado == 't') {
+        return Hilo::quieto;
+    }
+    if (estado != 'S') {
+        return Hilo::ocupado;
+    }
+    errno = 0;
+    const std::string llamada = leerTexto(hilo + "/syscall");
+    if (llamada.empty()) {
+        return errno == EACCES || errno == EPERM || ::access((hilo + "/syscall").c_str(), R_OK) != 0
+                   ? Hilo::sinPermiso
+                   : Hilo::quieto;
+    }
+    char* fin = nullptr;
+    const long numero = std::strtol(llamada.c_str(), &fin, 10);
+    if (fin == llamada.c_str()) {
+        return Hilo::ocupado;  // "running"
+    }
+    const unsigned long primero = std::strtoul(fin, nullptr, 16);
+    if (std::find(kLeer.begin(), kLeer.end(), numero) != kLeer.end()) {
+        return esLaTerminal(proceso + "/fd/" + std::to_string(primero), terminal)
+                   ? Hilo::leyendoTerminal
+                   : Hilo::quieto;
+    }
+    if (std::find(kVigilar.begin(), kVigilar.end(), numero) != kVigilar.end()) {
+        return esLaTerminal(proceso + "/fd/0", terminal) ? Hilo::leyendoTerminal : Hilo::quieto;
+    }
+    return Hilo::quieto;
+}
+
+volatile std::sig_atomic_t senalRecibida = 0;
+
+extern "C" void alInterrumpir(int senal) { senalRecibida = senal; }
 
 }  // namespace
 
-std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
-                                  std::chrono::milliseconds limite, std::string& problema) {
-    Descriptor entradaHijo, entrada, salida, salidaHijo, error, errorHijo;
-    if (!tuberia(entradaHijo, entrada) || !tuberia(salida, salidaHijo) ||
-        !tuberia(error, errorHijo)) {
-        problema = std::string("no se pudo crear una tubería: ") + std::strerror(errno);
-        return std::nullopt;
+struct Hijo::Estado {
+    Descriptor maestro, esclavo, error, proceso;
+    pid_t pid = 0;
+    dev_t terminal = 0;
+    int estado = 0;
+    bool terminado = false;
+    bool veo = true;
+    bool sinEntrada = false;      // it stopped reading: typing goes nowhere
+    bool quiereEscribir = false;  // the last typing found no room
+};
+
+Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
+
+Hijo::~Hijo() { parar(); }
+
+std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
+    auto e = std::make_unique<Estado>();
+    std::string nombre;
+    Descriptor errorHijo;
+    if (!terminalNueva(e->maestro, e->esclavo, nombre) || !tuberia(e->error, errorHijo)) {
+        problema =
+            std::string("no se pudo preparar la terminal del programa: ") + std::strerror(errno);
+        return nullptr;
     }
-    for (int fd : {entrada.fd(), salida.fd(), error.fd()}) {
-        ::fcntl(fd, F_SETFL, O_NONBLOCK);
-    }
+    struct stat st {};
+    ::fstat(e->esclavo.fd(), &st);
+    e->terminal = st.st_rdev;
 
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_adddup2(&acciones, entradaHijo.fd(), 0);
-    posix_spawn_file_actions_adddup2(&acciones, salidaHijo.fd(), 1);
+    // Opened after the new session is made, so it is the program's controlling terminal:
+    // /dev/tty is this one, never the user's.
+    posix_spawn_file_actions_addopen(&acciones, 0, nombre.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&acciones, 0, 1);
     posix_spawn_file_actions_adddup2(&acciones, errorHijo.fd(), 2);
     // Nothing else: not even what comprobar itself was given open by whoever started it.
     posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
@@ -217,63 +322,214 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
     posix_spawnattr_t atributos;
     posix_spawnattr_init(&atributos);
-    // A group of its own, so a stop reaches whatever it started; signals as a shell leaves them.
+    // A session of its own, as a terminal's shell gives; signals as a shell leaves them.
     sigset_t vacio, todas;
     sigemptyset(&vacio);
     sigfillset(&todas);
-    posix_spawnattr_setpgroup(&atributos, 0);
     posix_spawnattr_setsigmask(&atributos, &vacio);
     posix_spawnattr_setsigdefault(&atributos, &todas);
-    posix_spawnattr_setflags(
-        &atributos, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&atributos,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> argumentos = orden.argumentos;
     std::vector<std::string> entorno = entornoDelHijo(orden);
     const auto argv = punteros(argumentos);
     const auto envp = punteros(entorno);
-    pid_t pid = 0;
-    const int fallo = ::posix_spawn(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
+    const int fallo =
+        ::posix_spawn(&e->pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&acciones);
     posix_spawnattr_destroy(&atributos);
     if (fallo != 0) {
-        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + std::strerror(fallo);
-        return std::nullopt;
+        problema = porQueNoArranca(orden.argumentos[0], fallo);
+        return nullptr;
     }
-    entradaHijo.cerrar();
-    salidaHijo.cerrar();
-    errorHijo.cerrar();
+    // Through syscall: glibc 2.36's header declares pidfd_open without C linkage for C++.
+    e->proceso = arriba(static_cast<int>(::syscall(SYS_pidfd_open, e->pid, 0)));
+    return std::unique_ptr<Hijo>(new Hijo(std::move(e)));
+}
 
-    Corrida c{std::move(entrada), std::move(salida), std::move(error), lineas, 0, 0, {}};
-    const auto fin = Reloj::now() + limite;
-    int estado = 0;
-    bool terminado = false;
-    while (!terminado || c.leyendo()) {
-        const auto ahora = Reloj::now();
-        if (ahora >= fin) {
-            ::kill(-pid, SIGKILL);
-            if (!terminado) {
-                ::waitpid(pid, &estado, 0);
+bool Hijo::veLaEspera() const { return e_->veo; }
+
+void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
+    std::array<pollfd, 3> fds{};
+    nfds_t n = 0;
+    fds[n++] = {e_->maestro.fd(), static_cast<short>(POLLIN | (e_->quiereEscribir ? POLLOUT : 0)),
+                0};
+    if (e_->error.fd() >= 0) {
+        fds[n++] = {e_->error.fd(), POLLIN, 0};
+    }
+    if (!e_->terminado && e_->proceso.fd() >= 0) {
+        fds[n++] = {e_->proceso.fd(), POLLIN, 0};
+    }
+    if (plazo.count() > 0) {
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(plazo);
+        const timespec espera{static_cast<time_t>(s.count()),
+                              static_cast<long>((plazo - s).count()) * 1000};
+        ::ppoll(fds.data(), n, &espera, nullptr);
+    }
+    // A read of our end that finds nothing first hands over what the program's side still
+    // holds, so once the program waits, all it wrote is read here.
+    leerDisponible(e_->maestro.fd(), r.salida, r.llegados);
+    if (e_->error.fd() >= 0 && !leerDisponible(e_->error.fd(), r.error, r.llegadosError)) {
+        e_->error.cerrar();
+    }
+}
+
+std::string Hijo::tecleable(std::string_view linea) const {
+    std::string r;
+    std::size_t trozo = 0;
+    for (const char c : linea) {
+        if (c == kFin || c == kLiteral || c == kApagado) {
+            r += kLiteral;
+        }
+        r += c;
+        trozo = c == '\n' ? 0 : trozo + 1;
+        if (trozo == kTrozo) {
+            r += kFin;
+            trozo = 0;
+        }
+    }
+    if (trozo > 0) {
+        r += kFin;  // a last line with no line end is handed over as Ctrl-D does
+    }
+    return r;
+}
+
+std::size_t Hijo::teclear(std::string_view texto) {
+    if (e_->sinEntrada) {
+        return texto.size();
+    }
+    const ssize_t n = ::write(e_->maestro.fd(), texto.data(), texto.size());
+    e_->quiereEscribir = n <= 0;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        e_->sinEntrada = true;
+        e_->quiereEscribir = false;
+        return texto.size();
+    }
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool Hijo::esperando() {
+    // Typed and not yet read? (A look at our end of the program's side first takes in what
+    // is still on its way.)
+    pollfd fd{e_->esclavo.fd(), POLLIN, 0};
+    if (::poll(&fd, 1, 0) != 0) {
+        return false;
+    }
+    bool leyendo = false;
+    for (const pid_t pid : descendientes()) {
+        const std::string proceso = "/proc/" + std::to_string(pid);
+        DIR* d = ::opendir((proceso + "/task").c_str());
+        if (d == nullptr) {
+            continue;
+        }
+        bool ocupado = false;
+        while (const dirent* t = ::readdir(d)) {
+            if (t->d_name[0] == '.') {
+                continue;
             }
-            c.r.fin = Resultado::Fin::tiempo;
-            c.r.codigo = 0;
-            return std::move(c.r);
+            switch (estadoDe(proceso, proceso + "/task/" + t->d_name, e_->terminal)) {
+                case Hilo::ocupado:
+                    ocupado = true;
+                    break;
+                case Hilo::leyendoTerminal:
+                    leyendo = true;
+                    break;
+                case Hilo::sinPermiso:
+                    // Without a look at what it waits on, every thread asleep has to do.
+                    e_->veo = false;
+                    leyendo = true;
+                    break;
+                case Hilo::quieto:
+                    break;
+            }
         }
-        c.paso(terminado ? milisegundos(fin - ahora) : std::min(milisegundos(fin - ahora), 10));
-        if (!terminado && ::waitpid(pid, &estado, WNOHANG) == pid) {
-            terminado = true;
-            c.entrada.cerrar();
+        ::closedir(d);
+        if (ocupado) {
+            return false;
         }
     }
-    // Whatever it left running goes with it.
-    ::kill(-pid, SIGKILL);
+    return leyendo;
+}
+
+void Hijo::finDeEntrada() {
+    const char fin = kFin;
+    if (!e_->sinEntrada && ::write(e_->maestro.fd(), &fin, 1) != 1 && errno != EAGAIN) {
+        e_->sinEntrada = true;
+    }
+}
+
+bool Hijo::terminado() {
+    if (!e_->terminado && ::waitpid(e_->pid, &e_->estado, WNOHANG) == e_->pid) {
+        e_->terminado = true;
+    }
+    return e_->terminado;
+}
+
+void Hijo::parar() {
+    if (e_->pid <= 0) {
+        return;
+    }
+    ::kill(-e_->pid, SIGKILL);
+    while (true) {
+        const auto quedan = descendientes();
+        for (const pid_t pid : quedan) {
+            ::kill(pid, SIGKILL);
+        }
+        int estado = 0;
+        const pid_t ido = ::waitpid(-1, &estado, quedan.empty() ? WNOHANG : 0);
+        if (ido == e_->pid && !e_->terminado) {
+            e_->estado = estado;
+            e_->terminado = true;
+        }
+        if (ido <= 0 && (quedan.empty() || errno == ECHILD)) {
+            break;
+        }
+    }
+}
+
+void Hijo::fin(Resultado& r) const {
+    const int estado = e_->estado;
     if (WIFSIGNALED(estado)) {
-        c.r.fin = Resultado::Fin::senal;
-        c.r.codigo = static_cast<unsigned long>(WTERMSIG(estado));
+        r.fin = Resultado::Fin::senal;
+        r.codigo = static_cast<unsigned long>(WTERMSIG(estado));
         const char* abreviatura = ::sigabbrev_np(WTERMSIG(estado));
-        c.r.nombre = abreviatura != nullptr ? std::string("SIG") + abreviatura : "";
+        r.nombre = abreviatura != nullptr ? std::string("SIG") + abreviatura : "";
     } else {
-        c.r.codigo = static_cast<unsigned long>(WEXITSTATUS(estado));
+        r.codigo = static_cast<unsigned long>(WEXITSTATUS(estado));
     }
-    return std::move(c.r);
+}
+
+void atenderSenales() {
+    std::signal(SIGPIPE, SIG_IGN);
+    // Whatever a run leaves behind when its parent goes comes back to comprobar, to be stopped.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    struct sigaction accion {};
+    accion.sa_handler = alInterrumpir;
+    sigemptyset(&accion.sa_mask);
+    for (const int senal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(senal, &accion, nullptr);
+    }
+}
+
+bool interrumpido() { return senalRecibida != 0; }
+
+void terminarSiInterrumpido() {
+    const int senal = senalRecibida;
+    if (senal != 0) {
+        std::signal(senal, SIG_DFL);
+        ::raise(senal);
+    }
+}
+
+const Sistema kEsteSistema = Sistema::linux;
+
+bool seVeLaEspera() { return true; }
+
+bool esGuion(const std::string& ejecutable) {
+    const Descriptor fd(::open(ejecutable.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    std::array<char, 2> inicio{};
+    return fd.fd() >= 0 && ::read(fd.fd(), inicio.data(), 2) == 2 && inicio[0] == '#' &&
+           inicio[1] == '!';
 }
 
 std::optional<std::string> ubicar(const std::string& programa, std::string& problema) {

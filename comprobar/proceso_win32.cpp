@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <memory>
 #include <utility>
 
+#include "hijo.h"
 #include "proceso.h"
 #include "texto_ancho.h"
 
@@ -18,7 +20,6 @@ namespace {
 
 using acceso::ancho;
 using acceso::utf8;
-using Reloj = std::chrono::steady_clock;
 
 // A handle closed when it goes out of scope.
 class Asa {
@@ -289,25 +290,51 @@ private:
     std::vector<Asa> nuevos_;
 };
 
-// The run itself: the child's three streams, and where the typing has got to. Every read is of
-// what the pipe already holds, so neither stream waits on the other nor on the typing.
-struct Corrida {
-    // `lector` is a reading end of the child's input kept by us: what it still holds is what the
-    // child has not taken yet.
-    Asa entrada, lector, salida, error;
-    const std::vector<std::string>& lineas;
-    std::size_t linea = 0, escrito = 0;
-    Resultado r;
+// The unhandled-exception codes are NTSTATUS errors, 0xC0000000 to 0xCFFFFFFF; any other number
+// is an exit status, exit(-1)'s 0xFFFFFFFF included.
+bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL; }
+
+// Why a program could not be started, in words a learner can act on.
+std::string porQueNoArranca(const std::string& programa, DWORD fallo, const std::wstring& ruta) {
+    switch (fallo) {
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+            return "«" + programa +
+                   "» no es un programa de Windows: si es un guion, di con qué se ejecuta (por "
+                   "ejemplo, python " +
+                   programa + ")";
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return "no existe «" + programa + "»";
+        case ERROR_ACCESS_DENIED:
+            return "no tienes permiso para ejecutar «" + programa + "»";
+        default:
+            return "no se pudo ejecutar «" + programa + "»: " + mensajeDe(fallo, ruta);
+    }
+}
+
+volatile LONG interrupcion = 0;
+
+BOOL WINAPI alInterrumpir(DWORD suceso) {
+    if (suceso == CTRL_C_EVENT || suceso == CTRL_BREAK_EVENT || suceso == CTRL_CLOSE_EVENT) {
+        InterlockedExchange(&interrupcion, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+// The run: the child's three pipes, and a reading end of its input kept by us, which tells
+// what the child has not taken yet. Every read is of what a pipe already holds, so neither
+// stream waits on the other nor on the typing.
+struct Hijo::Estado {
+    Asa entrada, lector, salida, error, proceso, trabajo;
+    std::unique_ptr<SinDepurador> sinDepurador;
+    Siesta siesta;
+    DWORD cuota = kCuotaEntrada;
+    bool terminado = false;
     std::vector<char> bloque = std::vector<char>(65536);
-
-    Corrida(Asa e, Asa l, Asa s, Asa err, const std::vector<std::string>& ls)
-        : entrada(std::move(e)),
-          lector(std::move(l)),
-          salida(std::move(s)),
-          error(std::move(err)),
-          lineas(ls) {}
-
-    bool leyendo() const { return static_cast<bool>(salida) || static_cast<bool>(error); }
 
     // Reads what has arrived on `asa`; closes it at end of stream. True if anything came.
     bool leer(Asa& asa, std::string& destino, std::size_t& llegados) {
@@ -334,104 +361,49 @@ struct Corrida {
         return algo;
     }
 
-    bool leerSalida() { return leer(salida, r.salida, r.llegados); }
-
     void cerrarEntrada() {
         entrada.cerrar();
         lector.cerrar();
     }
-
-    // One step of the typing: more of the current line, or notice it was taken. True if
-    // anything moved.
-    bool teclear(DWORD cuota) {
-        if (!entrada) {
-            return false;
-        }
-        if (linea == lineas.size()) {
-            cerrarEntrada();
-            return true;
-        }
-        const std::string& actual = lineas[linea];
-        if (escrito == 0 && r.dadas.size() == linea) {
-            leerSalida();
-            r.dadas.push_back(r.salida.size());
-        }
-        const DWORD pendiente = enTuberia(lector.h());
-        if (escrito < actual.size()) {
-            // No more than there is room for, so the write never waits for the child.
-            if (pendiente >= cuota) {
-                return false;
-            }
-            const auto n = static_cast<DWORD>(std::min<std::size_t>(
-                {actual.size() - escrito, std::size_t{cuota - pendiente}, bloque.size()}));
-            DWORD escritos = 0;
-            if (WriteFile(entrada.h(), actual.data() + escrito, n, &escritos, nullptr) == 0) {
-                cerrarEntrada();
-                return true;
-            }
-            escrito += escritos;
-            return escritos > 0;
-        }
-        if (pendiente == 0) {
-            // Taken: whatever it wrote before is in the pipe by now, so it is counted before.
-            leerSalida();
-            r.tomadas.push_back(r.salida.size());
-            ++linea;
-            escrito = 0;
-            return true;
-        }
-        return false;
-    }
-
-    bool paso(DWORD cuota) {
-        const bool a = leerSalida();
-        const bool b = leer(error, r.error, r.llegadosError);
-        const bool c = teclear(cuota);
-        return a || b || c;
-    }
 };
 
-// The unhandled-exception codes are NTSTATUS errors, 0xC0000000 to 0xCFFFFFFF; any other number
-// is an exit status, exit(-1)'s 0xFFFFFFFF included.
-bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL; }
+Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
 
-}  // namespace
+Hijo::~Hijo() { parar(); }
 
-std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
-                                  std::chrono::milliseconds limite, std::string& problema) {
-    Asa entradaHijo, entrada, salida, salidaHijo, error, errorHijo;
-    if (!tuberia(entradaHijo, entrada, kCuotaEntrada) || !tuberia(salida, salidaHijo, 65536) ||
-        !tuberia(error, errorHijo, 65536) || !heredable(entradaHijo) || !heredable(salidaHijo) ||
-        !heredable(errorHijo)) {
+std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
+    auto e = std::make_unique<Estado>();
+    Asa entradaHijo, salidaHijo, errorHijo;
+    if (!tuberia(entradaHijo, e->entrada, kCuotaEntrada) ||
+        !tuberia(e->salida, salidaHijo, 65536) || !tuberia(e->error, errorHijo, 65536) ||
+        !heredable(entradaHijo) || !heredable(salidaHijo) || !heredable(errorHijo)) {
         problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
-        return std::nullopt;
+        return nullptr;
     }
-    // A reading end of our own: it tells how much of a line the child has not taken yet.
     HANDLE copia = nullptr;
     if (DuplicateHandle(GetCurrentProcess(), entradaHijo.h(), GetCurrentProcess(), &copia, 0, FALSE,
                         DUPLICATE_SAME_ACCESS) == 0) {
         problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
-        return std::nullopt;
+        return nullptr;
     }
-    Asa lector(copia);
-    DWORD cuota = kCuotaEntrada, salidaCuota = 0, entradaCuota = 0;
-    if (GetNamedPipeInfo(lector.h(), nullptr, &salidaCuota, &entradaCuota, nullptr) != 0 &&
+    e->lector = Asa(copia);
+    DWORD salidaCuota = 0, entradaCuota = 0;
+    if (GetNamedPipeInfo(e->lector.h(), nullptr, &salidaCuota, &entradaCuota, nullptr) != 0 &&
         entradaCuota > 0) {
-        cuota = std::min(cuota, entradaCuota);
+        e->cuota = std::min(e->cuota, entradaCuota);
     }
 
     // The whole tree in one job, so that a stop reaches whatever the child started.
-    Asa trabajo(CreateJobObjectW(nullptr, nullptr));
+    e->trabajo = Asa(CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
     limites.BasicLimitInformation.LimitFlags =
         JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-    if (!trabajo || SetInformationJobObject(trabajo.h(), JobObjectExtendedLimitInformation,
-                                            &limites, sizeof limites) == 0) {
+    if (!e->trabajo || SetInformationJobObject(e->trabajo.h(), JobObjectExtendedLimitInformation,
+                                               &limites, sizeof limites) == 0) {
         problema = "no se pudo preparar la ejecución: " + mensajeDe(GetLastError());
-        return std::nullopt;
+        return nullptr;
     }
-
-    SinDepurador sinDepurador(trabajo.h());
+    e->sinDepurador = std::make_unique<SinDepurador>(e->trabajo.h());
 
     const std::wstring programa = ancho(orden.argumentos.at(0));
     std::wstring linea = lineaDeOrdenes(orden.argumentos);
@@ -462,52 +434,100 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     const DWORD fallo = GetLastError();
     SetErrorMode(modo);
     if (creado == 0) {
-        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(fallo, programa);
-        return std::nullopt;
+        problema = porQueNoArranca(orden.argumentos[0], fallo, programa);
+        return nullptr;
     }
-    Asa proceso(pi.hProcess);
+    e->proceso = Asa(pi.hProcess);
     Asa hilo(pi.hThread);
-    if (AssignProcessToJobObject(trabajo.h(), proceso.h()) == 0) {
-        const DWORD e = GetLastError();
-        TerminateProcess(proceso.h(), 1);
-        problema = "no se pudo ejecutar " + orden.argumentos[0] + ": " + mensajeDe(e, programa);
-        return std::nullopt;
+    if (AssignProcessToJobObject(e->trabajo.h(), e->proceso.h()) == 0) {
+        const DWORD error = GetLastError();
+        TerminateProcess(e->proceso.h(), 1);
+        problema = porQueNoArranca(orden.argumentos[0], error, programa);
+        return nullptr;
     }
     ResumeThread(hilo.h());
-    hilo.cerrar();
-    entradaHijo.cerrar();
-    salidaHijo.cerrar();
-    errorHijo.cerrar();
-
-    Corrida c(std::move(entrada), std::move(lector), std::move(salida), std::move(error), lineas);
-    Siesta siesta;
-    const auto fin = Reloj::now() + limite;
-    bool terminado = false;
-    while (!terminado || c.leyendo()) {
-        if (Reloj::now() >= fin) {
-            TerminateJobObject(trabajo.h(), 1);
-            WaitForSingleObject(proceso.h(), 5000);
-            c.r.fin = Resultado::Fin::tiempo;
-            c.r.codigo = 0;
-            return std::move(c.r);
-        }
-        sinDepurador.vigilar();
-        const bool algo = c.paso(cuota);
-        if (!terminado && WaitForSingleObject(proceso.h(), 0) == WAIT_OBJECT_0) {
-            terminado = true;
-            c.cerrarEntrada();
-        } else if (!algo) {
-            siesta.dormir(terminado ? nullptr : proceso.h());
-        }
-    }
-    // Whatever it left running goes with it.
-    TerminateJobObject(trabajo.h(), 1);
-    DWORD codigo = 0;
-    GetExitCodeProcess(proceso.h(), &codigo);
-    c.r.fin = esExcepcion(codigo) ? Resultado::Fin::excepcion : Resultado::Fin::normal;
-    c.r.codigo = codigo;
-    return std::move(c.r);
+    return std::unique_ptr<Hijo>(new Hijo(std::move(e)));
 }
+
+// A pipe does not tell a program waiting for input from a busy one.
+bool Hijo::veLaEspera() const { return false; }
+
+void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
+    e_->sinDepurador->vigilar();
+    const bool a = e_->leer(e_->salida, r.salida, r.llegados);
+    const bool b = e_->leer(e_->error, r.error, r.llegadosError);
+    if (!a && !b && plazo.count() > 0) {
+        e_->siesta.dormir(e_->terminado ? nullptr : e_->proceso.h());
+        e_->leer(e_->salida, r.salida, r.llegados);
+        e_->leer(e_->error, r.error, r.llegadosError);
+    }
+}
+
+std::string Hijo::tecleable(std::string_view linea) const { return std::string(linea); }
+
+std::size_t Hijo::teclear(std::string_view texto) {
+    if (!e_->entrada) {
+        return texto.size();
+    }
+    const DWORD pendiente = enTuberia(e_->lector.h());
+    // No more than there is room for, so the write never waits for the child.
+    if (pendiente >= e_->cuota) {
+        return 0;
+    }
+    const auto n = static_cast<DWORD>(std::min<std::size_t>(
+        {texto.size(), std::size_t{e_->cuota - pendiente}, e_->bloque.size()}));
+    DWORD escritos = 0;
+    if (WriteFile(e_->entrada.h(), texto.data(), n, &escritos, nullptr) == 0) {
+        e_->cerrarEntrada();  // it closed its input: nothing more can be typed
+        return texto.size();
+    }
+    return escritos;
+}
+
+bool Hijo::esperando() { return e_->entrada && enTuberia(e_->lector.h()) == 0; }
+
+// Closing the pipe: a pipe has no end of input but its end.
+void Hijo::finDeEntrada() { e_->cerrarEntrada(); }
+
+bool Hijo::terminado() {
+    if (!e_->terminado && WaitForSingleObject(e_->proceso.h(), 0) == WAIT_OBJECT_0) {
+        e_->terminado = true;
+        e_->cerrarEntrada();
+    }
+    return e_->terminado;
+}
+
+void Hijo::parar() {
+    if (e_->trabajo) {
+        TerminateJobObject(e_->trabajo.h(), 1);
+        WaitForSingleObject(e_->proceso.h(), 5000);
+    }
+}
+
+void Hijo::fin(Resultado& r) const {
+    DWORD codigo = 0;
+    GetExitCodeProcess(e_->proceso.h(), &codigo);
+    r.fin = esExcepcion(codigo) ? Resultado::Fin::excepcion : Resultado::Fin::normal;
+    r.codigo = codigo;
+}
+
+void atenderSenales() { SetConsoleCtrlHandler(alInterrumpir, TRUE); }
+
+bool interrumpido() { return InterlockedCompareExchange(&interrupcion, 0, 0) != 0; }
+
+void terminarSiInterrumpido() {
+    if (interrumpido()) {
+        // As a console program ends at Ctrl-C.
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+}
+
+const Sistema kEsteSistema = Sistema::windows;
+
+bool seVeLaEspera() { return false; }
+
+// Windows runs no file through a #! line.
+bool esGuion(const std::string&) { return false; }
 
 std::optional<std::string> ubicar(const std::string& programa, std::string& problema) {
     const std::wstring nombre = ancho(programa);
@@ -535,6 +555,8 @@ std::optional<std::string> ubicar(const std::string& programa, std::string& prob
                                        : GetEnvironmentVariableW(L"PATH", path.data(),
                                                                  static_cast<DWORD>(path.size()));
     path.resize(largo < path.size() ? largo : 0);
+    // As cmd does: the current folder first, then PATH.
+    const std::wstring buscar = path.empty() ? std::wstring(L".") : L".;" + path;
     // The name as given, and with the usual ending when it lacks it, as a console would run it.
     std::vector<std::wstring> nombres{nombre};
     if (nombre.size() < 4 || compararNombres(std::wstring_view(nombre).substr(nombre.size() - 4),
@@ -545,7 +567,7 @@ std::optional<std::string> ubicar(const std::string& programa, std::string& prob
         std::wstring ruta(32767, L'\0');
         const DWORD hallado =
             nombre.empty() ? 0
-                           : SearchPathW(path.empty() ? nullptr : path.c_str(), n.c_str(), nullptr,
+                           : SearchPathW(buscar.c_str(), n.c_str(), nullptr,
                                          static_cast<DWORD>(ruta.size()), ruta.data(), nullptr);
         if (hallado > 0 && hallado < ruta.size()) {
             ruta.resize(hallado);
@@ -554,7 +576,7 @@ std::optional<std::string> ubicar(const std::string& programa, std::string& prob
             }
         }
     }
-    problema = "no se encuentra «" + programa + "» en ninguna carpeta del PATH";
+    problema = "no se encuentra «" + programa + "» ni en esta carpeta ni en las del PATH";
     return std::nullopt;
 }
 

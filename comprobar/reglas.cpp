@@ -43,6 +43,11 @@ Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema) {
         i += largo;
     }
     r.salida = paraSalida(rellenar(caso.salida, cuenta, caso.cuenta), sistema);
+    r.preguntas = !caso.sinPreguntas;
+    if (caso.oculta) {
+        const std::string pregunta = paraSalida(*caso.oculta, sistema);
+        r.salidaOculta = reemplazar(r.salida, pregunta, pregunta + paraSalida("\n", sistema));
+    }
     if (caso.forma) {
         Forma f;
         f.prefijo = paraSalida(rellenar(caso.forma->prefijo, cuenta, caso.cuenta), sistema);

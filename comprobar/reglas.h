@@ -14,7 +14,11 @@ namespace comprobar {
 struct Esperado {
     std::vector<std::string> lineas;  // the input, one line (with its line end) each
     std::string salida;
+    // The output of a program that hides an answer at a terminal: a line end after each
+    // hidden prompt. Either is right.
+    std::optional<std::string> salidaOculta;
     std::optional<Forma> forma;
+    bool preguntas = true;  // a prompt comes before each read
 };
 
 /// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else

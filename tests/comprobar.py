@@ -38,15 +38,15 @@ class Escenario:
 
 def escenarios(windows):
     senal = ("terminó por la excepción 0xC0000005" if windows
-             else "terminó por la señal SIGSEGV (11)")
+             else "terminó por la señal SIGSEGV (11)") + ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
     return [
         # A right one passes: its choices (0 after a failed read) are reported apart.
         Escenario("bien", ["multiplo", "ALUMNO", "bien"], 0,
                   "14 de 14 casos iguales; 7 dependen de una elección y no cuentan"),
         Escenario("sin_vaciar", uno + ["ALUMNO", "sin_vaciar"], 1,
-                  "[MAL] multiplo_12_4: tomó la línea 1 de la entrada sin haber mostrado antes "
-                  "su pregunta", ""),
+                  "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
+                  "su pregunta", solo="linux"),
         Escenario("revienta", uno + ["ALUMNO", "revienta"], 1,
                   f"[MAL] multiplo_12_4: la salida es distinta; {senal}", PRIMERA),
         Escenario("bucle", ["--tiempo", "1"] + uno + ["ALUMNO", "bucle"], 1,
@@ -88,9 +88,10 @@ def escenarios(windows):
                   "(21 casos)"),
         Escenario("ayuda", ["--help"], 0,
                   "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]"),
-        Escenario("programa_desconocido", ["multiplicar", "ALUMNO"], 2,
-                  "comprobar: no hay casos de «multiplicar»; «comprobar --lista» dice de qué "
-                  "programas los hay"),
+        # tests/casos holds the tables' sources, no case files.
+        Escenario("programa_desconocido", ["--casos", "casos", "multiplicar", "ALUMNO"], 2,
+                  "comprobar: no hay casos de «multiplicar» en casos; «comprobar --lista» "
+                  "dice de qué programas los hay"),
         Escenario("ejecutable_que_falta", ["multiplo", "./no esta"], 2,
                   "comprobar: no existe «./no esta»"),
         Escenario("cuenta_a_medias", ["--usuario", "ana", "login", "ALUMNO"], 2,
@@ -123,12 +124,12 @@ def juzgar(e, r, windows):
 
 
 def eco(comprobar, alumno, emulador, windows):
-    """Six lines of 256 KiB, four times what a pipe holds, typed to a program that copies them
-    back: nothing blocks. (A case file holds at most a few MiB.)"""
+    """Six lines of 256 KiB, many times what a pipe or a terminal holds, typed to a program
+    that copies them back: nothing blocks. (A case file holds at most a few MiB.)"""
     linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 18)) + "\n"
     tabla = {"programa": "eco", "resumen": "copia su entrada",
              "casos": [{"nombre": "seis_lineas", "entrada": linea * 6, "salida": linea * 6,
-                        "estado": 0}]}
+                        "estado": 0, "sin_preguntas": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
         r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", "60", "eco",

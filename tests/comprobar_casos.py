@@ -162,9 +162,9 @@ TEXTOS = [
            tabla({"nombre": FALSO, "eleccion": TITULO, "salida": "otra\n",
                   "cuenta": {"usuario": BORRA, "clave": "x"}}, resumen=BORRA), 0,
            ["usuario \\x1B[2J, contraseña x.",
-            "prueba: \\x1B[2J; lo que escribe en",
-            "[elección] caso\\x1B[1A\\x1B[2K\\r[bien] todo_bien: la salida es distinta; depende de "
-            "una elección (\\x1B]0;titulo\\x07); no cuenta"]),
+            "prueba: \\x1B[2J; se espera la salida de",
+            "[elección] caso\\x1B[1A\\x1B[2K\\r[bien] todo_bien: distinta; depende de una elección "
+            "(\\x1B]0;titulo\\x07); no cuenta"]),
     Hostil("lista", tabla({}, resumen=TITULO + INVISIBLES), 0,
            [f"prueba  \\x1B]0;titulo\\x07{INVISIBLES_A_LA_VISTA} (1 casos)"], orden=["--lista"]),
     # A program's output, in the diff, and the case file's name in a message.
@@ -175,7 +175,7 @@ TEXTOS = [
            orden=[PROGRAMA + INVISIBLES, "AYUDANTE", "eco"],
            archivo=PROGRAMA + INVISIBLES + ".json", solo="linux"),
     Hostil("programa_de_control", tabla({}, programa=PROGRAMA + TITULO), 0,
-           [f"{PROGRAMA}\\x1B]0;titulo\\x07: copia su entrada; lo que escribe en"],
+           [f"{PROGRAMA}\\x1B]0;titulo\\x07: copia su entrada; se espera la salida de"],
            orden=[PROGRAMA + TITULO, "AYUDANTE", "eco"], archivo=PROGRAMA + TITULO + ".json",
            solo="linux"),
     # Cut at the cap: how much arrived, not how much was kept.

@@ -38,6 +38,15 @@ class Caso:
     cuenta: "dict | None" = None
     # When the last line's wording is the implementer's: what any wording must keep.
     forma: "Forma | None" = None
+    # The program asks nothing before it reads: no prompt is looked for before each line.
+    sin_preguntas: bool = False
+    # The prompt of an answer a program hides at a terminal: there it writes the line end the
+    # echo would have shown, right after the prompt, so the output with one line end after each
+    # such prompt is accepted too.
+    oculta: "str | None" = None
+    # What it tests beyond the dialogue, from ETIQUETAS: a learner's program in another
+    # language than C has these cases reported apart.
+    etiquetas: tuple = ()
 
 
 @dataclass
@@ -47,6 +56,24 @@ class Forma:
     huecos: tuple
     final: str
 
+
+# What a case may test of C itself rather than of the exercise, in Spanish, for the learner.
+ENTEROS_C = "enteros_de_32_bits"
+REALES_C = "reales_de_precision_simple"
+SCANF_LINEA = "scanf_varias_en_una_linea"
+SCANF_HEX = "scanf_hexadecimal"
+SCANF_PALABRA = "scanf_palabra"
+BYTES_C = "bytes_y_no_letras"
+NAN_C = "nan_de_c"
+ETIQUETAS = {
+    ENTEROS_C: "los enteros de 32 bits de C, que dan la vuelta al pasarse",
+    REALES_C: "los reales de precisión simple (float) de C",
+    SCANF_LINEA: "que scanf toma varias respuestas de una misma línea",
+    SCANF_HEX: "cómo lee scanf un número hexadecimal",
+    SCANF_PALABRA: "que scanf(\"%s\") lee una palabra y no la línea entera",
+    BYTES_C: "que C cuenta bytes y no letras (una ñ o una ó son dos)",
+    NAN_C: "cómo escribe NaN la biblioteca de C",
+}
 
 # What the behaviour leaves to the implementer, shared by several tables.
 LECTURA_FALLIDA = "el valor con el que sigue el programa tras una lectura fallida"

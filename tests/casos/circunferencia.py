@@ -1,6 +1,6 @@
 """circunferencia: a radius, then the area and the perimeter with two decimals."""
 
-from caso import LECTURA_FALLIDA, Caso
+from caso import LECTURA_FALLIDA, REALES_C, Caso
 
 RESUMEN = "el área y el perímetro de una circunferencia a partir de su radio"
 
@@ -21,12 +21,12 @@ CASOS = [
     medidas("cero_negativo", "-0\n", "0.00", "-0.00"),
     # The area is narrowed from double precision: 3.1416e38 still fits, 3.1416e40 does not.
     medidas("area_grande", "1e19\n", "314160002555288160270919376188467052544.00",
-            "62832000987585052672.00"),
-    medidas("area_infinita", "1e20\n", "inf", "628319983487571460096.00"),
+            "62832000987585052672.00", etiquetas=(REALES_C,)),
+    medidas("area_infinita", "1e20\n", "inf", "628319983487571460096.00", etiquetas=(REALES_C,)),
     # A perimeter just above the largest float rounds down to it; a little more is infinite.
     medidas("perimetro_redondea_al_maximo", "5.41574918e37\n", "inf",
-            "340282346638528859811704183484516925440.00"),
-    medidas("perimetro_infinito", "-5.41574969e37\n", "inf", "-inf"),
+            "340282346638528859811704183484516925440.00", etiquetas=(REALES_C,)),
+    medidas("perimetro_infinito", "-5.41574969e37\n", "inf", "-inf", etiquetas=(REALES_C,)),
     medidas("radio_infinito", "inf\n", "inf", "inf"),
     medidas("no_numerico", "r\n", "0.00", "0.00", eleccion=LECTURA_FALLIDA),
     medidas("sin_entrada", "", "0.00", "0.00", eleccion=LECTURA_FALLIDA),

@@ -1,6 +1,6 @@
 """The squares both square programs are tried on; each table adds its own prompt and line."""
 
-from caso import LECTURA_FALLIDA, Caso
+from caso import ENTEROS_C, LECTURA_FALLIDA, Caso
 
 # name, number, its square wrapped to 32 bits, input when it is not the number itself
 FILAS = [
@@ -19,9 +19,14 @@ FILAS = [
 ]
 
 
+# Where C's 32-bit integers wrap; another language's whole numbers do not.
+ENVUELVEN = {"primero_que_envuelve", "negativo_que_envuelve", "dos_a_la_16", "maximo", "minimo"}
+
+
 def casos(pregunta, linea):
     """One case per row: `linea` is filled with the number and its square."""
     return [Caso(nombre, f"{numero}\n" if entrada is None else entrada,
                  pregunta + linea.format(numero, cuadrado),
-                 eleccion=None if entrada is None else LECTURA_FALLIDA)
+                 eleccion=None if entrada is None else LECTURA_FALLIDA,
+                 etiquetas=(ENTEROS_C,) if nombre in ENVUELVEN else ())
             for nombre, numero, cuadrado, entrada in FILAS]

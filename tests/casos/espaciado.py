@@ -1,7 +1,7 @@
 """espaciado: one line of at most 99 bytes, written back with a blank between every two
 neighbouring non-blank bytes; the line end read is one of those bytes."""
 
-from caso import Caso
+from caso import BYTES_C, Caso
 
 RESUMEN = "escribe una línea con un blanco entre cada dos caracteres que no son blancos"
 
@@ -18,8 +18,9 @@ CASOS = [
     Caso("tabulador", "a\tb\n", dialogo("a \t b \n")),
     Caso("linea_vacia", "\n", dialogo("\n")),
     # Bytes, not letters: the two bytes of é are split.
-    Caso("letra_acentuada", "é\n", b"Escriba un texto.\n> \xc3 \xa9 \n\n"),
-    Caso("cancion", "canción\n", b"Escriba un texto.\n> c a n c i \xc3 \xb3 n \n\n"),
+    Caso("letra_acentuada", "é\n", b"Escriba un texto.\n> \xc3 \xa9 \n\n", etiquetas=(BYTES_C,)),
+    Caso("cancion", "canción\n", b"Escriba un texto.\n> c a n c i \xc3 \xb3 n \n\n",
+         etiquetas=(BYTES_C,)),
     Caso("sin_fin_de_linea", "abc", dialogo("a b c")),
     # 99 bytes fill the buffer: the line end stays unread and the last byte gets no blank.
     Caso("linea_de_99", "x" * 99 + "\n", dialogo(" ".join("x" * 99))),

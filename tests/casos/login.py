@@ -23,7 +23,8 @@ CLAVE = f"$pbkdf2-sha256$i=1000${SAL}${HASH}"
 CUENTA = f"usuario = ejemplo1\nclave = {CLAVE}\n"
 
 CABECERA = "== LOGIN ==\n\n"
-PREGUNTAS = "[+] Ingrese su nombre de usuario: [+] Ingrese su contraseña: "
+CONTRASENA = "[+] Ingrese su contraseña: "
+PREGUNTAS = "[+] Ingrese su nombre de usuario: " + CONTRASENA
 CORRECTA = "[+] Contraseña correcta.\n"
 EXCEDIDO = "[!] ERROR: Ha sobrepasado el número de intentos permitidos.\n"
 
@@ -42,7 +43,8 @@ RECHAZADO = CABECERA + fallo(1) + fallo(2) + fallo(3) + EXCEDIDO
 
 def con(nombre, entrada, salida, estado=0, ajustes=CUENTA, **opciones):
     return Caso(nombre, entrada, salida, estado, archivos={"login.conf": ajustes},
-                entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"}, cuenta=PRUEBA, **opciones)
+                entorno={"LOGIN_CONFIG": "{carpeta}/login.conf"}, cuenta=PRUEBA,
+                oculta=CONTRASENA, **opciones)
 
 
 def error(nombre, ajustes, problema, ruta="login.conf", **opciones):
@@ -153,7 +155,8 @@ CASOS = [
     # In a sticky folder, such as /tmp, only the owner may replace the file.
     Caso("carpeta_con_sticky", "ejemplo1\npatata\n", entra("ejemplo1"),
          archivos={"login.conf": CUENTA}, entorno={"LOGIN_CONFIG": "login.conf"},
-         permisos={".": 0o1777, "login.conf": 0o600}, solo="linux", eleccion=AJUSTES),
+         permisos={".": 0o1777, "login.conf": 0o600}, solo="linux", eleccion=AJUSTES,
+         oculta=CONTRASENA),
     # Control bytes in the file name are shown escaped, so the error stays one line.
     Caso("nombre_con_bytes_de_control", "",
          '[!] ERROR: Configuración "mal\\x0Anombre\\x1B[2J\\xC2\\x9B": el archivo no existe.\n', 2,

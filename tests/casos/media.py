@@ -1,7 +1,7 @@
 """media: up to two reals, a zero ending them early, and their mean with two decimals; no data
 gives the sign-set NaN of 0/0."""
 
-from caso import LECTURA_FALLIDA, Caso
+from caso import LECTURA_FALLIDA, NAN_C, REALES_C, SCANF_LINEA, Caso
 
 RESUMEN = "la media de hasta dos números reales, con dos decimales; un 0 termina antes"
 
@@ -14,16 +14,17 @@ def dialogo(preguntas, media):
 
 CASOS = [
     Caso("dos_enteros", "3\n4\n", dialogo(2, "3.50")),
-    Caso("tercer_dato_sin_pregunta", "3 4 5\n", dialogo(2, "3.50")),
+    Caso("tercer_dato_sin_pregunta", "3 4 5\n", dialogo(2, "3.50"), etiquetas=(SCANF_LINEA,)),
     Caso("decimales", "2.5\n3\n", dialogo(2, "2.75")),
     # An exact tie in the second decimal goes to the even digit.
     Caso("empate_a_par", "0.125\n0\n", dialogo(2, "0.12")),
     Caso("cero_termina", "5\n0\n", dialogo(2, "5.00")),
-    Caso("precision_simple", "16777217\n0\n", dialogo(2, "16777216.00")),
-    Caso("cero_primero", "0\n4\n", dialogo(1, "-nan")),
-    Caso("cero_negativo_primero", "-0\n4\n", dialogo(1, "-nan")),
+    Caso("precision_simple", "16777217\n0\n", dialogo(2, "16777216.00"), etiquetas=(REALES_C,)),
+    Caso("cero_primero", "0\n4\n", dialogo(1, "-nan"), etiquetas=(NAN_C,)),
+    Caso("cero_negativo_primero", "-0\n4\n", dialogo(1, "-nan"), etiquetas=(NAN_C,)),
     Caso("nan_cuenta_como_dato", "nan\n4\n", dialogo(2, "nan")),
     Caso("no_numero_primero", "abc\n", dialogo(1, "-nan"), eleccion=LECTURA_FALLIDA),
-    Caso("no_numero_segundo", "7 abc\n", dialogo(2, "7.00"), eleccion=LECTURA_FALLIDA),
+    Caso("no_numero_segundo", "7 abc\n", dialogo(2, "7.00"), eleccion=LECTURA_FALLIDA,
+         etiquetas=(SCANF_LINEA,)),
     Caso("sin_entrada", "", dialogo(1, "-nan"), eleccion=LECTURA_FALLIDA),
 ]

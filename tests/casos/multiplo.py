@@ -1,6 +1,6 @@
 """multiplo: two whole numbers, then whether the first is a multiple of the second."""
 
-from caso import LECTURA_FALLIDA, Caso
+from caso import LECTURA_FALLIDA, SCANF_LINEA, Caso
 
 RESUMEN = "si el primero de dos enteros es múltiplo del segundo"
 DIVISOR = "la respuesta con el divisor 0, o con el menor entero y -1"
@@ -40,7 +40,7 @@ CASOS = [
     es(-2147483648, 2),
     no_es(2147483647, -2147483648),
     es(-2147483648, -2147483648),
-    Caso("misma_linea", "21 7", PREGUNTAS + "21 es múltiplo de 7\n"),
+    Caso("misma_linea", "21 7", PREGUNTAS + "21 es múltiplo de 7\n", etiquetas=(SCANF_LINEA,)),
     # The letter stays unread, so the second read fails on it too: both numbers are 0.
     Caso("no_numerico", "a\n4\n", PREGUNTAS + "0 es múltiplo de 0\n",
          eleccion=LECTURA_FALLIDA),

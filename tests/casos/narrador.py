@@ -1,7 +1,7 @@
 """narrador: three words, then the story whose template the first byte of the name picks,
 (byte - 65) / 5 truncated, the byte taken as signed."""
 
-from caso import CAPACIDAD, LECTURA_FALLIDA, Caso, Forma
+from caso import CAPACIDAD, LECTURA_FALLIDA, SCANF_PALABRA, Caso, Forma
 
 RESUMEN = "una vida inventada a partir de un nombre, un apellido y un lugar"
 
@@ -82,9 +82,10 @@ CASOS = [caso(f"plantilla_{n}", plantilla, nombre) for n, plantilla, nombre in L
     caso("por_ciento_en_palabra", t0, "Ana%s", "100%", "%d%%"),
     # A word is cut at 99 bytes; its rest is dropped, not read as the next word.
     otro("palabra_de_mas_de_99", "B" + "x" * 149 + " Soto Lima\n", t0, "B" + "x" * 98, "Soto",
-         "Lima", eleccion=CAPACIDAD),
+         "Lima", eleccion=CAPACIDAD, etiquetas=(SCANF_PALABRA,)),
     # Words end at a blank: a compound name gives its second part as the surname.
-    otro("nombre_compuesto", "Maria Jose\nCali\n", t2, "Maria", "Jose", "Cali"),
+    otro("nombre_compuesto", "Maria Jose\nCali\n", t2, "Maria", "Jose", "Cali",
+         etiquetas=(SCANF_PALABRA,)),
     otro("sin_entrada", "", t4, "", "", "", eleccion=LECTURA_FALLIDA),
     # Words outside ASCII are kept byte for byte; also typed at a Windows console.
     caso("acentos", t1, "José", "Núñez", "Perú"),
