@@ -46,6 +46,7 @@ struct Caso {
     std::string entrada;
     std::string salida;
     int estado = 0;
+    // Names in the run's folder below are relative paths, parts split by '/'.
     Pares archivos;  // files made in the run's folder before it starts
     Pares entorno;   // environment; "{carpeta}" in a value names that folder
     Pares enlaces;   // symbolic links: name, target
@@ -70,11 +71,19 @@ struct Tabla {
     Pares etiquetas;  // each tag its cases use, and what it tests, in words
 };
 
-/// The table in the file `ruta`; nothing when it cannot be read, and `problema` says why unless
-/// there is no such file.
+/// The table in the file `ruta`; nothing when it cannot be read or is refused, and `problema`
+/// says why (naming the file, and the case and field at fault) unless there is no such file.
+/// A file is refused whole when it is larger than a few MiB, nests deeper than its format,
+/// is not its format to the letter (a field unknown, missing, of another type or out of
+/// range; `programa` not the file's name), names something in the case's folder by anything
+/// but a relative path inside it that every system reads alike, reaches a name through a
+/// file, FIFO or link of its own, sets the mode of one of its links, or sets an environment
+/// variable the programs do not read.
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema);
 
-/// Every table in `carpeta`, by program name.
-std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta, std::string& problema);
+/// Every table in `carpeta` that can be read, by program name; `problemas` gets why each
+/// other file was refused.
+std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta,
+                              std::vector<std::string>& problemas);
 
 }  // namespace comprobar

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archivo.h"
+#include "carpeta.h"
 #include "casos.h"
 #include "consola.h"
 #include "informe.h"
@@ -42,13 +43,12 @@ bool esInterprete(const std::string& ejecutable) {
                                nombre.back() == '.' || nombre.back() == '-')) {
         nombre.pop_back();
     }
-    constexpr std::string_view kInterpretes[] = {"python", "pypy", "py",   "node", "ruby", "perl",
-                                                 "php",    "lua",  "bash", "sh",   "dash", "java",
-                                                 "julia",  "rscript"};
+    constexpr std::string_view kInterpretes[] = {"python", "pypy", "py",    "node",   "ruby",
+                                                 "perl",   "php",  "lua",   "bash",   "sh",
+                                                 "dash",   "java", "julia", "rscript"};
     return std::find(std::begin(kInterpretes), std::end(kInterpretes), nombre) !=
            std::end(kInterpretes);
 }
-
 
 constexpr std::string_view kAyuda =
     "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
@@ -82,8 +82,9 @@ constexpr std::string_view kAyuda =
     "escribe lo decide quien escribe el programa (no cuenta, pero fallar sí); o\n"
     "[de C] cuando prueba algo propio de C y tu programa no está en C (no cuenta).\n"
     "En las diferencias, \\n es un fin de línea, \\r un retorno de carro, \\t un\n"
-    "tabulador, · un espacio al final de una línea, \\\\ una barra invertida y \\xHH\n"
-    "un byte que no es texto; los bytes se cuentan desde 0.\n"
+    "tabulador, · un espacio al final de una línea, \\\\ una barra invertida, \\xHH un\n"
+    "byte que no es texto y \\u{HHHH} un carácter que no se ve o que cambia el orden\n"
+    "del texto; los bytes se cuentan desde 0.\n"
     "\n"
     "Estado de salida: 0 cuando todos los casos que cuentan salen bien y ninguna\n"
     "elección termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.\n";
@@ -246,69 +247,29 @@ std::string partido(std::string texto, std::string_view sangria, std::string_vie
 }
 
 int listar(const std::optional<std::string>& carpeta) {
-    std::string problema;
-    const auto tablas = leerTablas(carpetaDeCasos(carpeta), problema);
+    std::vector<std::string> problemas;
+    const auto tablas = leerTablas(carpetaDeCasos(carpeta), problemas);
     if (tablas.empty()) {
-        return usoIncorrecto(problema.empty()
-                                 ? "no hay archivos de casos en " + enUtf8(carpetaDeCasos(carpeta))
-                                 : problema);
+        return usoIncorrecto(problemas.empty() ? "no hay archivos de casos en " +
+                                                     visible(enUtf8(carpetaDeCasos(carpeta)))
+                                               : problemas.front());
+    }
+    // A refused file is said, and the others listed.
+    for (const auto& p : problemas) {
+        consola::escribirError("comprobar: " + p + "\n");
     }
     std::size_t ancho = 0;
     for (const auto& t : tablas) {
-        ancho = std::max(ancho, t.programa.size());
+        ancho = std::max(ancho, visible(t.programa).size());
     }
     for (const auto& t : tablas) {
-        const std::string sangria(ancho + 2, ' ');
-        escribir(partido(visible(t.programa) + std::string(ancho + 2 - t.programa.size(), ' ') +
+        const std::string programa = visible(t.programa);
+        escribir(partido(programa + std::string(ancho + 2 - programa.size(), ' ') +
                              visible(t.resumen),
-                         sangria, " (" + std::to_string(t.casos.size()) + " casos)"));
+                         std::string(ancho + 2, ' '),
+                         " (" + std::to_string(t.casos.size()) + " casos)"));
     }
     return consola::terminar(0);
-}
-
-// The run's folder with what the case puts in it, and the environment it adds.
-bool preparar(const Caso& caso, const std::filesystem::path& carpeta, Orden& orden,
-              std::string& problema) {
-    namespace fs = std::filesystem;
-    for (const auto& [nombre, contenido] : caso.archivos) {
-        // The account code's writer, not a C++ stream: the Windows build's streams are not to
-        // be relied on with its C runtime.
-        if (!acceso::escribirArchivo(enUtf8(carpeta / ruta(nombre)), contenido)) {
-            problema = "no se pudo escribir " + nombre;
-            return false;
-        }
-    }
-    const auto fallida = std::find_if(caso.fifos.begin(), caso.fifos.end(),
-                                      [&](const auto& n) { return !hacerFifo(carpeta / ruta(n)); });
-    if (fallida != caso.fifos.end()) {
-        problema = "no se pudo crear la FIFO " + *fallida;
-        return false;
-    }
-    std::error_code e;
-    for (const auto& [nombre, destino] : caso.enlaces) {
-        fs::create_symlink(ruta(destino), carpeta / ruta(nombre), e);
-    }
-    for (const auto& [nombre, modo] : caso.permisos) {
-        fs::permissions(nombre == "." ? carpeta : carpeta / ruta(nombre),
-                        static_cast<fs::perms>(modo), e);
-    }
-    if (e) {
-        problema = "no se pudo preparar la carpeta del caso: " + e.message();
-        return false;
-    }
-    const std::string nombreCarpeta = enUtf8(carpeta);
-    for (const auto& [nombre, valor] : caso.entorno) {
-        orden.entorno.emplace_back(nombre, reemplazar(valor, "{carpeta}", nombreCarpeta));
-    }
-    orden.carpeta = carpeta;
-    return true;
-}
-
-void borrar(const std::filesystem::path& carpeta) {
-    std::error_code e;
-    std::filesystem::permissions(carpeta, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, e);
-    std::filesystem::remove_all(carpeta, e);
 }
 
 // What is shown of a case that did not pass: its input, how its output differs, what it
@@ -326,11 +287,10 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
             return t.size() > r.salida.size() ? t.size() - r.salida.size()
                                               : r.salida.size() - t.size();
         };
-        const std::string& contra = e.salidaOculta && distancia(*e.salidaOculta) <
-                                                          distancia(e.salida)
-                                        ? *e.salidaOculta
-                                        : e.salida;
-        std::string d = diferencias(contra, r.salida);
+        const std::string& contra =
+            e.salidaOculta && distancia(*e.salidaOculta) < distancia(e.salida) ? *e.salidaOculta
+                                                                               : e.salida;
+        std::string d = diferencias(contra, r.salida, r.llegados);
         for (std::size_t i = 0; i < d.size();) {
             const auto fin = d.find('\n', i);
             escribir("    " + d.substr(i, fin - i) + "\n");
@@ -350,7 +310,7 @@ void detallar(const Esperado& e, const Resultado& r, const Juicio& j) {
                  "en C, print(..., flush=True) en Python\n");
     }
     if (!r.error.empty()) {
-        escribir("    salida de error: " + visibleCorto(r.error) + "\n");
+        escribir("    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n");
     }
 }
 
@@ -392,9 +352,8 @@ std::string veredicto(const Caso& caso, const Tabla& tabla, const Opciones& o, c
     const std::string nombre = visible(caso.nombre);
     if (const auto porQue = deC(caso, tabla, o)) {
         ++cuenta.deC;
-        return "[de C] " + nombre + ": " +
-               (paso ? std::string("igual") : j.fallos.front()) + "; prueba " + *porQue +
-               "; no cuenta";
+        return "[de C] " + nombre + ": " + (paso ? std::string("igual") : j.fallos.front()) +
+               "; prueba " + *porQue + "; no cuenta";
     }
     if (caso.eleccion && !o.estricto) {
         ++cuenta.elecciones;
@@ -444,8 +403,8 @@ std::string resumen(const Cuenta& c, const Opciones& o) {
 
 // Runs one case; false when it could not be run at all (`problema` says why).
 bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
-                const std::vector<std::string>& argumentos, const Pares& cuenta,
-                Cuenta& totales, std::string& problema) {
+                const std::vector<std::string>& argumentos, const Pares& cuenta, Cuenta& totales,
+                std::string& problema) {
     const auto carpetaCaso = carpetaNueva(problema);
     Orden orden{argumentos, {}, {}};
     if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
@@ -545,8 +504,9 @@ int comprobarTabla(Opciones o) {
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
-    if (!o.enC && !o.estricto && std::any_of(tabla->casos.begin(), tabla->casos.end(),
-                                             [](const Caso& c) { return !c.etiquetas.empty(); })) {
+    if (!o.enC && !o.estricto &&
+        std::any_of(tabla->casos.begin(), tabla->casos.end(),
+                    [](const Caso& c) { return !c.etiquetas.empty(); })) {
         escribir(
             "No es un programa en C: los casos que prueban algo propio de C no cuentan "
             "(--lenguaje c para que cuenten).\n");
@@ -569,8 +529,7 @@ int comprobarTabla(Opciones o) {
         }
     }
     escribir(resumen(totales, o) + "\n");
-    return consola::terminar(totales.bien == totales.cuentan && totales.eleccionesMal == 0 ? 0
-                                                                                          : 1);
+    return consola::terminar(totales.bien == totales.cuentan && totales.eleccionesMal == 0 ? 0 : 1);
 }
 
 }  // namespace

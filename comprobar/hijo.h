@@ -26,9 +26,9 @@ public:
     bool veLaEspera() const;
 
     /// Waits at most `plazo` for output, room to type or the end, then appends what standard
-    /// output and standard error hold to `salida` and `error` (each kept under
-    /// kSalidaGuardada).
-    void recoger(std::chrono::microseconds plazo, std::string& salida, std::string& error);
+    /// output and standard error hold to `r.salida` and `r.error` (each kept under
+    /// kSalidaGuardada), counted in `r.llegados` and `r.llegadosError`.
+    void recoger(std::chrono::microseconds plazo, Resultado& r);
 
     /// `linea` as it is to be typed: what the terminal needs so that it arrives unchanged.
     std::string tecleable(std::string_view linea) const;

@@ -1,6 +1,7 @@
 #include "informe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,16 +34,18 @@ std::vector<std::string_view> lineas(std::string_view texto) {
 
 }  // namespace
 
-std::string visibleCorto(std::string_view linea) {
-    if (linea.size() <= kAnchoMostrado) {
+std::string visibleCorto(std::string_view linea, std::size_t llegados) {
+    llegados = std::max(llegados, linea.size());
+    if (linea.size() <= kAnchoMostrado && llegados == linea.size()) {
         return visible(linea);
     }
     // Cut at a character's start, so no sequence is split.
-    std::size_t corte = kAnchoMostrado;
-    while (corte > 0 && (static_cast<unsigned char>(linea[corte]) & 0xC0) == 0x80) {
+    std::size_t corte = std::min(kAnchoMostrado, linea.size());
+    while (corte > 0 && corte < linea.size() &&
+           (static_cast<unsigned char>(linea[corte]) & 0xC0) == 0x80) {
         --corte;
     }
-    return visible(linea.substr(0, corte)) + "… (" + std::to_string(linea.size() - corte) +
+    return visible(linea.substr(0, corte)) + "… (" + std::to_string(llegados - corte) +
            " bytes más)";
 }
 
@@ -145,6 +148,45 @@ std::string_view lineaEn(std::string_view texto, std::size_t offset) {
                         fin == std::string_view::npos ? std::string_view::npos : fin + 1 - desde);
 }
 
+// The character of the well-formed UTF-8 sequence `s` (of `largo` bytes).
+char32_t caracter(std::string_view s, std::size_t largo) {
+    constexpr std::array<unsigned, 5> kMascara = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = static_cast<unsigned char>(s[0]) & kMascara[largo];
+    for (std::size_t k = 1; k < largo; ++k) {
+        c = c << 6 | (static_cast<unsigned char>(s[k]) & 0x3FU);
+    }
+    return c;
+}
+
+void escaparCaracter(std::string& destino, char32_t c) {
+    constexpr std::string_view kCifras = "0123456789ABCDEF";
+    std::string cifras;
+    for (; c != 0 || cifras.size() < 4; c >>= 4) {
+        cifras.insert(cifras.begin(), kCifras[c & 0xFU]);
+    }
+    destino += "\\u{" + cifras + "}";
+}
+
+// The characters visible writes as \u{HHHH}.
+bool invisible(char32_t c) {
+    // Unicode 15's format characters (category Cf) and default-ignorable code points, with the
+    // line and paragraph separators.
+    struct Tramo {
+        char32_t desde, hasta;
+    };
+    constexpr std::array<Tramo, 25> kInvisibles = {{
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},
+        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+        {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},
+        {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+        {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF},
+    }};
+    return std::any_of(kInvisibles.begin(), kInvisibles.end(),
+                       [c](const Tramo& t) { return c >= t.desde && c <= t.hasta; });
+}
+
 // A blank followed only by more blanks and a line end, or by nothing.
 bool blancoFinal(std::string_view bytes, std::size_t i) {
     const auto j = bytes.find_first_not_of(' ', i);
@@ -176,6 +218,10 @@ std::string visible(std::string_view bytes) {
             }
             i += std::max<std::size_t>(largo, 1);
             continue;
+        } else if (const char32_t c = caracter(bytes.substr(i), largo); invisible(c)) {
+            escaparCaracter(r, c);
+            i += largo;
+            continue;
         } else {
             r.append(bytes.substr(i, largo));
             i += largo;
@@ -191,7 +237,8 @@ std::size_t primeraDiferencia(std::string_view a, std::string_view b) {
     return static_cast<std::size_t>(i - a.begin());
 }
 
-std::string diferencias(std::string_view esperada, std::string_view recibida) {
+std::string diferencias(std::string_view esperada, std::string_view recibida,
+                        std::size_t llegados) {
     const auto a = lineas(esperada), b = lineas(recibida);
     std::string r;
     const bool comparables = a.size() <= kLineasComparables && b.size() <= kLineasComparables &&
@@ -201,7 +248,10 @@ std::string diferencias(std::string_view esperada, std::string_view recibida) {
     }
     const std::size_t primero = primeraDiferencia(esperada, recibida);
     r += "primera diferencia en el byte " + std::to_string(primero) + " (se esperaban " +
-         std::to_string(esperada.size()) + " bytes y llegaron " + std::to_string(recibida.size()) +
+         std::to_string(esperada.size()) + " bytes y llegaron " +
+         (llegados > recibida.size() ? std::to_string(llegados) + ", de los que se guardaron " +
+                                           "los primeros " + std::to_string(recibida.size())
+                                     : std::to_string(recibida.size())) +
          ")\n";
     if (!comparables) {
         const auto linea = std::count(

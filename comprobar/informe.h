@@ -9,18 +9,24 @@ namespace comprobar {
 
 /// `bytes` as they can be read in a terminal: each line end as \n (and \r before it), a tab
 /// as \t, a blank before a line end or at the very end as ·, a backslash as \\, other control
-/// bytes and bytes that are not UTF-8 as \xHH.
+/// bytes and bytes that are not UTF-8 as \xHH, and as \u{HHHH} the characters a terminal shows
+/// as nothing or that reorder what follows: Unicode's format characters and default-ignorable
+/// code points (zero-width ones, the byte order mark, bidirectional marks, embeddings,
+/// overrides and isolates, variation selectors, tags) and the line and paragraph separators.
 std::string visible(std::string_view bytes);
 
-/// As visible, a long text cut after its first few hundred bytes, with how many more there are.
-std::string visibleCorto(std::string_view linea);
+/// As visible, a long text cut after its first few hundred bytes, with how many more there are
+/// of the `llegados` that arrived (the text's own size when it is all that arrived).
+std::string visibleCorto(std::string_view linea, std::size_t llegados = 0);
 
 /// The offset of the first byte in which `a` and `b` differ (the shorter one's size when one
 /// begins the other).
 std::size_t primeraDiferencia(std::string_view a, std::string_view b);
 
 /// The lines in which `recibida` differs from `esperada`, as a unified diff of their visible
-/// forms, then the offset of the first differing byte and both sizes.
-std::string diferencias(std::string_view esperada, std::string_view recibida);
+/// forms, then the offset of the first differing byte and both sizes. `recibida` is what was
+/// kept of `llegados` bytes that arrived; when more arrived, both numbers are said.
+std::string diferencias(std::string_view esperada, std::string_view recibida,
+                        std::size_t llegados = 0);
 
 }  // namespace comprobar

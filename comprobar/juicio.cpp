@@ -127,6 +127,8 @@ Resultado comoSeVe(const Resultado& r) {
     Resultado v = r;
     v.salida.clear();
     v.error.clear();
+    v.llegados = r.llegados + r.llegadosError;
+    v.llegadosError = 0;
     std::size_t salida = 0, error = 0;
     for (std::size_t k = 0; k < r.esperas.size(); ++k) {
         v.salida.append(r.salida, salida, r.esperas[k] - salida);

@@ -33,6 +33,9 @@ struct Resultado {
     std::string nombre;
     std::string salida;
     std::string error;
+    // Bytes that arrived on each stream, kept or not: past kSalidaGuardada, more than its text.
+    std::size_t llegados = 0;
+    std::size_t llegadosError = 0;
     // Where the program waited for input: the bytes of standard output and of standard error
     // it had written by then. Entry k is the wait for input line k; those past the last line
     // are waits for the end of input.
@@ -47,9 +50,10 @@ struct Resultado {
 /// blocks nor fills memory.
 inline constexpr std::size_t kSalidaGuardada = std::size_t{64} << 20;
 
-/// Appends what of `datos` still fits under kSalidaGuardada.
-inline void guardar(std::string& destino, const char* datos, std::size_t n) {
+/// Appends what of `datos` still fits under kSalidaGuardada, and counts all `n` in `llegados`.
+inline void guardar(std::string& destino, std::size_t& llegados, const char* datos, std::size_t n) {
     destino.append(datos, std::min(n, kSalidaGuardada - std::min(destino.size(), kSalidaGuardada)));
+    llegados += n;
 }
 
 /// Runs `orden` with its standard input and output on a terminal of ours where the system has

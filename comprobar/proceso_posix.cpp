@@ -4,9 +4,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -66,7 +66,9 @@ Descriptor arriba(int fd) {
 
 bool tuberia(Descriptor& lector, Descriptor& escritor) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    // Only our end waits for nothing: the program's, blocking as any standard error is, loses
+    // no write when the pipe is full.
+    if (::pipe2(fds, O_CLOEXEC) != 0 || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
         return false;
     }
     lector = arriba(fds[0]);
@@ -168,12 +170,12 @@ std::vector<char*> punteros(std::vector<std::string>& textos) {
 }
 
 // Reads all that `fd` holds now into `destino`; false at its end.
-bool leerDisponible(int fd, std::string& destino) {
+bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
     std::array<char, 65536> bloque;
     while (true) {
         const ssize_t n = ::read(fd, bloque.data(), bloque.size());
         if (n > 0) {
-            guardar(destino, bloque.data(), static_cast<std::size_t>(n));
+            guardar(destino, llegados, bloque.data(), static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
@@ -286,7 +288,7 @@ struct Hijo::Estado {
     int estado = 0;
     bool terminado = false;
     bool veo = true;
-    bool sinEntrada = false;     // it stopped reading: typing goes nowhere
+    bool sinEntrada = false;      // it stopped reading: typing goes nowhere
     bool quiereEscribir = false;  // the last typing found no room
 };
 
@@ -299,8 +301,8 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     std::string nombre;
     Descriptor errorHijo;
     if (!terminalNueva(e->maestro, e->esclavo, nombre) || !tuberia(e->error, errorHijo)) {
-        problema = std::string("no se pudo preparar la terminal del programa: ") +
-                   std::strerror(errno);
+        problema =
+            std::string("no se pudo preparar la terminal del programa: ") + std::strerror(errno);
         return nullptr;
     }
     struct stat st {};
@@ -347,13 +349,11 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
 
 bool Hijo::veLaEspera() const { return e_->veo; }
 
-
-
-void Hijo::recoger(std::chrono::microseconds plazo, std::string& salida, std::string& error) {
+void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     std::array<pollfd, 3> fds{};
     nfds_t n = 0;
-    fds[n++] = {e_->maestro.fd(),
-                static_cast<short>(POLLIN | (e_->quiereEscribir ? POLLOUT : 0)), 0};
+    fds[n++] = {e_->maestro.fd(), static_cast<short>(POLLIN | (e_->quiereEscribir ? POLLOUT : 0)),
+                0};
     if (e_->error.fd() >= 0) {
         fds[n++] = {e_->error.fd(), POLLIN, 0};
     }
@@ -368,8 +368,8 @@ void Hijo::recoger(std::chrono::microseconds plazo, std::string& salida, std::st
     }
     // A read of our end that finds nothing first hands over what the program's side still
     // holds, so once the program waits, all it wrote is read here.
-    leerDisponible(e_->maestro.fd(), salida);
-    if (e_->error.fd() >= 0 && !leerDisponible(e_->error.fd(), error)) {
+    leerDisponible(e_->maestro.fd(), r.salida, r.llegados);
+    if (e_->error.fd() >= 0 && !leerDisponible(e_->error.fd(), r.error, r.llegadosError)) {
         e_->error.cerrar();
     }
 }

@@ -337,7 +337,7 @@ struct Hijo::Estado {
     std::vector<char> bloque = std::vector<char>(65536);
 
     // Reads what has arrived on `asa`; closes it at end of stream. True if anything came.
-    bool leer(Asa& asa, std::string& destino) {
+    bool leer(Asa& asa, std::string& destino, std::size_t& llegados) {
         bool algo = false;
         // Bounded, so a runaway writer does not keep the typing waiting.
         for (int vuelta = 0; asa && vuelta < 64; ++vuelta) {
@@ -355,7 +355,7 @@ struct Hijo::Estado {
                 asa.cerrar();
                 return true;
             }
-            guardar(destino, bloque.data(), leidos);
+            guardar(destino, llegados, bloque.data(), leidos);
             algo = true;
         }
         return algo;
@@ -452,14 +452,14 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
 // A pipe does not tell a program waiting for input from a busy one.
 bool Hijo::veLaEspera() const { return false; }
 
-void Hijo::recoger(std::chrono::microseconds plazo, std::string& salida, std::string& error) {
+void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     e_->sinDepurador->vigilar();
-    const bool a = e_->leer(e_->salida, salida);
-    const bool b = e_->leer(e_->error, error);
+    const bool a = e_->leer(e_->salida, r.salida, r.llegados);
+    const bool b = e_->leer(e_->error, r.error, r.llegadosError);
     if (!a && !b && plazo.count() > 0) {
         e_->siesta.dormir(e_->terminado ? nullptr : e_->proceso.h());
-        e_->leer(e_->salida, salida);
-        e_->leer(e_->error, error);
+        e_->leer(e_->salida, r.salida, r.llegados);
+        e_->leer(e_->error, r.error, r.llegadosError);
     }
 }
 

@@ -34,21 +34,20 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
         const auto ahora = Reloj::now();
         if (ahora >= fin || interrumpido()) {
             hijo->parar();
-            hijo->recoger(microseconds{0}, r.salida, r.error);
+            hijo->recoger(microseconds{0}, r);
             r.fin = Resultado::Fin::tiempo;
             r.esperasCiertas = hijo->veLaEspera();
             return r;
         }
         const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);
         const std::size_t antes = r.salida.size() + r.error.size();
-        hijo->recoger(pendiente.empty() ? std::min(mirada, queda) : microseconds{0}, r.salida,
-                      r.error);
+        hijo->recoger(pendiente.empty() ? std::min(mirada, queda) : microseconds{0}, r);
         if (!pendiente.empty()) {
             const std::size_t n = hijo->teclear(pendiente);
             pendiente.erase(0, n);
             if (n == 0) {
                 // No room until the program reads: wait for that, or for its output.
-                hijo->recoger(std::min(kMiradaMasLarga, queda), r.salida, r.error);
+                hijo->recoger(std::min(kMiradaMasLarga, queda), r);
             }
             continue;
         }
@@ -61,7 +60,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             continue;
         }
         // Waiting for input: everything it wrote before is in; that is what it had shown.
-        hijo->recoger(microseconds{0}, r.salida, r.error);
+        hijo->recoger(microseconds{0}, r);
         r.esperas.push_back(r.salida.size());
         r.erroresAlEsperar.push_back(r.error.size());
         if (siguiente < lineas.size()) {
@@ -73,7 +72,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     }
     // Whatever it left running goes with it; then what they all wrote is in.
     hijo->parar();
-    hijo->recoger(microseconds{0}, r.salida, r.error);
+    hijo->recoger(microseconds{0}, r);
     hijo->fin(r);
     r.esperasCiertas = hijo->veLaEspera();
     return r;

@@ -1,7 +1,7 @@
 // comprobar's report on a learner's output, which can be any bytes: the expected and received
 // texts from the fuzzer's bytes, and what the report must be whatever they are. Nothing it
-// writes can move a terminal's cursor; its diff, read back, accounts for every line of both
-// texts; the first difference it names is the first.
+// writes can move a terminal's cursor, hide itself or reorder what follows; its diff, read
+// back, accounts for every line of both texts; the first difference it names is the first.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +35,16 @@ std::vector<std::string_view> partir(std::string_view texto, bool conFinal) {
     return r;
 }
 
-// Valid UTF-8 with no control character but the line feeds it is allowed.
+// Characters a terminal shows as nothing, or that reorder the text after them: zero-width
+// ones, bidirectional marks, embeddings, overrides and isolates, the line and paragraph
+// separators, the byte order mark, tags. Written out here, not taken from the code under test.
+bool oculto(char32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// Valid UTF-8 with no control character but the line feeds it is allowed, and nothing hidden.
 bool seguro(std::string_view s, bool lineas) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -44,7 +53,21 @@ bool seguro(std::string_view s, bool lineas) {
             return false;
         }
     }
-    return consola::esUtf8(s);
+    if (!consola::esUtf8(s)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t largo = consola::largoUtf8(s.substr(i));
+        char32_t c = static_cast<unsigned char>(s[i]) & (largo == 1 ? 0x7FU : 0x3FU >> (largo - 1));
+        for (std::size_t k = 1; k < largo; ++k) {
+            c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3FU);
+        }
+        if (oculto(c)) {
+            return false;
+        }
+        i += largo;
+    }
+    return true;
 }
 
 std::size_t numero(std::string_view& s) {

@@ -114,8 +114,7 @@ def escenarios(windows):
                   "8 de 8 casos iguales; 38 dependen de una elección y no cuentan",
                   solo="linux"),
         Escenario("lista", ["--lista"], 0,
-                  "multiplo          si el primero de dos enteros es múltiplo del segundo "
-                  "(21 casos)"),
+                  "numero_letras     el nombre en español de un número del 1 al 10 (18 casos)"),
         Escenario("ayuda", ["--help"], 0,
                   "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]"),
         # tests/casos holds the tables' sources, no case files.
@@ -154,17 +153,18 @@ def juzgar(e, r, windows):
 
 
 def eco(comprobar, alumno, emulador, windows):
-    """10 MB typed in ten lines to a program that copies them back: nothing blocks."""
-    linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 20)) + "\n"
+    """Six lines of 256 KiB, many times what a pipe or a terminal holds, typed to a program
+    that copies them back: nothing blocks. (A case file holds at most a few MiB.)"""
+    linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 18)) + "\n"
     tabla = {"programa": "eco", "resumen": "copia su entrada",
-             "casos": [{"nombre": "diez_megas", "entrada": linea * 10, "salida": linea * 10,
+             "casos": [{"nombre": "seis_lineas", "entrada": linea * 6, "salida": linea * 6,
                         "estado": 0, "sin_preguntas": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
         r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", "60", "eco",
                                        alumno, "eco"],
                    emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
-    return juzgar(Escenario("eco", [], 0, "[bien] diez_megas"), r, windows)
+    return juzgar(Escenario("eco", [], 0, "[bien] seis_lineas"), r, windows)
 
 
 # The argument the fixture must be given as it is, and a folder name of the same kind.
