@@ -60,8 +60,8 @@ bool escribirArchivo(const std::string& ruta, std::string_view texto);
 
 /// What escribirArchivoProtegido did: `destino` is the file written or to be written (the file the
 /// links of `ruta` lead to), `porEnlace` says a link was followed. On failure either
-/// `revision` names a folder leerArchivoProtegido would refuse, or `problema` says in Spanish why the
-/// file could not be written; both are empty on success.
+/// `revision` names a folder leerArchivoProtegido would refuse, or `problema` says in Spanish why
+/// the file could not be written; both are empty on success.
 struct Escritura {
     std::string destino;
     bool porEnlace = false;
@@ -73,8 +73,8 @@ struct Escritura {
 /// they lead to: a new file is written in that file's folder and then renamed over it. The new file
 /// keeps the old one's group and permission bits without write for group and others; a file
 /// that did not exist is readable and writable by its owner only. Refused without writing
-/// when leerArchivoProtegido would refuse a folder above it. On failure the file is as it was and no
-/// new file is left behind, also when a signal that can be caught ends the program meanwhile.
+/// when leerArchivoProtegido would refuse a folder above it. On failure the file is as it was and
+/// no new file is left behind, also when a signal that can be caught ends the program meanwhile.
 Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto);
 
 /// The name of a file that does not exist yet in the folder of `ruta`, for escribirArchivo;

@@ -69,7 +69,7 @@ Revision revisarCarpetas(const std::string& real) {
 // names on the way to it did meanwhile.
 std::optional<std::string> nombreReal(int fd, const std::string& ruta) {
     char enlace[64];
-    std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+    (void)std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
     char real[PATH_MAX];
     const ssize_t n = readlink(enlace, real, sizeof real);
     if (n > 0 && static_cast<std::size_t>(n) < sizeof real && real[0] == '/') {
@@ -216,7 +216,7 @@ std::optional<std::string> seguirEnlaces(std::string ruta, bool& porEnlace, int&
         }
         std::string siguiente(destino, static_cast<std::size_t>(n));
         if (siguiente.front() != '/' && ruta.find('/') != std::string::npos) {
-            siguiente = carpetaDe(ruta) + "/" + siguiente;
+            siguiente = carpetaDe(ruta).append("/").append(siguiente);
         }
         ruta = std::move(siguiente);
         porEnlace = true;
@@ -394,9 +394,8 @@ bool escribirArchivo(const std::string& ruta, std::string_view texto) {
 Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
     Escritura r;
     int error = 0;
-    const auto final = ruta.empty() || ruta.back() == '/'
-                           ? std::optional(ruta)
-                           : seguirEnlaces(ruta, r.porEnlace, error);
+    const auto final = ruta.empty() || ruta.back() == '/' ? std::optional(ruta)
+                                                          : seguirEnlaces(ruta, r.porEnlace, error);
     if (!final) {
         r.destino = ruta;
         r.problema = motivo(error);

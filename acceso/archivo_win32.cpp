@@ -105,9 +105,9 @@ std::string motivo(DWORD error) {
 // The file an existing name leads to, its links followed; nothing when the name does not
 // open. A folder is told by `carpeta`.
 std::optional<std::wstring> nombreFinal(const std::wstring& nombre, bool& carpeta) {
-    const HANDLE archivo = CreateFileW(nombre.c_str(), 0,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE archivo =
+        CreateFileW(nombre.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (archivo == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -200,7 +200,8 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
         }
         // A symbolic link or a junction: the file it leads to is replaced, not the link.
         const DWORD atributos = GetFileAttributesW(destino.c_str());
-        if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (atributos != INVALID_FILE_ATTRIBUTES &&
+            (atributos & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             r.porEnlace = true;
             r.destino = legible(*final);
             destino = *final;

@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view kUso = "Uso: login_clave [ARCHIVO]";
 
-const std::string kAyuda = std::string(kUso) +
+const std::string kAyuda =
+    std::string(kUso) +
     "\n"
     "     login_clave --ayuda\n"
     "\n"
@@ -29,7 +30,8 @@ const std::string kAyuda = std::string(kUso) +
     "  login_clave login.conf\n"
     "\n"
     "El usuario y la contraseña son una palabra, sin blancos ni caracteres de control, de " +
-    std::to_string(acceso::kLargoMaximo) + " bytes\n"
+    std::to_string(acceso::kLargoMaximo) +
+    " bytes\n"
     "como mucho; la contraseña tiene al menos " +
     std::to_string(acceso::kLargoMinimoClaveNueva) +
     ". Un archivo que ya existe conserva su grupo y sus\n"
@@ -103,8 +105,8 @@ int escribir(const std::string& ruta, std::string_view usuario, std::string_view
     const acceso::Escritura escrita = acceso::escribirArchivoProtegido(ruta, texto);
     const std::string inicio = "No se ha podido escribir " + entreComillas(ruta) + ": ";
     if (escrita.revision.lectura != acceso::Lectura::bien) {
-        std::string mensaje = inicio + acceso::textoDeRevision(escrita.revision) +
-                              ", y login no lo leería";
+        std::string mensaje =
+            inicio + acceso::textoDeRevision(escrita.revision) + ", y login no lo leería";
         if (escrita.revision.lectura == acceso::Lectura::carpetaInsegura) {
             mensaje += ".\nLo arregla: chmod go-w " + paraLaShell(escrita.revision.carpeta);
             consola::escribirError("[!] ERROR: " + mensaje + "\n");
@@ -116,9 +118,9 @@ int escribir(const std::string& ruta, std::string_view usuario, std::string_view
         return fallar(inicio + escrita.problema);
     }
     std::string dicho = "[*] Cuenta de " + std::string(usuario) + " escrita en ";
-    dicho += escrita.porEnlace
-                 ? entreComillas(escrita.destino) + ", adonde lleva el enlace " + entreComillas(ruta)
-                 : entreComillas(ruta);
+    dicho += escrita.porEnlace ? entreComillas(escrita.destino) + ", adonde lleva el enlace " +
+                                     entreComillas(ruta)
+                               : entreComillas(ruta);
     consola::escribirError(dicho + ".\n");
     return consola::terminar(0);
 }

@@ -264,10 +264,9 @@ int listar(const std::optional<std::string>& carpeta) {
     }
     for (const auto& t : tablas) {
         const std::string programa = visible(t.programa);
-        escribir(partido(programa + std::string(ancho + 2 - programa.size(), ' ') +
-                             visible(t.resumen),
-                         std::string(ancho + 2, ' '),
-                         " (" + std::to_string(t.casos.size()) + " casos)"));
+        escribir(partido(
+            programa + std::string(ancho + 2 - programa.size(), ' ') + visible(t.resumen),
+            std::string(ancho + 2, ' '), " (" + std::to_string(t.casos.size()) + " casos)"));
     }
     return consola::terminar(0);
 }
@@ -544,7 +543,7 @@ int main(int argc, char** argv) {
     if (const auto* problema = std::get_if<std::string>(&opciones)) {
         return usoIncorrecto(*problema);
     }
-    const auto& o = std::get<Opciones>(opciones);
+    const auto& o = *std::get_if<Opciones>(&opciones);
     if (o.ayuda) {
         escribir(kAyuda);
         return consola::terminar(0);

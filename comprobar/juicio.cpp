@@ -113,7 +113,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
     return {};
 }
 
-std::string conCausa(std::string texto, Resultado::Fin fin, unsigned long codigo) {
+std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long codigo) {
     const std::string_view porQue = causa(fin, codigo);
     return porQue.empty() ? texto : texto + ": " + std::string(porQue);
 }

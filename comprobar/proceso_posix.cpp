@@ -496,9 +496,9 @@ void Hijo::fin(Resultado& r) const {
 }
 
 void atenderSenales() {
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
     // Whatever a run leaves behind when its parent goes comes back to comprobar, to be stopped.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    (void)::prctl(PR_SET_CHILD_SUBREAPER, 1);
     struct sigaction accion {};
     accion.sa_handler = alInterrumpir;
     sigemptyset(&accion.sa_mask);
@@ -512,8 +512,8 @@ bool interrumpido() { return senalRecibida != 0; }
 void terminarSiInterrumpido() {
     const int senal = senalRecibida;
     if (senal != 0) {
-        std::signal(senal, SIG_DFL);
-        ::raise(senal);
+        (void)std::signal(senal, SIG_DFL);
+        (void)::raise(senal);
     }
 }
 

@@ -12,15 +12,14 @@ namespace consola {
 /// classic ones and the real-time ones (SIGRTMIN to SIGRTMAX, known only at run time). Not
 /// SIGPIPE, which the programs ignore so that a lost output is a failed write.
 inline std::vector<int> senalesQueTerminan() {
-    std::vector<int> senales = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM,
-                                SIGTERM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,
-                                SIGSYS,
+    std::vector<int> senales = {
+        SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+        SIGUSR2,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
 #ifdef SIGSTKFLT
-                                SIGSTKFLT,
+        SIGSTKFLT,
 #endif
 #ifdef SIGPWR
-                                SIGPWR,
+        SIGPWR,
 #endif
     };
     for (int senal = SIGRTMIN; senal <= SIGRTMAX; ++senal) {

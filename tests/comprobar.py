@@ -43,7 +43,8 @@ class Escenario:
 
 def escenarios(windows):
     senal = ("terminó por la excepción 0xC0000005" if windows
-             else "terminó por la señal SIGSEGV (11)") + ": un acceso a memoria que no es del programa"
+             else "terminó por la señal SIGSEGV (11)")
+    senal += ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
     return [
         # A right one passes: its choices (0 after a failed read) are reported apart.
@@ -76,6 +77,14 @@ def escenarios(windows):
                   "[MAL] no_numerico: terminó con el estado 1; se esperaba 0; escribió en la "
                   "salida de error (lo que escriba aquí lo eliges tú, el valor con el que sigue "
                   "el programa tras una lectura fallida, pero no puede terminar así)",
+                  solo="linux"),
+        # Run in the tests' folder: a word of the program's that names a file there goes as it
+        # is; the script an interpreter is given, relative to it, is found.
+        Escenario("palabra_tal_cual", uno + ["ALUMNO", "bien", "ejecucion.py"], 0,
+                  "[bien] multiplo_12_4"),
+        Escenario("guion_relativo", ["--caso", "plantilla_A", "narrador", "python3",
+                                     "comprobar/alumno.py", "narrador"], 0,
+                  "[bien] plantilla_A: la historia tiene la forma pedida, con frases propias",
                   solo="linux"),
         Escenario("revienta", uno + ["ALUMNO", "revienta"], 1,
                   f"[MAL] multiplo_12_4: la salida es distinta; {senal}", PRIMERA),
@@ -256,27 +265,29 @@ def main():
     # under Wine they are in its prefix, and TMPDIR holds Wine's own.
     temporal = tempfile.mkdtemp(prefix="comprobar-pruebas-")
     env = dict(entorno(a.emulador), **({} if windows else {"TMPDIR": temporal}))
-    for e in escenarios(windows):
-        if e.solo not in (None, a.sistema):
-            continue
-        orden = [nombres.get(x, x) for x in e.orden]
-        for _ in range(e.veces):
-            lector, escritor = os.pipe()
-            os.set_inheritable(lector, True)
-            r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador,
-                       capture_output=True, timeout=TOPE, env=env, cwd=AQUI,
-                       pass_fds=(lector,) if e.heredado else ())
-            os.close(lector)
-            os.close(escritor)
-            problemas = juzgar(e, r, windows) + ([] if windows else sin_carpetas(temporal))
-            if e.nombre in ("bucle", "escapa") and not windows:
-                problemas += sin_restos(a.alumno)
-            if problemas:
-                fallos.append(f"{e.nombre}: " + "; ".join(problemas) + "\n" + texto(r, windows))
-                break
-    if not windows:
-        fallos += interrumpido(a.comprobar, a.alumno, env, temporal)
-    shutil.rmtree(temporal, ignore_errors=True)
+    try:
+        for e in escenarios(windows):
+            if e.solo not in (None, a.sistema):
+                continue
+            orden = [nombres.get(x, x) for x in e.orden]
+            for _ in range(e.veces):
+                lector, escritor = os.pipe()
+                os.set_inheritable(lector, True)
+                r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador,
+                           capture_output=True, timeout=TOPE, env=env, cwd=AQUI,
+                           pass_fds=(lector,) if e.heredado else ())
+                os.close(lector)
+                os.close(escritor)
+                problemas = juzgar(e, r, windows) + ([] if windows else sin_carpetas(temporal))
+                if e.nombre in ("bucle", "escapa") and not windows:
+                    problemas += sin_restos(a.alumno)
+                if problemas:
+                    fallos.append(f"{e.nombre}: " + "; ".join(problemas) + "\n" + texto(r, windows))
+                    break
+        if not windows:
+            fallos += interrumpido(a.comprobar, a.alumno, env, temporal)
+    finally:
+        shutil.rmtree(temporal, ignore_errors=True)
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)
     if problemas:
         fallos.append("eco: " + "; ".join(problemas))

@@ -14,8 +14,9 @@
  *   enorme      writes 10 MB before its first prompt
  *   solo_tres   right, and says on standard error when it was given more open descriptors
  *               than its three standard streams (Linux)
- * A second argument, when there is one, must arrive as RARO, or the program says so on standard
- * error: blanks, quotes and backslashes survive the way comprobar starts it. */
+ * A second argument, when there is one, must arrive as RARO or as TAL_CUAL, or the program says
+ * so on standard error: blanks, quotes and backslashes survive the way comprobar starts it, and
+ * a word that names a file of the folder comprobar runs in is not made a path. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,6 +30,7 @@
 #endif
 
 #define RARO "dos  blancos, \"comillas\", 'sueltas', \\ barra, \\\" y \\\\"
+#define TAL_CUAL "ejecucion.py"
 
 static void preguntar(const char* texto, const char* modo) {
     (void)fputs(texto, stdout);
@@ -92,7 +94,7 @@ static void escapar(void) {
 
 int main(int argc, char** argv) {
     const char* modo = argc > 1 ? argv[1] : "bien";
-    if (argc > 2 && strcmp(argv[2], RARO) != 0) {
+    if (argc > 2 && strcmp(argv[2], RARO) != 0 && strcmp(argv[2], TAL_CUAL) != 0) {
         (void)fprintf(stderr, "llegó [%s]\n", argv[2]);
     }
     if (strcmp(modo, "bucle_hijo") == 0) {

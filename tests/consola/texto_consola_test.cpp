@@ -143,7 +143,10 @@ TEST(LineaOculta, JuntaLaLineaComoLaConsolaSinGuardarla) {
         {"retroceso_de_mas", u"p\b\b\bq\r", u"q\r\n", Paso::lista},
         {"retroceso_de_un_par", u"a\U0001F600\b\r", u"a\r\n", Paso::lista},
         {"retroceso_tras_la_n", u"\u00F1\b\u00F1\r", u"\u00F1\r\n", Paso::lista},
-        {"esc_borra_la_linea", u"mal\x1B" u"bien\r", u"bien\r\n", Paso::lista},
+        {"esc_borra_la_linea",
+         u"mal\x1B"
+         u"bien\r",
+         u"bien\r\n", Paso::lista},
         {"ctrl_z_se_guarda", u"\x1A\r", u"\x1A\r\n", Paso::lista},
         {"ctrl_c", u"pata\x03", u"", Paso::interrumpida},
     };
