@@ -240,6 +240,7 @@ extern "C" void quitarTemporalYSeguir(int senal) {
     }
     sigaction(senal, &previas[senal], nullptr);
     (void)raise(senal);
+    // cppcheck-suppress unreachableCode ; raise returns when the handler put back catches it
     errno = error;
 }
 

@@ -3,10 +3,14 @@
 time of repeated runs of `comprobar --estricto PROGRAM EXECUTABLE`, and its cases per second.
 
     bench/tablas.py [--repeticiones N] [--arbol build/linux]      (after building that tree)
+
+A Windows tree (build/windows) is run under Wine, with its quiet environment, after a first
+run that starts Wine's server.
 """
 
 import argparse
 import json
+import os
 import pathlib
 import statistics
 import subprocess
@@ -22,18 +26,26 @@ def main():
     p.add_argument("--arbol", default=str(RAIZ / "build" / "linux"))
     a = p.parse_args()
     arbol = pathlib.Path(a.arbol)
-    comprobar = arbol / "comprobar" / "comprobar"
+    windows = (arbol / "comprobar" / "comprobar.exe").is_file()
+    sufijo = ".exe" if windows else ""
+    antes = ["wine"] if windows else []
+    sys.path.insert(0, str(RAIZ / "tests"))
+    from ejecucion import entorno
+    env = entorno("wine") if windows else dict(os.environ)
+    comprobar = arbol / "comprobar" / f"comprobar{sufijo}"
+    if windows:
+        subprocess.run(antes + [comprobar, "--lista"], stdout=subprocess.DEVNULL, env=env)
     total = 0.0
     print(f"{'table':18} {'cases':>5} {'median s':>9} {'cases/s':>8}")
     for datos in sorted((arbol / "share" / "consolas-es" / "casos").glob("*.json")):
         programa = datos.stem
         casos = len(json.loads(datos.read_text(encoding="utf-8"))["casos"])
-        ejecutable = next(p for p in arbol.glob(f"*/{programa}") if p.is_file())
+        ejecutable = next(p for p in arbol.glob(f"*/{programa}{sufijo}") if p.is_file())
         tiempos = []
         for _ in range(a.repeticiones):
             inicio = time.monotonic()
-            r = subprocess.run([comprobar, "--estricto", programa, ejecutable],
-                               stdout=subprocess.DEVNULL)
+            r = subprocess.run(antes + [comprobar, "--estricto", programa, ejecutable],
+                               stdout=subprocess.DEVNULL, env=env)
             tiempos.append(time.monotonic() - inicio)
             if r.returncode != 0:
                 sys.exit(f"{programa}: comprobar ended with {r.returncode}")

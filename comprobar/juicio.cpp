@@ -88,6 +88,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
     struct Causa {
         Resultado::Fin fin;
         unsigned long codigo;
+        // cppcheck-suppress unusedStructMember ; read through the pointer found
         std::string_view texto;
     };
     using F = Resultado::Fin;
@@ -105,12 +106,10 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
         {F::excepcion, 0xC0000409UL, "el programa se detuvo a sí mismo al ver un error"},
         {F::excepcion, 0xC000001DUL, "una instrucción que el procesador no acepta"},
     };
-    for (const auto& c : kCausas) {
-        if (c.fin == fin && c.codigo == codigo) {
-            return c.texto;
-        }
-    }
-    return {};
+    const auto* c = std::find_if(std::begin(kCausas), std::end(kCausas), [&](const Causa& x) {
+        return x.fin == fin && x.codigo == codigo;
+    });
+    return c != std::end(kCausas) ? c->texto : std::string_view{};
 }
 
 std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long codigo) {

@@ -448,8 +448,7 @@ bool Hijo::esperando() {
 }
 
 void Hijo::finDeEntrada() {
-    const char fin = kFin;
-    if (!e_->sinEntrada && ::write(e_->maestro.fd(), &fin, 1) != 1 && errno != EAGAIN) {
+    if (!e_->sinEntrada && ::write(e_->maestro.fd(), &kFin, 1) != 1 && errno != EAGAIN) {
         e_->sinEntrada = true;
     }
 }

@@ -154,6 +154,7 @@ TEST(LineaOculta, JuntaLaLineaComoLaConsolaSinGuardarla) {
         LineaOculta linea;
         Paso paso = Paso::sigue;
         for (const char16_t u : c.tecleado) {
+            // cppcheck-suppress useStlAlgorithm ; each key is typed, in order
             paso = linea.tomar(static_cast<Unidad>(u));
         }
         EXPECT_EQ(paso, c.paso) << c.nombre;
