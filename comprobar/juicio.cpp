@@ -126,8 +126,6 @@ Resultado comoSeVe(const Resultado& r) {
     Resultado v = r;
     v.salida.clear();
     v.error.clear();
-    v.llegados = r.llegados + r.llegadosError;
-    v.llegadosError = 0;
     std::size_t salida = 0, error = 0;
     for (std::size_t k = 0; k < r.esperas.size(); ++k) {
         v.salida.append(r.salida, salida, r.esperas[k] - salida);
@@ -138,6 +136,10 @@ Resultado comoSeVe(const Resultado& r) {
     }
     v.salida.append(r.salida, salida);
     v.error.append(r.error, error);
+    // What moved from one stream to the other arrived on the other.
+    const std::size_t movido = v.salida.size() - r.salida.size();
+    v.llegados = r.llegados + movido;
+    v.llegadosError = r.llegadosError - movido;
     return v;
 }
 
