@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -185,9 +184,27 @@ bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
     }
 }
 
+// A small file of /proc, whole; empty when it cannot be read. With the system's calls: a
+// process that ends while its file is read makes the read fail, which a C++ stream would throw.
+// `error` gets the failure's errno, 0 when none.
+std::string leerTexto(const std::string& ruta, int& error) {
+    const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_CLOEXEC));
+    error = fd.fd() < 0 ? errno : 0;
+    std::string r;
+    std::array<char, 4096> bloque;
+    ssize_t n = 0;
+    while (fd.fd() >= 0 && (n = ::read(fd.fd(), bloque.data(), bloque.size())) > 0) {
+        r.append(bloque.data(), static_cast<std::size_t>(n));
+    }
+    if (n < 0) {
+        error = errno;
+    }
+    return r;
+}
+
 std::string leerTexto(const std::string& ruta) {
-    std::ifstream f(ruta);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    int error = 0;
+    return leerTexto(ruta, error);
 }
 
 // The processes `pid` started that are still its children, thread by thread.
@@ -251,12 +268,11 @@ Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t termina
     if (estado != 'S') {
         return Hilo::ocupado;
     }
-    errno = 0;
-    const std::string llamada = leerTexto(hilo + "/syscall");
+    int error = 0;
+    const std::string llamada = leerTexto(hilo + "/syscall", error);
     if (llamada.empty()) {
-        return errno == EACCES || errno == EPERM || ::access((hilo + "/syscall").c_str(), R_OK) != 0
-                   ? Hilo::sinPermiso
-                   : Hilo::quieto;
+        // Gone meanwhile, or a system that will not show it.
+        return error == EACCES || error == EPERM ? Hilo::sinPermiso : Hilo::quieto;
     }
     char* fin = nullptr;
     const long numero = std::strtol(llamada.c_str(), &fin, 10);
