@@ -12,6 +12,7 @@ is a fixed sleep, so a slow machine only makes a test slower.
 import os
 import re
 import subprocess
+import termios
 import time
 import uuid
 
@@ -20,6 +21,8 @@ from ejecucion import PLAZO
 # Runs the command, then shows how it ended and keeps the pane open to be read.
 GUION = '"$@"; echo "[fin $?]"; exec sleep 3600'
 FIN = re.compile(r"\[fin (\d+)\]")
+# At most this long for Wine's console to take the terminal, then keys are typed anyway.
+ESPERA_CONSOLA = 10
 
 
 class NoAparece(AssertionError):
@@ -36,6 +39,9 @@ class Pantalla:
         env["LANG"] = "C.UTF-8"
         self._tmux("new-session", "-d", "-x", str(ancho), "-y", str(alto),
                    "sh", "-c", guion, "sh", *orden, env=env)
+        # Wine's console takes the terminal out of line mode only when the program first reads,
+        # after its prompt may show: keys typed before would be the line discipline's.
+        self._consola_wine = bool(orden) and os.path.basename(orden[0]) == "wine"
 
     def _tmux(self, *argumentos, env=None):
         return subprocess.run(["tmux", "-u", "-L", self.servidor, "-f", "/dev/null", *argumentos],
@@ -47,8 +53,18 @@ class Pantalla:
     def __exit__(self, *_):
         subprocess.run(["tmux", "-L", self.servidor, "kill-server"], capture_output=True)
 
+    def _esperar_consola(self):
+        if not self._consola_wine:
+            return
+        self._consola_wine = False
+        with open(self.terminal()) as t:
+            fin = time.monotonic() + ESPERA_CONSOLA
+            while termios.tcgetattr(t.fileno())[3] & termios.ICANON and time.monotonic() < fin:
+                time.sleep(0.01)
+
     def teclear(self, texto):
         """Types `texto`; a line end in it is the Enter key."""
+        self._esperar_consola()
         for i, trozo in enumerate(texto.split("\n")):
             if i:
                 self._tmux("send-keys", "Enter")
@@ -57,6 +73,7 @@ class Pantalla:
 
     def pulsar(self, tecla):
         """Presses one key by its tmux name, such as "C-z"."""
+        self._esperar_consola()
         self._tmux("send-keys", tecla)
 
     def terminal(self):
