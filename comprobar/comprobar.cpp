@@ -420,11 +420,13 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     Resultado r = *corrida;
     Juicio j = juzgar(e, caso.estado, r, o.tiempo, o.estricto);
-    if (j.sinPregunta && !r.error.empty()) {
-        // Its prompts may be on standard error, as Python's input() writes them at a terminal.
+    if (!j.fallos.empty() && !r.error.empty()) {
+        // Its prompts may be on standard error, as Python's input() writes them at a terminal:
+        // judged as the terminal showed it, when that explains what was wrong.
         Resultado visto = comoSeVe(r);
         Juicio otro = juzgar(e, caso.estado, visto, o.tiempo, o.estricto);
-        if (!otro.sinPregunta) {
+        if (otro.fallos.empty() || (j.sinPregunta && !otro.sinPregunta) ||
+            (j.salidaDistinta && visto.error.empty())) {
             r = std::move(visto);
             j = std::move(otro);
         }

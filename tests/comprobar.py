@@ -72,6 +72,10 @@ def escenarios(windows):
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
                   "13 de 13 casos iguales; 7 dependen de una elección y no cuentan, pero 6 "
                   "terminaron mal; 1 prueba algo propio de C y no cuenta", solo="linux"),
+        # Its output before each prompt, the prompt on standard error: judged as seen.
+        Escenario("python_maxmin", ["maxmin", "python3", "ALUMNO_PY", "maxmin"], 0,
+                  "2 de 2 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
+                  "propio de C y no cuentan", solo="linux"),
         Escenario("python_revienta", ["--caso", "no_numerico", "multiplo", "python3",
                                       "ALUMNO_PY", "multiplo"], 1,
                   "[MAL] no_numerico: terminó con el estado 1; se esperaba 0; escribió en la "

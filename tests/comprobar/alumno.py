@@ -5,6 +5,7 @@
     login                 an account of its own: alumno7 / secreta
     multiplo              as courses teach it: int(input(...)), so it fails on what is not a
                           number and on a divisor of 0
+    maxmin                as courses teach it, one number a line: input("> ") after each echo
 """
 
 import sys
@@ -71,8 +72,22 @@ def multiplo():
     return 0
 
 
+def maxmin():
+    print("Ingrese menos de 100 números. Cuándo haya terminado, ingrese un carácter.")
+    numeros = []
+    while len(numeros) < 100:
+        try:
+            numeros.append(int(input("> ")))
+        except (ValueError, EOFError):
+            break
+        print(f"Has ingresado: {numeros[-1]}")
+    menor, mayor = (min(numeros), max(numeros)) if numeros else (0, 0)
+    print(f"Número más chico: {menor}\nNúmero más grande: {mayor}")
+    return 0
+
+
 if __name__ == "__main__":
     modo = sys.argv[1]
-    if modo == "multiplo":
-        sys.exit(multiplo())
+    if modo in ("multiplo", "maxmin"):
+        sys.exit(multiplo() if modo == "multiplo" else maxmin())
     sys.exit(login() if modo == "login" else narrador(modo == "narrador_desordenado"))
