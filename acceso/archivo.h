@@ -39,10 +39,11 @@ struct Revision {
 };
 
 /// As cimientos::leerArchivo, for a file that says who may log in; on Linux checked as sshd's
-/// StrictModes checks: the file the links lead to must belong to root or the user running (its real or
-/// effective user) and be written by nobody else, and every folder from its own up to the root
-/// likewise, unless the folder is sticky (as /tmp is): anyone who could change the file, or put
-/// another in its place, could set their own password.
+/// StrictModes checks: the file the links lead to must belong to root or the user running (its
+/// real or effective user) and be written by nobody else, and every folder from its own up to
+/// the root likewise, unless the folder is sticky (as /tmp is): anyone who could change the
+/// file, or put another in its place, could set their own password. This is login's own step:
+/// other readers take a file as cimientos::leerArchivo gives it.
 Revision leerArchivoProtegido(const std::string& ruta, std::size_t limite, std::string& texto);
 
 /// What escribirArchivoProtegido did: `destino` is the file written or to be written (the file the

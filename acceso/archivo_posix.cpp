@@ -356,7 +356,8 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
         } else if (existe && fchmod(fd, viejo.st_mode & 0777 & ~kEscribenOtros) != 0) {
             fallo = errno;
         }
-        if (r.problema.empty() && fallo == 0 && !(cimientos::escribirTodo(fd, texto) && fsync(fd) == 0)) {
+        if (r.problema.empty() && fallo == 0 &&
+            !(cimientos::escribirTodo(fd, texto) && fsync(fd) == 0)) {
             fallo = errno;
         }
         if (close(fd) != 0 && fallo == 0) {

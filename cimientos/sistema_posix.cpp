@@ -1,10 +1,10 @@
+#include "sistema_posix.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "sistema_posix.h"
 
 namespace cimientos {
 
@@ -73,8 +73,8 @@ Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& te
         return porError(errno);
     }
     struct stat datos {};
-    const Lectura r = fstat(fd, &datos) != 0 ? Lectura::ilegible
-                                             : leerAbierto(fd, datos, limite, texto);
+    const Lectura r =
+        fstat(fd, &datos) != 0 ? Lectura::ilegible : leerAbierto(fd, datos, limite, texto);
     (void)close(fd);  // read-only: nothing is lost if closing fails
     return r;
 }
