@@ -18,12 +18,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
 #include "hijo.h"
 #include "proceso.h"
+#include "sistema.h"
 
 namespace comprobar {
 
@@ -185,9 +185,15 @@ bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
     }
 }
 
+// Read with read(2), not a stream: a thread that ends while its file is read fails the read
+// with ESRCH, which a filebuf throws. Empty when it could not be read, errno saying why.
 std::string leerTexto(const std::string& ruta) {
-    std::ifstream f(ruta);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    constexpr std::size_t kTextoMaximo = std::size_t{1} << 20;
+    std::string r;
+    if (cimientos::leerArchivo(ruta, kTextoMaximo, r) != cimientos::Lectura::bien) {
+        r.clear();
+    }
+    return r;
 }
 
 // The processes `pid` started that are still its children, thread by thread.
