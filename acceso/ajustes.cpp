@@ -84,16 +84,6 @@ std::string enLinea(std::size_t numero, std::string_view problema) {
     return "línea " + std::to_string(numero) + ": " + std::string(problema);
 }
 
-// The code point of the well-formed UTF-8 sequence `s`, `largo` bytes.
-char32_t puntoUtf8(std::string_view s, std::size_t largo) {
-    constexpr unsigned char kBitsPrimero[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t punto = static_cast<unsigned char>(s[0]) & kBitsPrimero[largo];
-    for (std::size_t k = 1; k < largo; ++k) {
-        punto = (punto << 6) | (static_cast<unsigned char>(s[k]) & 0x3FU);
-    }
-    return punto;
-}
-
 // Characters a terminal shows as nothing, or that reorder or break what follows: bidirectional
 // marks, embeddings, overrides and isolates, the line and paragraph separators, zero-width
 // spaces and joiners, the soft hyphen, the byte order mark and the other invisible formats.
@@ -106,14 +96,14 @@ constexpr bool esInvisible(char32_t p) {
 // The length of what `s` starts with when it is not to be shown as it is: a control character,
 // an invisible one, or a byte that is not part of well-formed UTF-8; else 0.
 std::size_t largoOculto(std::string_view s) {
-    if (const std::size_t control = consola::largoControl(s); control != 0) {
+    if (const std::size_t control = cimientos::largoControl(s); control != 0) {
         return control;
     }
-    const std::size_t largo = consola::largoUtf8(s);
+    const std::size_t largo = cimientos::largoUtf8(s);
     if (largo == 0) {
         return s.empty() ? 0 : 1;
     }
-    return largo > 1 && esInvisible(puntoUtf8(s, largo)) ? largo : 0;
+    return largo > 1 && esInvisible(cimientos::puntoUtf8(s, largo)) ? largo : 0;
 }
 
 std::string_view textoDeLectura(Lectura lectura) {
@@ -126,13 +116,7 @@ std::string_view textoDeLectura(Lectura lectura) {
             return "los enlaces simbólicos de la ruta forman un bucle";
         case Lectura::noNormal:
             return "no es un archivo normal";
-        case Lectura::inseguro:
-            return "otros usuarios pueden modificar el archivo";
-        case Lectura::ajeno:
-            return "el archivo es de otro usuario, que puede cambiarlo";
         case Lectura::bien:
-        case Lectura::carpetaInsegura:  // told with the folder's name, by textoDeRevision
-        case Lectura::carpetaAjena:
         case Lectura::grande:
         case Lectura::ilegible:
             break;
@@ -163,12 +147,12 @@ std::string_view problemaDeUsuario(std::string_view usuario) {
     if (const auto problema = problemaDePalabra(usuario); !problema.empty()) {
         return problema;
     }
-    if (!consola::esUtf8(usuario)) {
+    if (!cimientos::esUtf8(usuario)) {
         return "no es texto UTF-8";
     }
     // So that a name shown in a message is the name read, and no two names look alike.
     for (std::string_view resto = usuario; !resto.empty();
-         resto.remove_prefix(std::max<std::size_t>(consola::largoUtf8(resto), 1))) {
+         resto.remove_prefix(std::max<std::size_t>(cimientos::largoUtf8(resto), 1))) {
         if (largoOculto(resto) != 0) {
             return "tiene caracteres de control o invisibles";
         }
@@ -194,7 +178,7 @@ std::string visible(std::string_view texto) {
     while (!texto.empty()) {
         const std::size_t oculto = largoOculto(texto);
         for (std::size_t k = 0; k < oculto; ++k) {
-            consola::escaparHex(r, static_cast<unsigned char>(texto[k]));
+            cimientos::escaparHex(r, static_cast<unsigned char>(texto[k]));
         }
         if (oculto == 0) {
             r += texto[0];
@@ -208,11 +192,17 @@ std::string textoDeRevision(const Revision& revision) {
     const std::string carpeta = revision.propia
                                     ? "la carpeta del archivo"
                                     : "la carpeta \"" + visible(revision.carpeta) + "\"";
-    if (revision.lectura == Lectura::carpetaInsegura) {
-        return "otros usuarios pueden modificar " + carpeta;
-    }
-    if (revision.lectura == Lectura::carpetaAjena) {
-        return carpeta + " es de otro usuario, que puede cambiar lo que guarda";
+    switch (revision.riesgo) {
+        case Riesgo::inseguro:
+            return "otros usuarios pueden modificar el archivo";
+        case Riesgo::ajeno:
+            return "el archivo es de otro usuario, que puede cambiarlo";
+        case Riesgo::carpetaInsegura:
+            return "otros usuarios pueden modificar " + carpeta;
+        case Riesgo::carpetaAjena:
+            return carpeta + " es de otro usuario, que puede cambiar lo que guarda";
+        case Riesgo::ninguno:
+            break;
     }
     return std::string(textoDeLectura(revision.lectura));
 }
@@ -226,7 +216,7 @@ Leido<Ajustes> leerAjustes(std::string_view texto) {
     if (texto.starts_with("\xEF\xBB\xBF")) {
         texto.remove_prefix(3);
     }
-    if (!consola::esUtf8(texto)) {
+    if (!cimientos::esUtf8(texto)) {
         r.problema = "no es texto UTF-8";
         return r;
     }
@@ -280,13 +270,12 @@ Leido<Ajustes> cargarAjustes() {
     const std::string inicio = "[!] ERROR: Configuración \"" + visible(*ruta) + "\": ";
     std::string texto;
     const Revision revision = leerArchivoProtegido(*ruta, kLimiteArchivo, texto);
-    const Lectura lectura = revision.lectura;
-    if (lectura == Lectura::grande) {
+    if (revision.lectura == Lectura::grande) {
         r.problema =
             inicio + "el archivo pasa de " + std::to_string(kLimiteArchivo / 1024) + " KiB.";
         return r;
     }
-    if (lectura != Lectura::bien) {
+    if (!revision.bien()) {
         r.problema = inicio + textoDeRevision(revision) + ".";
         return r;
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cripto.h"
+#include "utf8.h"
 
 namespace acceso {
 
@@ -17,8 +18,7 @@ std::optional<std::string> nombreTemporal(const std::string& ruta) {
     std::string nombre = barra == std::string::npos ? "" : ruta.substr(0, barra + 1);
     nombre += ".login_clave-";
     for (const unsigned char b : azar) {
-        nombre += "0123456789abcdef"[b >> 4];
-        nombre += "0123456789abcdef"[b & 15];
+        cimientos::hexadecimal(nombre, b, 2);
     }
     return nombre;
 }

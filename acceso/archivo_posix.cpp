@@ -11,24 +11,24 @@
 
 #include "archivo.h"
 #include "senales_posix.h"
+#include "sistema_posix.h"
 
 namespace acceso {
 
 namespace {
 
-Lectura porError(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return Lectura::falta;
-        case EACCES:
-        case EPERM:
-            return Lectura::prohibida;
-        case ELOOP:
-            return Lectura::bucle;
-        default:
-            return Lectura::ilegible;
-    }
+using cimientos::porError;
+
+Revision leida(Lectura lectura) {
+    Revision r;
+    r.lectura = lectura;
+    return r;
+}
+
+Revision enRiesgo(Riesgo riesgo) {
+    Revision r;
+    r.riesgo = riesgo;
+    return r;
 }
 
 constexpr mode_t kEscribenOtros = S_IWGRP | S_IWOTH;
@@ -51,13 +51,13 @@ Revision revisarCarpetas(const std::string& real) {
         carpeta = carpetaDe(carpeta);
         struct stat datos {};
         if (stat(carpeta.c_str(), &datos) != 0) {
-            return {porError(errno), {}, false};
+            return leida(porError(errno));
         }
         if (!duenoAdmitido(datos.st_uid)) {
-            return {Lectura::carpetaAjena, carpeta, propia};
+            return {Lectura::bien, Riesgo::carpetaAjena, carpeta, propia};
         }
         if ((datos.st_mode & kEscribenOtros) != 0 && (datos.st_mode & S_ISVTX) == 0) {
-            return {Lectura::carpetaInsegura, carpeta, propia};
+            return {Lectura::bien, Riesgo::carpetaInsegura, carpeta, propia};
         }
         if (carpeta == "/" || carpeta == ".") {
             return {};
@@ -84,81 +84,29 @@ std::optional<std::string> nombreReal(int fd, const std::string& ruta) {
     return r;
 }
 
-// The folder of the name as given, for leerArchivo.
-Lectura permisosSencillos(const struct stat& archivo, const std::string& ruta) {
-    if ((archivo.st_mode & kEscribenOtros) != 0) {
-        return Lectura::inseguro;
-    }
-    struct stat datos {};
-    if (stat(carpetaDe(ruta).c_str(), &datos) != 0) {
-        return porError(errno);
-    }
-    if ((datos.st_mode & kEscribenOtros) != 0 && (datos.st_mode & S_ISVTX) == 0) {
-        return Lectura::carpetaInsegura;
-    }
-    return Lectura::bien;
-}
-
-Revision permisos(int fd, const struct stat& archivo, const std::string& ruta, bool protegido) {
-    if (!protegido) {
-        return {permisosSencillos(archivo, ruta), {}, false};
-    }
-    if ((archivo.st_mode & kEscribenOtros) != 0) {
-        return {Lectura::inseguro, {}, false};
-    }
-    if (!duenoAdmitido(archivo.st_uid)) {
-        return {Lectura::ajeno, {}, false};
-    }
-    const auto real = nombreReal(fd, ruta);
-    return real ? revisarCarpetas(*real) : Revision{Lectura::ilegible, {}, false};
-}
-
-Revision leer(int fd, const std::string& ruta, std::size_t limite, std::string& texto,
-              bool protegido) {
+// Read only once the file the links lead to, and every folder above it, are safe.
+Revision leerProtegido(int fd, const std::string& ruta, std::size_t limite, std::string& texto) {
     struct stat datos {};
     if (fstat(fd, &datos) != 0) {
-        return {Lectura::ilegible, {}, false};
+        return leida(Lectura::ilegible);
     }
     if (!S_ISREG(datos.st_mode)) {
-        return {Lectura::noNormal, {}, false};
+        return leida(Lectura::noNormal);
     }
-    if (Revision r = permisos(fd, datos, ruta, protegido); r.lectura != Lectura::bien) {
+    if ((datos.st_mode & kEscribenOtros) != 0) {
+        return enRiesgo(Riesgo::inseguro);
+    }
+    if (!duenoAdmitido(datos.st_uid)) {
+        return enRiesgo(Riesgo::ajeno);
+    }
+    const auto real = nombreReal(fd, ruta);
+    if (!real) {
+        return leida(Lectura::ilegible);
+    }
+    if (Revision r = revisarCarpetas(*real); !r.bien()) {
         return r;
     }
-    // In pieces, so a settings file of a few lines costs a few lines, whatever the limit.
-    texto.clear();
-    char trozo[4096];
-    while (texto.size() <= limite) {
-        const ssize_t n = read(fd, trozo, sizeof trozo);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return {Lectura::ilegible, {}, false};
-        }
-        texto.append(trozo, static_cast<std::size_t>(n));
-    }
-    return {texto.size() > limite ? Lectura::grande : Lectura::bien, {}, false};
-}
-
-bool escribirTodo(int fd, std::string_view texto) {
-    while (!texto.empty()) {
-        const ssize_t n = write(fd, texto.data(), texto.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        texto.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return leida(cimientos::leerAbierto(fd, datos, limite, texto));
 }
 
 // What the system said, in Spanish, for the failures a user can mend.
@@ -267,7 +215,7 @@ public:
     TemporalVigilado() {
         sigset_t mascara;
         sigemptyset(&mascara);
-        const auto senales = consola::senalesQueTerminan();
+        const auto senales = cimientos::senalesQueTerminan();
         for (const int senal : senales) {
             sigaddset(&mascara, senal);
         }
@@ -328,68 +276,25 @@ public:
     }
 };
 
-Revision abrirYLeer(const std::string& ruta, std::size_t limite, std::string& texto,
-                    bool protegido) {
-    // Without waiting: a FIFO that nobody writes would hold a plain open for ever.
-    const int fd = open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return {porError(errno), {}, false};
-    }
-    Revision r = leer(fd, ruta, limite, texto, protegido);
-    (void)close(fd);  // read-only: nothing is lost if closing fails
-    return r;
-}
-
 }  // namespace
-
-std::optional<std::string> carpetaDelPrograma() {
-    char programa[4096];
-    const ssize_t n = readlink("/proc/self/exe", programa, sizeof programa);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof programa) {
-        return std::nullopt;
-    }
-    std::string ruta(programa, static_cast<std::size_t>(n));
-    const auto barra = ruta.rfind('/');
-    ruta.erase(barra == std::string::npos ? 0 : barra + 1);
-    return ruta;
-}
 
 std::optional<std::string> rutaAjustes() {
     // A setuid or setgid copy must not read settings its caller chose.
     if (const char* ruta = secure_getenv("LOGIN_CONFIG"); ruta != nullptr && *ruta != '\0') {
         return std::string(ruta);
     }
-    const auto carpeta = carpetaDelPrograma();
+    const auto carpeta = cimientos::carpetaDelPrograma();
     return carpeta ? std::optional(*carpeta + "login.conf") : std::nullopt;
 }
 
-Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {
-    return abrirYLeer(ruta, limite, texto, false).lectura;
-}
-
 Revision leerArchivoProtegido(const std::string& ruta, std::size_t limite, std::string& texto) {
-    return abrirYLeer(ruta, limite, texto, true);
-}
-
-bool escribirArchivo(const std::string& ruta, std::string_view texto) {
-    const TemporalVigilado vigilado;
-    for (int intento = 0; intento < 16; ++intento) {
-        const auto temporal = nombreTemporal(ruta);
-        if (!temporal) {
-            return false;
-        }
-        const int fd = TemporalVigilado::crear(*temporal);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return false;
-        }
-        bool bien = escribirTodo(fd, texto) && fsync(fd) == 0;
-        bien = close(fd) == 0 && bien;
-        return TemporalVigilado::acabar(bien, ruta);
+    const int fd = cimientos::abrirParaLeer(ruta);
+    if (fd < 0) {
+        return leida(porError(errno));
     }
-    return false;
+    Revision r = leerProtegido(fd, ruta, limite, texto);
+    (void)close(fd);  // read-only: nothing is lost if closing fails
+    return r;
 }
 
 Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
@@ -427,7 +332,7 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
         return r;
     }
     r.revision = revisarCarpetas(destino);
-    if (r.revision.lectura != Lectura::bien) {
+    if (!r.revision.bien()) {
         return r;
     }
     const TemporalVigilado vigilado;
@@ -451,7 +356,8 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
         } else if (existe && fchmod(fd, viejo.st_mode & 0777 & ~kEscribenOtros) != 0) {
             fallo = errno;
         }
-        if (r.problema.empty() && fallo == 0 && !(escribirTodo(fd, texto) && fsync(fd) == 0)) {
+        if (r.problema.empty() && fallo == 0 &&
+            !(cimientos::escribirTodo(fd, texto) && fsync(fd) == 0)) {
             fallo = errno;
         }
         if (close(fd) != 0 && fallo == 0) {
@@ -469,7 +375,5 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
     r.problema = "no se ha podido dar un nombre al archivo nuevo";
     return r;
 }
-
-std::vector<std::string> argumentos(int argc, char** argv) { return {argv, argv + argc}; }
 
 }  // namespace acceso

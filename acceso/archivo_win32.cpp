@@ -1,6 +1,4 @@
 #include <windows.h>
-// After windows.h, which defines the types it uses.
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <iterator>
@@ -10,75 +8,18 @@
 
 namespace acceso {
 
-// Wide-character calls throughout, so a path in any script survives the ANSI code page.
-std::optional<std::string> carpetaDelPrograma() {
-    wchar_t programa[32768];
-    const DWORD n = GetModuleFileNameW(nullptr, programa, static_cast<DWORD>(std::size(programa)));
-    if (n == 0 || n >= std::size(programa)) {
-        return std::nullopt;
-    }
-    std::wstring ruta(programa, n);
-    const auto barra = ruta.find_last_of(L"\\/");
-    ruta.erase(barra == std::wstring::npos ? 0 : barra + 1);
-    return utf8(ruta);
-}
+using cimientos::ancho;
+using cimientos::utf8;
 
 std::optional<std::string> rutaAjustes() {
     if (const wchar_t* ruta = _wgetenv(L"LOGIN_CONFIG"); ruta != nullptr && *ruta != L'\0') {
         return utf8(ruta);
     }
-    const auto carpeta = carpetaDelPrograma();
+    const auto carpeta = cimientos::carpetaDelPrograma();
     return carpeta ? std::optional(*carpeta + "login.conf") : std::nullopt;
 }
 
 namespace {
-
-Lectura leer(const std::string& ruta, std::size_t limite, std::string& texto) {
-    const std::wstring nombre = ancho(ruta);
-    if (nombre.empty()) {
-        return Lectura::falta;
-    }
-    // Backup semantics so that a folder opens too, and is then told apart from a file.
-    const HANDLE archivo =
-        CreateFileW(nombre.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (archivo == INVALID_HANDLE_VALUE) {
-        switch (GetLastError()) {
-            case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND:
-            case ERROR_INVALID_NAME:
-                return Lectura::falta;
-            case ERROR_ACCESS_DENIED:
-                return Lectura::prohibida;
-            case ERROR_CANT_RESOLVE_FILENAME:
-                return Lectura::bucle;
-            default:
-                return Lectura::ilegible;
-        }
-    }
-    Lectura r = Lectura::bien;
-    BY_HANDLE_FILE_INFORMATION datos{};
-    if (GetFileType(archivo) != FILE_TYPE_DISK ||
-        (GetFileInformationByHandle(archivo, &datos) != 0 &&
-         (datos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
-        r = Lectura::noNormal;
-    }
-    // In pieces, so a settings file of a few lines costs a few lines, whatever the limit.
-    texto.clear();
-    char trozo[4096];
-    while (r == Lectura::bien && texto.size() <= limite) {
-        DWORD leidos = 0;
-        if (ReadFile(archivo, trozo, sizeof trozo, &leidos, nullptr) == 0) {
-            r = Lectura::ilegible;
-        } else if (leidos == 0) {
-            break;
-        } else {
-            texto.append(trozo, leidos);
-        }
-    }
-    CloseHandle(archivo);
-    return r == Lectura::bien && texto.size() > limite ? Lectura::grande : r;
-}
 
 // What the system said, in Spanish, for the failures a user can mend.
 std::string motivo(DWORD error) {
@@ -137,47 +78,11 @@ std::string legible(std::wstring_view nombre) {
 
 }  // namespace
 
-Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {
-    return leer(ruta, limite, texto);
-}
-
 // No checks of who may write the file: on Windows that is its ACL, which the folder gives it.
 Revision leerArchivoProtegido(const std::string& ruta, std::size_t limite, std::string& texto) {
-    return {leer(ruta, limite, texto), {}, false};
-}
-
-bool escribirArchivo(const std::string& ruta, std::string_view texto) {
-    const std::wstring destino = ancho(ruta);
-    if (destino.empty() || texto.size() > 0xFFFFFFFF) {
-        return false;
-    }
-    for (int intento = 0; intento < 16; ++intento) {
-        const auto temporal = nombreTemporal(ruta);
-        if (!temporal) {
-            return false;
-        }
-        const std::wstring nombre = ancho(*temporal);
-        const HANDLE archivo = CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (archivo == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) {
-                continue;
-            }
-            return false;
-        }
-        DWORD escritos = 0;
-        bool bien = WriteFile(archivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos,
-                              nullptr) != 0 &&
-                    escritos == texto.size() && FlushFileBuffers(archivo) != 0;
-        bien = CloseHandle(archivo) != 0 && bien;
-        bien = bien && MoveFileExW(nombre.c_str(), destino.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!bien) {
-            DeleteFileW(nombre.c_str());
-        }
-        return bien;
-    }
-    return false;
+    Revision r;
+    r.lectura = cimientos::leerArchivo(ruta, limite, texto);
+    return r;
 }
 
 Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
@@ -241,21 +146,6 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
         return r;
     }
     r.problema = "no se ha podido dar un nombre al archivo nuevo";
-    return r;
-}
-
-// The wide command line, so a file name in any script survives the ANSI code page.
-std::vector<std::string> argumentos(int argc, char** argv) {
-    int n = 0;
-    LPWSTR* anchos = CommandLineToArgvW(GetCommandLineW(), &n);
-    if (anchos == nullptr) {
-        return {argv, argv + argc};
-    }
-    std::vector<std::string> r;
-    for (int i = 0; i < n; ++i) {
-        r.push_back(utf8(anchos[i]));
-    }
-    LocalFree(anchos);
     return r;
 }
 

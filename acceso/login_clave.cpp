@@ -104,10 +104,10 @@ std::string paraLaShell(std::string_view texto) {
 int escribir(const std::string& ruta, std::string_view usuario, std::string_view texto) {
     const acceso::Escritura escrita = acceso::escribirArchivoProtegido(ruta, texto);
     const std::string inicio = "No se ha podido escribir " + entreComillas(ruta) + ": ";
-    if (escrita.revision.lectura != acceso::Lectura::bien) {
+    if (!escrita.revision.bien()) {
         std::string mensaje =
             inicio + acceso::textoDeRevision(escrita.revision) + ", y login no lo leería";
-        if (escrita.revision.lectura == acceso::Lectura::carpetaInsegura) {
+        if (escrita.revision.riesgo == acceso::Riesgo::carpetaInsegura) {
             mensaje += ".\nLo arregla: chmod go-w " + paraLaShell(escrita.revision.carpeta);
             consola::escribirError("[!] ERROR: " + mensaje + "\n");
             return consola::terminar(1);
@@ -128,7 +128,7 @@ int escribir(const std::string& ruta, std::string_view usuario, std::string_view
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto args = acceso::argumentos(argc, argv);
+    const auto args = cimientos::argumentos(argc, argv);
     if (args.size() > 2) {
         return usoIncorrecto("Sobra el argumento " + entreComillas(args[2]));
     }

@@ -6,10 +6,14 @@ if(ESTRICTO)
     add_compile_options(-Werror)
 endif()
 
+# The system built for: its sources' suffix (*_posix.cpp, *_win32.cpp) and the name its tests
+# and transcripts go by.
 if(WIN32)
     set(PLATAFORMA win32)
+    set(SISTEMA windows)
 else()
     set(PLATAFORMA posix)
+    set(SISTEMA linux)
 endif()
 
 if(SANEADO)

@@ -5,7 +5,7 @@
 # and no Python.
 
 # Python exports the case tables for comprobar, and runs the tests.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+requisito(python3 find_package Python3 COMPONENTS Interpreter)
 
 # Where the build puts comprobar's data files: as installed, share/ beside the programs' folder.
 set(CARPETA_CASOS "${PROJECT_BINARY_DIR}/share/consolas-es/casos")
@@ -13,11 +13,6 @@ set(CARPETA_CASOS "${PROJECT_BINARY_DIR}/share/consolas-es/casos")
 set(ENTORNO_WINE "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 set(HOSTIL "${PROJECT_SOURCE_DIR}/tests/hostil.py")
 set(SALIDA_PERDIDA "${PROJECT_SOURCE_DIR}/tests/salida_perdida.py")
-if(CMAKE_CROSSCOMPILING)
-    set(SISTEMA windows)
-else()
-    set(SISTEMA linux)
-endif()
 
 function(programa nombre)
     ejecutable_instalado(${nombre} ${ARGN})

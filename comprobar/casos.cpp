@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "archivo.h"
 #include "informe.h"
 #include "proceso.h"
+#include "sistema.h"
 
 namespace comprobar {
 
@@ -488,13 +488,13 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema) {
     std::string contenido;
     const std::string nombre = enUtf8(ruta);
-    switch (acceso::leerArchivo(nombre, kTablaMaxima, contenido)) {
-        case acceso::Lectura::bien:
+    switch (cimientos::leerArchivo(nombre, kTablaMaxima, contenido)) {
+        case cimientos::Lectura::bien:
             break;
-        case acceso::Lectura::falta:
+        case cimientos::Lectura::falta:
             problema.clear();
             return std::nullopt;
-        case acceso::Lectura::grande:
+        case cimientos::Lectura::grande:
             problema = visible(nombre) + " pasa de " + std::to_string(kTablaMaxima >> 20) +
                        " MiB: no es un archivo de casos";
             return std::nullopt;

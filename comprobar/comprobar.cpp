@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "archivo.h"
 #include "carpeta.h"
 #include "casos.h"
 #include "consola.h"
@@ -15,6 +14,7 @@
 #include "juicio.h"
 #include "proceso.h"
 #include "reglas.h"
+#include "sistema.h"
 
 namespace comprobar {
 
@@ -211,7 +211,7 @@ std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
         return ruta(*dada);
     }
     // Installed, and in the build tree, the data files are in share/ beside bin/.
-    const auto propia = acceso::carpetaDelPrograma().value_or("");
+    const auto propia = cimientos::carpetaDelPrograma().value_or("");
     return (ruta(propia) / ruta("..") / ruta("share") / ruta("consolas-es") / ruta("casos"))
         .lexically_normal();
 }
@@ -540,7 +540,7 @@ int comprobarTabla(Opciones o) {
 int main(int argc, char** argv) {
     using namespace comprobar;
     atenderSenales();
-    const auto args = acceso::argumentos(argc, argv);
+    const auto args = cimientos::argumentos(argc, argv);
     const auto opciones = leerOpciones(args);
     if (const auto* problema = std::get_if<std::string>(&opciones)) {
         return usoIncorrecto(*problema);

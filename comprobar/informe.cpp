@@ -148,23 +148,10 @@ std::string_view lineaEn(std::string_view texto, std::size_t offset) {
                         fin == std::string_view::npos ? std::string_view::npos : fin + 1 - desde);
 }
 
-// The character of the well-formed UTF-8 sequence `s` (of `largo` bytes).
-char32_t caracter(std::string_view s, std::size_t largo) {
-    constexpr std::array<unsigned, 5> kMascara = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t c = static_cast<unsigned char>(s[0]) & kMascara[largo];
-    for (std::size_t k = 1; k < largo; ++k) {
-        c = c << 6 | (static_cast<unsigned char>(s[k]) & 0x3FU);
-    }
-    return c;
-}
-
 void escaparCaracter(std::string& destino, char32_t c) {
-    constexpr std::string_view kCifras = "0123456789ABCDEF";
-    std::string cifras;
-    for (; c != 0 || cifras.size() < 4; c >>= 4) {
-        cifras.insert(cifras.begin(), kCifras[c & 0xFU]);
-    }
-    destino += "\\u{" + cifras + "}";
+    destino += "\\u{";
+    cimientos::hexadecimal(destino, c, 4);
+    destino += "}";
 }
 
 // The characters visible writes as \u{HHHH}.
@@ -200,7 +187,7 @@ std::string visible(std::string_view bytes) {
     std::string r;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        const std::size_t largo = consola::largoUtf8(bytes.substr(i));
+        const std::size_t largo = cimientos::largoUtf8(bytes.substr(i));
         if (b == ' ' && blancoFinal(bytes, i)) {
             r += "·";
         } else if (b == '\n') {
@@ -211,14 +198,14 @@ std::string visible(std::string_view bytes) {
             r += "\\t";
         } else if (b == '\\') {
             r += "\\\\";
-        } else if (largo == 0 || consola::largoControl(bytes.substr(i)) > 0) {
+        } else if (largo == 0 || cimientos::largoControl(bytes.substr(i)) > 0) {
             // Not text, or a control a terminal would obey: shown byte by byte.
             for (std::size_t k = 0; k < std::max<std::size_t>(largo, 1); ++k) {
-                consola::escaparHex(r, static_cast<unsigned char>(bytes[i + k]));
+                cimientos::escaparHex(r, static_cast<unsigned char>(bytes[i + k]));
             }
             i += std::max<std::size_t>(largo, 1);
             continue;
-        } else if (const char32_t c = caracter(bytes.substr(i), largo); invisible(c)) {
+        } else if (const char32_t c = cimientos::puntoUtf8(bytes.substr(i), largo); invisible(c)) {
             escaparCaracter(r, c);
             i += largo;
             continue;

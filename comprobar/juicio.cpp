@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "informe.h"
+#include "utf8.h"
 
 namespace comprobar {
 
@@ -56,11 +57,8 @@ std::string segundos(std::chrono::milliseconds limite) {
 
 // An exception's code as Windows writes it, eight digits: 0xC0000005.
 std::string hexadecimal(unsigned long codigo) {
-    constexpr std::string_view kCifras = "0123456789ABCDEF";
     std::string r = "0x";
-    for (int desplazamiento = 28; desplazamiento >= 0; desplazamiento -= 4) {
-        r += kCifras[(codigo >> desplazamiento) & 0xFU];
-    }
+    cimientos::hexadecimal(r, codigo, 8);
     return r;
 }
 

@@ -23,6 +23,7 @@
 
 #include "hijo.h"
 #include "proceso.h"
+#include "sistema.h"
 
 namespace comprobar {
 

@@ -18,8 +18,8 @@ namespace comprobar {
 
 namespace {
 
-using acceso::ancho;
-using acceso::utf8;
+using cimientos::ancho;
+using cimientos::utf8;
 
 // A handle closed when it goes out of scope.
 class Asa {
@@ -608,10 +608,10 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
 }
 
 std::filesystem::path ruta(std::string_view utf8) {
-    return std::filesystem::path(acceso::ancho(utf8));
+    return std::filesystem::path(cimientos::ancho(utf8));
 }
 
-std::string enUtf8(const std::filesystem::path& ruta) { return acceso::utf8(ruta.native()); }
+std::string enUtf8(const std::filesystem::path& ruta) { return cimientos::utf8(ruta.native()); }
 
 // Windows has no FIFOs in its file system.
 bool hacerFifo(const std::filesystem::path&) { return false; }

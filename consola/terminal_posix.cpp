@@ -138,7 +138,7 @@ void vigilar() {
     vigilando = true;
     (void)std::atexit(alSalir);
     pilaDeSenales();
-    const auto senales = senalesQueTerminan();
+    const auto senales = cimientos::senalesQueTerminan();
     sigset_t mascara;
     sigemptyset(&mascara);
     for (const int senal : senales) {

@@ -1,5 +1,7 @@
 #include "texto_consola.h"
 
+#include "utf8.h"
+
 namespace consola::texto_consola {
 
 namespace {
@@ -28,9 +30,7 @@ void HaciaConsola::poner(char32_t punto, Texto16& destino) {
     }
 }
 
-// The ranges of each byte after the first are those of the Unicode standard's table of
-// well-formed sequences, so overlong forms, surrogates and values past U+10FFFF are refused
-// at the first byte that shows it, and that byte starts afresh.
+// A byte out of the range its lead byte allows ends the sequence there, and starts afresh.
 void HaciaConsola::convertir(std::string_view bytes, Texto16& destino) {
     for (const char caracter : bytes) {
         const auto b = static_cast<unsigned char>(caracter);
@@ -47,25 +47,16 @@ void HaciaConsola::convertir(std::string_view bytes, Texto16& destino) {
             faltan_ = 0;
             poner(kReemplazo, destino);
         }
-        minimo_ = 0x80;
-        maximo_ = 0xBF;
-        if (b < 0x80) {
+        const cimientos::InicioUtf8 inicio = cimientos::inicioUtf8(b);
+        if (inicio.largo == 1) {
             poner(b, destino);
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            faltan_ = 1;
-            punto_ = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            faltan_ = 2;
-            punto_ = b & 0x0Fu;
-            minimo_ = b == 0xE0 ? 0xA0 : 0x80;
-            maximo_ = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            faltan_ = 3;
-            punto_ = b & 0x07u;
-            minimo_ = b == 0xF0 ? 0x90 : 0x80;
-            maximo_ = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        } else if (inicio.largo == 0) {
             poner(kReemplazo, destino);
+        } else {
+            faltan_ = static_cast<int>(inicio.largo - 1);
+            punto_ = inicio.bits;
+            minimo_ = inicio.minimo;
+            maximo_ = inicio.maximo;
         }
     }
 }

@@ -53,11 +53,11 @@ bool seguro(std::string_view s, bool lineas) {
             return false;
         }
     }
-    if (!consola::esUtf8(s)) {
+    if (!cimientos::esUtf8(s)) {
         return false;
     }
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t largo = consola::largoUtf8(s.substr(i));
+        const std::size_t largo = cimientos::largoUtf8(s.substr(i));
         char32_t c = static_cast<unsigned char>(s[i]) & (largo == 1 ? 0x7FU : 0x3FU >> (largo - 1));
         for (std::size_t k = 1; k < largo; ++k) {
             c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3FU);

@@ -52,6 +52,8 @@ class Hostil:
     archivo: str = ARCHIVO
     # The most memory comprobar may take, in MiB.
     memoria: "int | None" = None
+    # The mode of the case folder, its file's the same without execute.
+    modo: "int | None" = None
 
 
 def rechazado(nombre, cambio, campo, que):
@@ -194,6 +196,8 @@ BIEN = [
            0, ["[bien] uno"]),
     Hostil("casa", tabla({"entrada": "", "salida": "HOME es la carpeta del caso\n"}), 0,
            ["[bien] uno"], orden=[PROGRAMA, "AYUDANTE", "casa"]),
+    # A course's shared folder, made under umask 002: its group may write it, as is usual.
+    Hostil("carpeta_del_grupo", tabla({}), 0, ["[bien] uno"], solo="linux", modo=0o775),
 ]
 
 # Bytes a terminal would obey, and characters it would show as nothing or that reorder text.
@@ -265,6 +269,9 @@ def probar(e, a, windows):
         (fuera / "victima").write_bytes(b"mia\n")
         os.chmod(fuera / "victima", 0o600)
         (casos / e.archivo).write_bytes(contenido(e, str(fuera)))
+        if e.modo is not None:
+            os.chmod(casos / e.archivo, e.modo & 0o666)
+            os.chmod(casos, e.modo)
         env = entorno(a.emulador)
         if not windows:
             # The run folders are made here, so that one escaping its folder is seen. (Wine

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace acceso {
+namespace cimientos {
 
 /// `texto`, UTF-16, in UTF-8.
 std::string utf8(std::wstring_view texto);
@@ -12,4 +12,4 @@ std::string utf8(std::wstring_view texto);
 /// `texto`, UTF-8, in UTF-16.
 std::wstring ancho(std::string_view texto);
 
-}  // namespace acceso
+}  // namespace cimientos

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace consola {
+namespace cimientos {
 
 /// Every signal whose default action ends the process and that a handler may catch: the
 /// classic ones and the real-time ones (SIGRTMIN to SIGRTMAX, known only at run time). Not
@@ -28,4 +28,4 @@ inline std::vector<int> senalesQueTerminan() {
     return senales;
 }
 
-}  // namespace consola
+}  // namespace cimientos

@@ -2,7 +2,7 @@
 
 #include "texto_ancho.h"
 
-namespace acceso {
+namespace cimientos {
 
 std::string utf8(std::wstring_view texto) {
     if (texto.empty()) {
@@ -33,4 +33,4 @@ std::wstring ancho(std::string_view texto) {
     return r;
 }
 
-}  // namespace acceso
+}  // namespace cimientos
