@@ -250,4 +250,44 @@ std::string diferencias(std::string_view esperada, std::string_view recibida,
     return r;
 }
 
+std::string partido(std::string texto, std::string_view sangria, std::string_view cola) {
+    std::string r;
+    std::size_t letras = 0;  // on the line being made
+    const std::size_t colaEn = texto.size();
+    texto.append(cola);
+    std::string_view resto = texto;
+    while (!resto.empty()) {
+        const std::size_t hecho = texto.size() - resto.size();
+        const auto blanco = hecho >= colaEn ? std::string_view::npos : resto.find(' ', 1);
+        const std::string_view palabra =
+            resto.substr(0, hecho < colaEn ? std::min(blanco, colaEn - hecho) : blanco);
+        const std::size_t largo = static_cast<std::size_t>(std::count_if(
+            palabra.begin(), palabra.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        if (letras > sangria.size() && letras + largo > kColumnas) {
+            r.append("\n").append(sangria);
+            letras = sangria.size();
+            const std::string_view sinBlanco = palabra.substr(palabra.starts_with(' ') ? 1 : 0);
+            r.append(sinBlanco);
+            letras += largo - (palabra.size() - sinBlanco.size());
+        } else {
+            r.append(palabra);
+            letras += largo;
+        }
+        resto.remove_prefix(palabra.size());
+    }
+    return r + "\n";
+}
+
+std::string segundosEnPalabras(std::chrono::milliseconds ms) {
+    std::string texto = std::to_string(ms.count() / 1000);
+    if (const auto resto = ms.count() % 1000; resto != 0) {
+        std::string cifras = std::to_string(resto + 1000).substr(1);
+        while (cifras.back() == '0') {
+            cifras.pop_back();
+        }
+        texto += "," + cifras;
+    }
+    return texto;
+}
+
 }  // namespace comprobar

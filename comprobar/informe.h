@@ -1,6 +1,7 @@
 // What comprobar shows of a difference: bytes made readable and the lines that differ.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,5 +29,15 @@ std::size_t primeraDiferencia(std::string_view a, std::string_view b);
 /// kept of `llegados` bytes that arrived; when more arrived, both numbers are said.
 std::string diferencias(std::string_view esperada, std::string_view recibida,
                         std::size_t llegados = 0);
+
+/// `ms` in seconds as a Spanish speaker writes them: 5, 0,5, 86400.
+std::string segundosEnPalabras(std::chrono::milliseconds ms);
+
+/// The width of the terminal the help and the lists are written for.
+inline constexpr std::size_t kColumnas = 80;
+
+/// `texto` cut at blanks into lines of at most kColumnas letters, each after the first begun
+/// with `sangria`, and ended by a line end; `cola` ends it and is never cut.
+std::string partido(std::string texto, std::string_view sangria, std::string_view cola = {});
 
 }  // namespace comprobar

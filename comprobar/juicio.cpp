@@ -1,7 +1,6 @@
 #include "juicio.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "informe.h"
 #include "utf8.h"
@@ -44,15 +43,6 @@ std::string forma(const Forma& f) {
     }
     return "tras las preguntas, una sola línea con " + huecos + " en ese orden, terminada en «" +
            visible(f.final) + "»";
-}
-
-// The limit in seconds as typed: 5, 0.5, 60.
-std::string segundos(std::chrono::milliseconds limite) {
-    char texto[32];
-    const auto fin =
-        std::to_chars(texto, texto + sizeof texto, static_cast<double>(limite.count()) / 1000.0)
-            .ptr;
-    return {texto, fin};
 }
 
 // An exception's code as Windows writes it, eight digits: 0xC0000005.
@@ -146,51 +136,103 @@ bool terminoMal(const Resultado& r, int estado) {
            (r.codigo != static_cast<unsigned long>(estado) && !r.error.empty());
 }
 
-Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r,
-              std::chrono::milliseconds limite, bool exacto) {
+bool Juicio::tiene(Falta f) const {
+    return std::find(faltas.begin(), faltas.end(), f) != faltas.end();
+}
+
+Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exacto) {
     Juicio j;
-    using Fin = Resultado::Fin;
-    switch (r.fin) {
-        case Fin::tiempo:
-            j.fallos.push_back("no terminó en " + segundos(limite) + " s");
-            break;
-        case Fin::senal:
-            j.fallos.push_back(conCausa("terminó por la señal " +
-                                            (r.nombre.empty() ? "" : r.nombre + " ") + "(" +
-                                            std::to_string(r.codigo) + ")",
-                                        r.fin, r.codigo));
-            break;
-        case Fin::excepcion:
-            j.fallos.push_back(
-                conCausa("terminó por la excepción " + hexadecimal(r.codigo), r.fin, r.codigo));
-            break;
-        case Fin::normal:
-            if (r.codigo != static_cast<unsigned long>(estado)) {
-                j.fallos.push_back("terminó con el estado " + std::to_string(r.codigo) +
-                                   "; se esperaba " + std::to_string(estado));
-            }
-            break;
-    }
     if (r.salida != esperado.salida && r.salida != esperado.salidaOculta) {
         if (!exacto && esperado.forma && tieneLaForma(*esperado.forma, r.salida)) {
             j.enForma = true;
         } else {
-            j.salidaDistinta = true;
-            j.fallos.insert(j.fallos.begin(), !exacto && esperado.forma
-                                                  ? "la salida es distinta, también en su forma: " +
-                                                        forma(*esperado.forma)
-                                                  : std::string("la salida es distinta"));
+            j.faltas.push_back(Falta::salida);
+            if (!exacto) {
+                j.forma = esperado.forma;
+            }
         }
     }
+    using Fin = Resultado::Fin;
+    switch (r.fin) {
+        case Fin::tiempo:
+            j.faltas.push_back(Falta::tiempo);
+            break;
+        case Fin::senal:
+            j.faltas.push_back(Falta::senal);
+            break;
+        case Fin::excepcion:
+            j.faltas.push_back(Falta::excepcion);
+            break;
+        case Fin::normal:
+            if (r.codigo != static_cast<unsigned long>(estado)) {
+                j.faltas.push_back(Falta::estado);
+            }
+            break;
+    }
     if (!r.error.empty()) {
-        j.fallos.push_back("escribió en la salida de error");
+        j.faltas.push_back(Falta::salidaError);
     }
     j.sinPregunta = sinPregunta(esperado, r);
     if (j.sinPregunta) {
-        j.fallos.push_back("esperó la línea " + std::to_string(*j.sinPregunta + 1) +
-                           " de la entrada sin haber mostrado antes su pregunta");
+        j.faltas.push_back(Falta::pregunta);
     }
     return j;
+}
+
+std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado, Resultado r,
+                                            bool exacto) {
+    Juicio j = juzgar(esperado, estado, r, exacto);
+    if (!j.paso() && !r.error.empty()) {
+        Resultado visto = comoSeVe(r);
+        Juicio otro = juzgar(esperado, estado, visto, exacto);
+        if (otro.paso() || (j.sinPregunta && !otro.sinPregunta) ||
+            (j.tiene(Falta::salida) && visto.error.empty())) {
+            return {std::move(visto), std::move(otro)};
+        }
+    }
+    return {std::move(r), std::move(j)};
+}
+
+std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
+                       std::chrono::milliseconds limite, std::optional<Falta> sin) {
+    std::string texto;
+    for (const Falta f : j.faltas) {
+        if (f == sin) {
+            continue;
+        }
+        std::string esta;
+        switch (f) {
+            case Falta::salida:
+                esta = j.forma ? "la salida es distinta, también en su forma: " + forma(*j.forma)
+                               : "la salida es distinta";
+                break;
+            case Falta::tiempo:
+                esta = "no terminó en " + segundosEnPalabras(limite) + " s";
+                break;
+            case Falta::senal:
+                esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
+                                    "(" + std::to_string(r.codigo) + ")",
+                                r.fin, r.codigo);
+                break;
+            case Falta::excepcion:
+                esta =
+                    conCausa("terminó por la excepción " + hexadecimal(r.codigo), r.fin, r.codigo);
+                break;
+            case Falta::estado:
+                esta = "terminó con el estado " + std::to_string(r.codigo) + "; se esperaba " +
+                       std::to_string(estado);
+                break;
+            case Falta::salidaError:
+                esta = "escribió en la salida de error";
+                break;
+            case Falta::pregunta:
+                esta = "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
+                       " de la entrada sin haber mostrado antes su pregunta";
+                break;
+        }
+        texto += (texto.empty() ? "" : "; ") + esta;
+    }
+    return texto;
 }
 
 }  // namespace comprobar

@@ -1,0 +1,237 @@
+#include "opciones.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "informe.h"
+
+namespace comprobar {
+
+namespace {
+
+// Where an option's help begins.
+constexpr std::size_t kSangria = 22;
+
+// One option: its name, its value's name ("" when it takes none), what it does, and how it
+// sets `o`: nothing, or what is wrong with the value.
+struct Opcion {
+    std::string_view nombre;
+    std::string_view valor;
+    std::string_view ayuda;
+    std::optional<std::string> (*poner)(Opciones& o, const std::string& valor);
+};
+
+std::optional<std::chrono::milliseconds> segundos(std::string texto) {
+    // 2,5 as a Spanish speaker writes it, or 2.5.
+    std::replace(texto.begin(), texto.end(), ',', '.');
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    const double minimo = static_cast<double>(kTiempoMinimo.count()) / 1000.0;
+    const double maximo = static_cast<double>(kTiempoMaximo.count()) / 1000.0;
+    if (error != std::errc{} || fin != texto.data() + texto.size() || !(valor >= minimo) ||
+        valor > maximo) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(static_cast<long long>(valor * 1000));
+}
+
+const std::vector<Opcion>& opciones() {
+    static const std::vector<Opcion> kOpciones = {
+        {"--tiempo", "S", "los segundos que tiene cada caso; vale 2,5 o 2.5",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto t = segundos(v);
+             if (!t) {
+                 return "--tiempo pide los segundos de cada caso, de " +
+                        segundosEnPalabras(kTiempoMinimo) + " a " +
+                        segundosEnPalabras(kTiempoMaximo);
+             }
+             o.tiempo = *t;
+             return std::nullopt;
+         }},
+        {"--todo", "", "muestra todos los casos que fallan, no solo los primeros",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.todo = true;
+             return std::nullopt;
+         }},
+        {"--caso", "NOMBRE", "solo ese caso",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.caso = v;
+             return std::nullopt;
+         }},
+        {"--lenguaje", "c|otro",
+         "si tu programa está en C; si no lo dices, se deduce de la orden (python3, node, un "
+         "guion con #!: otro)",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             if (v != "c" && v != "otro") {
+                 return std::string("--lenguaje pide «c» u «otro»");
+             }
+             o.lenguaje = v;
+             o.enC = v == "c";
+             return std::nullopt;
+         }},
+        {"--linux", "",
+         "espera la salida de Linux (LF al final de cada línea, -nan); si no, la de este "
+         "sistema",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.sistema = Sistema::linux;
+             return std::nullopt;
+         }},
+        {"--windows", "", "espera la salida de Windows (CR LF, -nan(ind))",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.sistema = Sistema::windows;
+             return std::nullopt;
+         }},
+        {"--usuario", "U", "para login: el usuario que espera tu programa (con --clave)",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.usuario = v;
+             return std::nullopt;
+         }},
+        {"--clave", "C", "para login: su contraseña (con --usuario)",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.clave = v;
+             return std::nullopt;
+         }},
+        {"--estricto", "",
+         "cuentan también las elecciones y los casos de C, y las frases del narrador deben ser "
+         "las nuestras",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.estricto = true;
+             return std::nullopt;
+         }},
+        {"--casos", "CARPETA", "dónde están los archivos de casos",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.casos = v;
+             return std::nullopt;
+         }},
+        {"--lista", "", "dice de qué programas hay casos",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.lista = true;
+             return std::nullopt;
+         }},
+        {"--ayuda", "", "esta ayuda (también --help)",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.ayuda = true;
+             return std::nullopt;
+         }},
+    };
+    return kOpciones;
+}
+
+const Opcion* buscar(std::string_view nombre) {
+    if (nombre == "--help") {
+        nombre = "--ayuda";
+    }
+    const auto& todas = opciones();
+    const auto i = std::find_if(todas.begin(), todas.end(),
+                                [&](const Opcion& o) { return o.nombre == nombre; });
+    return i != todas.end() ? &*i : nullptr;
+}
+
+// What is still missing once the options are read, or wrong with what came with them.
+std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t quedan,
+                                            std::size_t argumentos, const std::string& primero) {
+    if (o.ayuda) {
+        return argumentos == 2 ? std::nullopt : std::optional<std::string>("--ayuda va sola");
+    }
+    if (o.lista) {
+        return quedan == 0 && argumentos == (o.casos ? 4U : 2U)
+                   ? std::nullopt
+                   : std::optional<std::string>("--lista va sola, o con --casos CARPETA");
+    }
+    if (quedan == 0) {
+        return std::string("faltan el programa y el ejecutable");
+    }
+    if (quedan == 1) {
+        return "falta el ejecutable que probar como «" + visible(primero) +
+               "», por ejemplo: comprobar " + visible(primero) + " ./a.out";
+    }
+    if (o.usuario.has_value() != o.clave.has_value()) {
+        return std::string("--usuario y --clave van juntas");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>& args) {
+    Opciones o;
+    std::size_t i = 1;
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        const Opcion* opcion = buscar(args[i]);
+        if (opcion == nullptr) {
+            return "no conozco la opción «" + visible(args[i]) + "»";
+        }
+        std::string valor;
+        if (!opcion->valor.empty()) {
+            if (i + 1 >= args.size()) {
+                return std::string(opcion->nombre) + " pide un valor";
+            }
+            valor = args[++i];
+        }
+        if (auto problema = opcion->poner(o, valor)) {
+            return *problema;
+        }
+    }
+    if (auto problema = problemaDelResto(o, args.size() - i, args.size(),
+                                         i < args.size() ? args[i] : std::string())) {
+        return *problema;
+    }
+    if (!o.ayuda && !o.lista) {
+        o.programa = args[i];
+        o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    }
+    return o;
+}
+
+std::string ayuda() {
+    std::string r =
+        "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
+        "     comprobar --lista [--casos CARPETA]\n"
+        "     comprobar --ayuda\n"
+        "\n";
+    r += partido(
+        "Prueba tu versión de PROGRAMA (uno de los que dice «comprobar --lista») con los mismos "
+        "casos que prueban la nuestra, y compara byte a byte lo que escribe y cómo termina. En "
+        "Linux, EJECUTABLE corre en un terminal de comprobar, como cuando lo pruebas tú, y cada "
+        "línea de la entrada se le teclea cuando la está esperando. Cada caso corre en una "
+        "carpeta nueva: del guion que le das a un intérprete se le da la ruta completa; los "
+        "demás argumentos llegan tal cual. Por ejemplo:",
+        "");
+    r += "  comprobar multiplo ./a.out\n  comprobar narrador python3 narrador.py\n\nOpciones:\n";
+    const std::string sangria(kSangria, ' ');
+    for (const auto& o : opciones()) {
+        std::string linea = "  ";
+        linea.append(o.nombre);
+        if (!o.valor.empty()) {
+            linea.append(" ").append(o.valor);
+        }
+        // A long name has its help on the next line.
+        if (linea.size() + 2 > kSangria) {
+            linea.append("\n").append(sangria);
+        } else {
+            linea.append(kSangria - linea.size(), ' ');
+        }
+        r += partido(linea.append(o.ayuda), sangria);
+    }
+    r += "\n";
+    r += partido("Cada caso tiene " + segundosEnPalabras(kTiempoPorOmision) +
+                     " segundos, y de los " + std::to_string(kDetallesPorOmision) +
+                     " primeros que fallan se muestran las diferencias. Cada caso da una "
+                     "línea: [bien]; [MAL] y por qué; [elección] cuando lo que escribe lo "
+                     "decide quien escribe el programa (no cuenta, pero fallar sí); o [de C] "
+                     "cuando prueba algo propio de C y tu programa no está en C (no cuenta). En "
+                     "las diferencias, \\n es un fin de línea, \\r un retorno de carro, \\t un "
+                     "tabulador, · un espacio al final de una línea, \\\\ una barra invertida, "
+                     "\\xHH un byte que no es texto y \\u{HHHH} un carácter que no se ve o que "
+                     "cambia el orden del texto; los bytes se cuentan desde 0.",
+                 "");
+    r += "\n";
+    r += partido(
+        "Estado de salida: 0 cuando todos los casos que cuentan salen bien y ninguna elección "
+        "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.",
+        "");
+    return r;
+}
+
+}  // namespace comprobar

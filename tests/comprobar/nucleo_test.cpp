@@ -1,0 +1,185 @@
+// comprobar's core on its own: how a run is judged and counted, what the report's last line and
+// the options make of it. The runs are made up here; tests/comprobar.py runs real programs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cuenta.h"
+#include "informe.h"
+#include "juicio.h"
+#include "opciones.h"
+#include "reglas.h"
+
+namespace comprobar {
+namespace {
+
+using namespace std::chrono_literals;
+
+Caso caso(std::string entrada, std::string salida) {
+    Caso c;
+    c.nombre = "uno";
+    c.entrada = std::move(entrada);
+    c.salida = std::move(salida);
+    return c;
+}
+
+// A run that showed `salida`, having waited for each line at the given output sizes.
+Resultado corrida(std::string salida, std::vector<std::size_t> esperas) {
+    Resultado r;
+    r.salida = std::move(salida);
+    r.llegados = r.salida.size();
+    r.esperas = std::move(esperas);
+    r.erroresAlEsperar.assign(r.esperas.size(), 0);
+    return r;
+}
+
+TEST(Juicio, CadaFaltaEnSuOrdenYEnPalabras) {
+    const Esperado e = esperado(caso("4\n", "> 16\n"), {}, Sistema::linux);
+    Resultado r = corrida("16\n", {0});
+    r.fin = Resultado::Fin::senal;
+    r.codigo = 8;
+    r.nombre = "SIGFPE";
+    r.error = "x";
+    const Juicio j = juzgar(e, 0, r, false);
+    EXPECT_EQ(j.faltas, (std::vector<Falta>{Falta::salida, Falta::senal, Falta::salidaError,
+                                            Falta::pregunta}));
+    EXPECT_EQ(enPalabras(j, r, 0, 5000ms, Falta::salida),
+              "terminó por la señal SIGFPE (8): una división entera entre cero; escribió en la "
+              "salida de error; esperó la línea 1 de la entrada sin haber mostrado antes su "
+              "pregunta");
+    r.fin = Resultado::Fin::tiempo;
+    EXPECT_EQ(enPalabras(juzgar(e, 0, r, false), r, 0, 2500ms).substr(0, 43),
+              "la salida es distinta; no terminó en 2,5 s");
+}
+
+TEST(Juicio, LaPreguntaSeMideEnCadaEspera) {
+    const Esperado e = esperado(caso("1\n2\n", "a\n> b\n> c\n"), {}, Sistema::linux);
+    // Shown before each wait: passes.
+    EXPECT_TRUE(juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 8, 10}), false).paso());
+    // Nothing new before the second line: that line is named.
+    const Juicio j = juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 4, 10}), false);
+    EXPECT_EQ(j.sinPregunta, 1U);
+    // Where the waits cannot be seen, no prompt is judged.
+    Resultado incierta = corrida("a\n> b\n> c\n", {0, 0, 0});
+    incierta.esperasCiertas = false;
+    EXPECT_TRUE(juzgar(e, 0, incierta, false).paso());
+}
+
+TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
+    const Esperado e = esperado(caso("7\n", "> 49\n"), {}, Sistema::linux);
+    Resultado r = corrida("49\n", {0, 3});
+    r.error = "> ";
+    r.llegadosError = 2;
+    r.erroresAlEsperar = {2, 2};
+    const auto [visto, j] = juzgarComoSeVe(e, 0, r, false);
+    EXPECT_TRUE(j.paso());
+    EXPECT_EQ(visto.salida, "> 49\n");
+    EXPECT_EQ(visto.llegados, 5U);
+    EXPECT_EQ(visto.llegadosError, 0U);
+    // A note written before the prompt, whose output is right, stays a note on stderr.
+    Resultado nota = corrida("> 49\n", {2, 5});
+    nota.error = "aviso\n";
+    nota.erroresAlEsperar = {6, 6};
+    EXPECT_EQ(juzgarComoSeVe(e, 0, nota, false).second.faltas,
+              std::vector<Falta>{Falta::salidaError});
+}
+
+TEST(Juicio, TerminarMal) {
+    Resultado r = corrida("", {});
+    EXPECT_FALSE(terminoMal(r, 0));
+    r.codigo = 1;
+    EXPECT_FALSE(terminoMal(r, 0));  // a status alone is a choice's business
+    r.error = "Traceback";
+    EXPECT_TRUE(terminoMal(r, 0));  // with an interpreter's error, it ended badly
+    EXPECT_FALSE(terminoMal(r, 1));
+    r.fin = Resultado::Fin::excepcion;
+    EXPECT_TRUE(terminoMal(r, 1));
+}
+
+TEST(Reglas, WindowsYLaPreguntaOculta) {
+    Caso c = caso("u\nc\n", "U: C: \n-nan\n");
+    c.oculta = "C: ";
+    const Esperado e = esperado(c, {}, Sistema::windows);
+    EXPECT_EQ(e.lineas, (std::vector<std::string>{"u\r\n", "c\r\n"}));
+    EXPECT_EQ(e.salida, "U: C: \r\n-nan(ind)\r\n");
+    EXPECT_EQ(e.salidaOculta, "U: C: \r\n\r\n-nan(ind)\r\n");
+}
+
+// The same count of cases for every program: what ends badly in a choice is told apart, and a
+// case of C does not count for another language.
+TEST(Cuenta, ElMismoTotalParaTodos) {
+    Tabla t;
+    t.etiquetas = {{"enteros", "los enteros de C"}};
+    Caso normal = caso("", "a\n");
+    Caso eleccion = caso("", "b\n");
+    eleccion.eleccion = "el valor";
+    Caso deC = caso("", "c\n");
+    deC.etiquetas = {"enteros"};
+    EXPECT_EQ(peso(deC, false, false), Peso::deC);
+    EXPECT_EQ(peso(deC, true, false), Peso::cuenta);
+    EXPECT_EQ(peso(eleccion, true, true), Peso::cuenta);
+
+    Recuento n;
+    const Resultado bien = corrida("a\n", {});
+    Resultado roto = corrida("", {});
+    roto.fin = Resultado::Fin::senal;
+    roto.codigo = 11;
+    const Juicio paso;
+    Juicio falla;
+    falla.faltas = {Falta::salida, Falta::senal};
+    (void)anotar(normal, t, Peso::cuenta, paso, bien, 1s, false, n);
+    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, 1s, true, n),
+              "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
+              "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
+    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, 1s, true, n).substr(0, 10), "[de C] uno");
+    EXPECT_EQ(n.fallos(), 1U);
+    EXPECT_EQ(resumen(n, Sistema::linux),
+              "1 de 1 caso igual; 1 depende de una elección y no cuenta, pero 1 terminó mal; 1 "
+              "prueba algo propio de C y no cuenta");
+}
+
+TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
+    const auto leer = [](std::vector<std::string> a) {
+        a.insert(a.begin(), "comprobar");
+        return leerOpciones(a);
+    };
+    const auto o = leer({"--tiempo", "2,5", "--lenguaje", "otro", "multiplo", "./a.out", "x"});
+    ASSERT_TRUE(std::holds_alternative<Opciones>(o));
+    EXPECT_EQ(std::get<Opciones>(o).tiempo, 2500ms);
+    EXPECT_FALSE(std::get<Opciones>(o).enC);
+    EXPECT_EQ(std::get<Opciones>(o).orden, (std::vector<std::string>{"./a.out", "x"}));
+    const std::vector<std::pair<std::vector<std::string>, std::string>> errores = {
+        {{"multiplo"},
+         "falta el ejecutable que probar como «multiplo», por ejemplo: comprobar "
+         "multiplo ./a.out"},
+        {{"--ayuda", "extra"}, "--ayuda va sola"},
+        {{"--tiempo", "0"}, "--tiempo pide los segundos de cada caso, de 0,001 a 86400"},
+        {{"--tiempo"}, "--tiempo pide un valor"},
+        {{"--usuario", "u", "login", "x"}, "--usuario y --clave van juntas"},
+        {{"--nada"}, "no conozco la opción «--nada»"},
+    };
+    for (const auto& [args, problema] : errores) {
+        const auto r = leer(args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << problema;
+        EXPECT_EQ(std::get<std::string>(r), problema);
+    }
+    EXPECT_TRUE(std::holds_alternative<Opciones>(leer({"--casos", "d", "--lista"})));
+}
+
+TEST(Opciones, LaAyudaCabeEnOchentaColumnas) {
+    const std::string texto = ayuda();
+    std::size_t letras = 0;
+    for (const char c : texto) {
+        if (c == '\n') {
+            EXPECT_LE(letras, kColumnas);
+            letras = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            ++letras;
+        }
+    }
+    EXPECT_NE(texto.find("  --lenguaje c|otro"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace comprobar
