@@ -14,8 +14,12 @@ A statement, enunciados/<program>.md, has one whole session (```sesion), the sam
 the documents' session of that program, run the same way; its exact texts (```texto blocks)
 are each line found in some case's expected output, `<...>` standing for any text on the line;
 and it names every case of the table that is a choice or carries a tag.
+
+The case file a document shows (```json) is one that comprobar reads from a folder given with
+--casos, and our program passes every case of it, the choices and C's cases counted too.
 """
 
+import json
 import os
 import pathlib
 import re
@@ -93,6 +97,22 @@ def alumno(documento, texto, comprobar):
     return []
 
 
+def casos_propios(documento, texto, rutas, comprobar):
+    """Failures of the case file the document shows, if any, run on our program."""
+    fallos = []
+    for bloque in bloques_de(texto, "json"):
+        tabla = json.loads(bloque)
+        with tempfile.TemporaryDirectory() as t:
+            (pathlib.Path(t) / f"{tabla['programa']}.json").write_text(bloque, encoding="utf-8")
+            r = correr([comprobar, "--estricto", "--casos", t, tabla["programa"],
+                        rutas[tabla["programa"]]], capture_output=True, timeout=TOPE)
+        final = f"{len(tabla['casos'])} de {len(tabla['casos'])} casos iguales\n"
+        if r.returncode != 0 or not r.stdout.decode("utf-8").endswith(final):
+            fallos.append(f"{documento}: its case file gives, status {r.returncode}\n"
+                          f"{r.stdout.decode('utf-8')}{r.stderr.decode('utf-8')}")
+    return fallos
+
+
 def bloques_de(texto, clase):
     return re.findall(r"^```" + clase + r"\n(.*?)^```$", texto, re.M | re.S)
 
@@ -142,7 +162,8 @@ def main():
     fallos = 0
     for documento in documentos:
         texto = pathlib.Path(documento).read_text(encoding="utf-8")
-        for f in alumno(documento, texto, comprobar):
+        for f in alumno(documento, texto, comprobar) + casos_propios(documento, texto, rutas,
+                                                                      comprobar):
             print("FAIL:", f)
             fallos += 1
         bloques = re.findall(r"^```text\n(.*?)^```$", texto, re.M | re.S)
