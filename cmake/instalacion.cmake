@@ -16,6 +16,9 @@ else()
     set(LICENCIAS LGPL-2.1 LGPL-3 GPL-2 GPL-3)
 endif()
 install(FILES README.md LEEME.md LICENSE NOTICE.md DESTINATION ${DESTINO_DOCUMENTOS})
+# The statement of each exercise, to hand out.
+install(DIRECTORY enunciados/ DESTINATION ${DESTINO_DOCUMENTOS}/enunciados
+        FILES_MATCHING PATTERN "*.md")
 # The licences of the third-party code linked into the executables, as NOTICE.md names them.
 list(TRANSFORM LICENCIAS PREPEND /usr/share/common-licenses/)
 install(FILES ${LICENCIAS} DESTINATION ${DESTINO_DOCUMENTOS}/licencias)

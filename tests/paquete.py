@@ -5,8 +5,9 @@
                [--instalar | --sin-deb]
 
 By default builds the tree's packages (.tar.gz and .deb on Linux, .zip on Windows), unpacks each
-(the .deb with dpkg-deb -x), checks its layout (comprobar's case files included) and that its
-executables are stripped, runs a program from it and comprobar on another, and checks the .deb's control fields and that lintian reports nothing. With
+(the .deb with dpkg-deb -x), checks its layout (comprobar's case files and the exercises'
+statements included) and that its executables are stripped, runs a program from it and
+comprobar on another, and checks the .deb's control fields and that lintian reports nothing. With
 --instalar, runs `cmake --install --strip` into a fresh folder and checks the same layout there,
 and that login finds the login.conf put beside it.
 """
@@ -44,6 +45,8 @@ def esperados(a):
     rutas = [docs / n for n in DOCUMENTOS + licencias]
     rutas += [pathlib.Path("bin", n + a.sufijo) for n in a.ejecutables.split(",")]
     rutas += [pathlib.Path("share/consolas-es/casos", n + ".json") for n in a.casos.split(",")]
+    # Each exercise's statement, beside the documents.
+    rutas += [docs / "enunciados" / (n + ".md") for n in a.casos.split(",")]
     return rutas, docs
 
 

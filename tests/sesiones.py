@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The example sessions of README.md and LEEME.md are what the programs write.
+"""The example sessions of README.md and LEEME.md are what the programs write, and the
+statements in enunciados/ agree with the programs and their case tables.
 
     sesiones.py DOCUMENTO... -- nombre=RUTA... comprobar=RUTA
 
@@ -8,8 +9,17 @@ its prompt, except a password, which is not shown (`login` then writes the line 
 the program's output from a pipe is the session less what the terminal added. A learner's
 session with `comprobar` is a C program and the console that builds it and checks it: the
 commands are run in a fresh folder, and the last one must write what follows it.
+
+A statement, enunciados/<program>.md, has one whole session (```sesion), the same dialogue as
+the documents' session of that program, run the same way; its exact texts (```texto blocks)
+are each line found in some case's expected output, `<...>` standing for any text on the line;
+and it names every case of the table that is a choice or carries a tag.
+
+The case file a document shows (```json) is one that comprobar reads from a folder given with
+--casos, and our program passes every case of it, the choices and C's cases counted too.
 """
 
+import json
 import os
 import pathlib
 import re
@@ -17,7 +27,7 @@ import shlex
 import sys
 import tempfile
 
-from ejecucion import TOPE, correr
+from ejecucion import TOPE, cargar, correr, rellenar
 
 AQUI = pathlib.Path(__file__).resolve().parent
 OCULTA = object()  # a password: typed, not shown
@@ -30,7 +40,7 @@ SESIONES = [
     ("cuadrado_directo", ["12"]),
     ("numero_letras", ["7"]),
     ("contador", []),
-    ("circunferencia", ["2"]),
+    ("circunferencia", ["10"]),
     ("maxmin", ["5", "-3", "12", "x"]),
     ("media", ["3", "4"]),
     ("espaciado", ["hola mundo"]),
@@ -38,6 +48,8 @@ SESIONES = [
     ("hola", []),
     ("login", ["ejemplo1", (OCULTA, "otra"), "ejemplo1", (OCULTA, "tortilla")]),
 ]
+# A statement's session types what the documents' session of its program types.
+RESPUESTAS = dict(SESIONES, calculadora_menu=SESIONES[0][1])
 # Shown in part: the calculator's banner art is left out, the count is cut at "…".
 RECORTE = {"calculadora": "final", "contador": "…"}
 
@@ -85,6 +97,62 @@ def alumno(documento, texto, comprobar):
     return []
 
 
+def casos_propios(documento, texto, rutas, comprobar):
+    """Failures of the case file the document shows, if any, run on our program."""
+    fallos = []
+    for bloque in bloques_de(texto, "json"):
+        tabla = json.loads(bloque)
+        with tempfile.TemporaryDirectory() as t:
+            (pathlib.Path(t) / f"{tabla['programa']}.json").write_text(bloque, encoding="utf-8")
+            r = correr([comprobar, "--estricto", "--casos", t, tabla["programa"],
+                        rutas[tabla["programa"]]], capture_output=True, timeout=TOPE)
+        final = f"{len(tabla['casos'])} de {len(tabla['casos'])} casos iguales\n"
+        if r.returncode != 0 or not r.stdout.decode("utf-8").endswith(final):
+            fallos.append(f"{documento}: its case file gives, status {r.returncode}\n"
+                          f"{r.stdout.decode('utf-8')}{r.stderr.decode('utf-8')}")
+    return fallos
+
+
+def bloques_de(texto, clase):
+    return re.findall(r"^```" + clase + r"\n(.*?)^```$", texto, re.M | re.S)
+
+
+def enunciado(programa, ruta, env):
+    """Failures of the statement of `programa`: its session, its texts, the cases it names."""
+    archivo = AQUI.parent / "enunciados" / f"{programa}.md"
+    if not archivo.is_file():
+        return [f"{programa} has no statement {archivo}"]
+    texto = archivo.read_text(encoding="utf-8")
+    fallos = []
+    sesiones = bloques_de(texto, "sesion")
+    if len(sesiones) != 1:
+        return [f"{archivo.name} has {len(sesiones)} sessions, expected 1"]
+    respuestas = RESPUESTAS[programa]
+    tecleado = "".join((r[1] if isinstance(r, tuple) else r) + "\n" for r in respuestas)
+    r = correr([ruta], input=tecleado.encode(), capture_output=True, env=env, timeout=TOPE)
+    esperado = sin_eco(sesiones[0], respuestas)
+    if r.returncode != 0 or r.stdout.decode("utf-8") != esperado:
+        fallos.append(f"{archivo.name}: the program wrote (status {r.returncode})\n"
+                      f"{r.stdout.decode('utf-8')!r}\nthe session, less the terminal's echo, "
+                      f"shows\n{esperado!r}")
+    tabla = AQUI / "casos" / f"{programa}.py"
+    casos = list({c.nombre: c for s in ("linux", "windows") for c in cargar(tabla, s)[0]}.values())
+    salidas = [rellenar(c, c.salida).decode("utf-8", "replace") for c in casos]
+    lineas = [l for b in bloques_de(texto, "texto") for l in b.splitlines() if l.strip()]
+    if not lineas:
+        fallos.append(f"{archivo.name} shows none of the program's texts")
+    for linea in lineas:
+        patron = re.compile("[^\n]*?".join(map(re.escape, re.split(r"<[^<>\n]+>", linea))))
+        if not any(patron.search(s) for s in salidas):
+            fallos.append(f"{archivo.name}: no case of the table writes {linea!r}")
+    prosa = re.sub(r"^```.*?^```$", "", texto, flags=re.M | re.S)
+    nombrados = set(re.findall(r"`([^`\n]+)`", prosa))
+    fallos += [f"{archivo.name} does not name the case {c.nombre}, "
+               f"{'a choice' if c.eleccion else 'tagged ' + ', '.join(c.etiquetas)}"
+               for c in casos if (c.eleccion or c.etiquetas) and c.nombre not in nombrados]
+    return fallos
+
+
 def main():
     corte = sys.argv.index("--")
     documentos = sys.argv[1:corte]
@@ -94,7 +162,8 @@ def main():
     fallos = 0
     for documento in documentos:
         texto = pathlib.Path(documento).read_text(encoding="utf-8")
-        for f in alumno(documento, texto, comprobar):
+        for f in alumno(documento, texto, comprobar) + casos_propios(documento, texto, rutas,
+                                                                      comprobar):
             print("FAIL:", f)
             fallos += 1
         bloques = re.findall(r"^```text\n(.*?)^```$", texto, re.M | re.S)
@@ -112,6 +181,10 @@ def main():
                 print(f"FAIL: {documento}, {programa}: the program wrote (status {r.returncode})\n"
                       f"{salida!r}\nthe session, less the terminal's echo, shows\n{esperado!r}")
                 fallos += 1
+    for programa in sorted(RESPUESTAS):
+        for f in enunciado(programa, rutas[programa], env):
+            print("FAIL:", f)
+            fallos += 1
     return 1 if fallos else 0
 
 

@@ -191,12 +191,13 @@ def senal(programas, orden, _):
         comprobar_resto(p.esperar("[resto "))
 
 
-# The login table's throwaway account: ejemplo1 / patata, 1000 iterations.
+# The login table's throwaway account, at 1000 iterations.
 CUENTA_RAPIDA = tabla_login.CUENTA
 # Each program with what is typed before the hidden answers, and those answers.
 DETENIBLES = {
     "login": ([("[+] Ingrese su nombre de usuario: ", "ejemplo1")],
-              [("[+] Ingrese su contraseña: ", "patata")], "[*] Bienvenido, ejemplo1."),
+              [("[+] Ingrese su contraseña: ", tabla_login.PRUEBA["clave"])],
+              "[*] Bienvenido, ejemplo1."),
     "login_clave": ([("[+] Nombre de usuario: ", "alumno7")],
                     [("[+] Contraseña: ", "tortilla"), ("[+] Repite la contraseña: ", "tortilla")],
                     "usuario = alumno7"),

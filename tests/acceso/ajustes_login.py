@@ -16,6 +16,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from ejecucion import TOPE  # noqa: E402
 import login as tabla_login  # noqa: E402  (the login table's throwaway account)
 
+TECLEADO = f"ejemplo1 {tabla_login.PRUEBA['clave']}\n".encode()
+
 NADIE = 65534
 BIENVENIDA = b"[*] Bienvenido, ejemplo1.\n"
 
@@ -88,7 +90,7 @@ def casos(raiz):
 def correr(login, ruta, cwd):
     env = dict(os.environb)
     env[b"LOGIN_CONFIG"] = bytes(ruta)
-    return subprocess.run([login], input=b"ejemplo1 patata\n", capture_output=True, env=env,
+    return subprocess.run([login], input=TECLEADO, capture_output=True, env=env,
                           cwd=cwd, timeout=TOPE)
 
 

@@ -18,9 +18,11 @@ from ejecucion import TOPE  # noqa: E402
 import login as tabla_login  # noqa: E402  (the login table's throwaway account)
 
 NADIE = 65534
-# patata, 1000 iterations; the account beside the program is ejemplo1, the caller's own is
-# intruso1.
+# The login table's password at 1000 iterations; the account beside the program is ejemplo1,
+# the caller's own is intruso1.
 CLAVE = tabla_login.CLAVE
+INTRUSO = f"intruso1 {tabla_login.PRUEBA['clave']}\n"
+EJEMPLO = f"ejemplo1 {tabla_login.PRUEBA['clave']}\n"
 BIENVENIDA = "[*] Bienvenido, {}.\n"
 
 
@@ -55,11 +57,11 @@ def main(login):
 
         casos = [
             # name, copy, LOGIN_CONFIG, typed, status, what the output must hold, must not hold
-            ("setuid ignores the caller's settings", "con_setuid", suya, "intruso1 patata\n", 1,
+            ("setuid ignores the caller's settings", "con_setuid", suya, INTRUSO, 1,
              "[!] ERROR: Ha sobrepasado", BIENVENIDA.format("intruso1")),
             ("setuid reads only the settings beside it", "con_setuid", "/etc/shadow",
-             "ejemplo1 patata\n", 0, BIENVENIDA.format("ejemplo1"), "shadow"),
-            ("a plain copy takes the caller's settings", "sin_setuid", suya, "intruso1 patata\n",
+             EJEMPLO, 0, BIENVENIDA.format("ejemplo1"), "shadow"),
+            ("a plain copy takes the caller's settings", "sin_setuid", suya, INTRUSO,
              0, BIENVENIDA.format("intruso1"), "ERROR"),
             ("a file the caller may not read", "sin_setuid", secreta, "", 2,
              f'[!] ERROR: Configuración "{secreta}": no hay permiso para leer el archivo.\n', None),

@@ -27,13 +27,14 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from ejecucion import PLAZO  # noqa: E402
 import login as tabla_login  # noqa: E402  (the login table's throwaway account)
 
-# ejemplo1 / patata, 1000 iterations.
+# The table's account, at 1000 iterations.
 CUENTA = tabla_login.CUENTA.encode()
+PALABRA = tabla_login.PRUEBA["clave"].encode()
 # Ten million iterations, the most login takes: seconds of hashing to type ahead during.
 SAL_LENTA = bytes(range(32, 48))
 CUENTA_LENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=10000000$"
                 + base64.b64encode(SAL_LENTA).rstrip(b"=") + b"$"
-                + base64.b64encode(hashlib.pbkdf2_hmac("sha256", b"patata", SAL_LENTA,
+                + base64.b64encode(hashlib.pbkdf2_hmac("sha256", PALABRA, SAL_LENTA,
                                                        10_000_000)).rstrip(b"=") + b"\n")
 SAL = base64.b64decode("EBESExQVFhcYGRobHB0eHw==")
 USUARIO = "[+] Ingrese su nombre de usuario: ".encode()
@@ -143,11 +144,11 @@ def login_dos_intentos(login, env):
     comprobar(s.modo() == s.antes, "the mode is not restored between attempts")
     s.escribir(b"ejemplo1\n")
     s.esperar(CLAVE, 2)
-    s.escribir(b"patata\n")
+    s.escribir(PALABRA + b"\n")
     estado, dejado = s.terminar()
     comprobar(os.waitstatus_to_exitcode(estado) == 0, f"login ended with {estado}")
     comprobar(dejado == s.antes, "login left the terminal changed")
-    comprobar(b"lechuga" not in s.visto and b"patata" not in s.visto,
+    comprobar(b"lechuga" not in s.visto and PALABRA not in s.visto,
               f"a password was echoed: {s.visto!r}")
     comprobar(s.visto.count(b"ejemplo1\r\n") == 2, "the user name was not echoed")
     comprobar(CLAVE + b"\r\n\r\n[!] ERROR" in s.visto and
@@ -182,10 +183,10 @@ def adelantado_durante_el_hash(login, env):
     while s.tiempo_de_cpu() < antes + 10 and time.monotonic() < limite:
         s.leer(0.01)
     comprobar(b"ERROR" not in s.visto, "the hash ended before anything was typed ahead")
-    s.escribir(b"ejemplo1\npatata\n")
+    s.escribir(b"ejemplo1\n" + PALABRA + b"\n")
     estado, _ = s.terminar()
     comprobar(os.waitstatus_to_exitcode(estado) == 0, f"login ended with {estado}")
-    comprobar(b"patata" not in s.visto and b"lechuga" not in s.visto,
+    comprobar(PALABRA not in s.visto and b"lechuga" not in s.visto,
               f"what was typed ahead was echoed: {s.visto!r}")
 
 

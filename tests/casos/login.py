@@ -12,13 +12,14 @@ RESUMEN = "tres intentos para dar el usuario y la contraseña de una cuenta"
 # The dialogue cases name the account by placeholders, so a learner's program can be checked
 # against its own account; ours is this one, in the settings file of each case.
 U, C = "{usuario}", "{clave}"
-PRUEBA = {"usuario": "ejemplo1", "clave": "patata"}
+PRUEBA = {"usuario": "ejemplo1", "clave": "tortilla"}
 AJUSTES = "cómo se configura la cuenta, y qué pasa cuando falta o no vale"
 NULO = "si un byte nulo tecleado forma parte de la palabra"
 
-# ejemplo1 / patata, 1000 iterations, salt 10 11 ... 1f.
+# ejemplo1 / tortilla, the account of the example settings, at 1000 iterations, salt 10 11
+# ... 1f.
 SAL = "EBESExQVFhcYGRobHB0eHw"
-HASH = "gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv894"
+HASH = "+V5C8nZrrCledyRCNeMXQ/qNDE3x9rFtLX3elg27Cs4"
 CLAVE = f"$pbkdf2-sha256$i=1000${SAL}${HASH}"
 CUENTA = f"usuario = ejemplo1\nclave = {CLAVE}\n"
 
@@ -50,7 +51,7 @@ def con(nombre, entrada, salida, estado=0, ajustes=CUENTA, **opciones):
 def error(nombre, ajustes, problema, ruta="login.conf", **opciones):
     """A settings file login cannot use: one line naming it and the problem, status 2."""
     archivos = {} if ajustes is None else {"login.conf": ajustes}
-    return Caso(nombre, "ejemplo1\npatata\n",
+    return Caso(nombre, "ejemplo1\ntortilla\n",
                 f'[!] ERROR: Configuración "{ruta}": {problema}.\n', 2,
                 archivos=archivos, entorno={"LOGIN_CONFIG": "login.conf"}, eleccion=AJUSTES,
                 **opciones)
@@ -63,11 +64,11 @@ def linux(nombre, ajustes, problema, ruta="login.conf", **opciones):
 
 CASOS = [
     con("correcto_al_primero", f"{U}\n{C}\n", entra(U)),
-    con("tres_fallos", f"{U}\nlechuga\notro\n{C}\n{U}\nPATATA\n", RECHAZADO, 1),
+    con("tres_fallos", f"{U}\nlechuga\notro\n{C}\n{U}\nTORTILLA\n", RECHAZADO, 1),
     con("correcto_al_tercero", f"a\nb\n{U}\nlechuga\n{U}\n{C}\n", entra(U, 2)),
     con("usuario_recortado_o_alargado", f"ejemplo\n{C}\n{U}2\n{C}\nEjemplo1\n{C}\n",
         RECHAZADO, 1),
-    con("clave_recortada_o_alargada", f"{U}\npatat\n{U}\n{C}s\n{U}\n{C}1\n", RECHAZADO, 1),
+    con("clave_recortada_o_alargada", f"{U}\ntortill\n{U}\n{C}s\n{U}\n{C}1\n", RECHAZADO, 1),
     # The second word on the line answers the password prompt without a wait.
     con("usuario_y_clave_en_una_linea", f"{U} {C}\n", entra(U)),
     con("palabras_de_sobra_al_siguiente_intento", f"mal uno {U} {C}\n", entra(U, 1)),
@@ -79,22 +80,22 @@ CASOS = [
     # A typed word is every byte read for it, a NUL byte included.
     con("byte_nulo_en_la_palabra", f"{U}\0resto {C}\n{U} {C}\0x\n{U} {C}\n", entra(U, 2),
         eleccion=NULO),
-    # HMAC pads a short key with zeros, so these hash as "patata" does; no account holds a NUL.
+    # HMAC pads a short key with zeros, so these hash as "tortilla" does; no account holds a NUL.
     con("clave_seguida_de_nulos",
-        f"{U} {C}\0\n{U} {C}\0\0\0\n{U} {C}" + "\0" * 58 + "\n", RECHAZADO, 1, eleccion=NULO),
+        f"{U} {C}\0\n{U} {C}\0\0\0\n{U} {C}" + "\0" * 56 + "\n", RECHAZADO, 1, eleccion=NULO),
     # Cut to 99 bytes, the rest dropped: the next word read is the password. A word that fills
     # the buffer never matches, whatever the account.
-    con("palabra_larga_cortada", "ejemplo1" + "x" * 150 + " patata\nejemplo1 patata\n",
+    con("palabra_larga_cortada", "ejemplo1" + "x" * 150 + " tortilla\nejemplo1 tortilla\n",
         entra("ejemplo1", 1), eleccion=CAPACIDAD),
-    con("ajustes_con_comentarios_blancos_crlf_y_bom", "ejemplo1\npatata\n", entra("ejemplo1"),
+    con("ajustes_con_comentarios_blancos_crlf_y_bom", "ejemplo1\ntortilla\n", entra("ejemplo1"),
         eleccion=AJUSTES,
         ajustes="\ufeff# cuenta de prueba\r\n\r\n  clave\t=  " + CLAVE + "  \r\n"
                 "   # otra nota\r\nusuario=ejemplo1\r\n"),
     # Another salt length, one iteration and a name that is not ASCII.
-    con("cuenta_no_ascii_con_sal_larga", "señor01 patata\n", entra("señor01"), eleccion=AJUSTES,
+    con("cuenta_no_ascii_con_sal_larga", "señor01 tortilla\n", entra("señor01"), eleccion=AJUSTES,
         ajustes="usuario = señor01\nclave = $pbkdf2-sha256$i=1$"
                 "QEFCQ0RFRkdISUpLTE1OT1BRUlNUVVZXWFlaW1xdXl8$"
-                "zPi6jMj12Ib1dh2BQmPW0fRFqtrRvyInMmEr9KEz1G4\n"),
+                "iIJ1GAg2vtDqyYcgwA4bDKXjOXMXKBBqMYhwudT5hVo\n"),
 
     # The example shipped in acceso/, at the full iteration count.
     con("archivo_de_ejemplo", "ejemplo1\ntortilla\n", entra("ejemplo1"), lento=True,
@@ -118,7 +119,7 @@ CASOS = [
             "línea 1: el usuario tiene caracteres de control o invisibles")
       for que, c in [("c1", "\u009b"), ("bidi", "\u202e"), ("aislante", "\u2066"),
                      ("separador", "\u2028"), ("ancho_cero", "\u200b")]],
-    error("clave_en_claro", "usuario = ejemplo1\nclave = patata\n",
+    error("clave_en_claro", "usuario = ejemplo1\nclave = tortilla\n",
           "línea 2: la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH"),
     error("otro_algoritmo", f"usuario = ejemplo1\nclave = $pbkdf2-sha512$i=1000${SAL}${HASH}\n",
           "línea 2: la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH"),
@@ -130,11 +131,11 @@ CASOS = [
           "línea 2: el número de iteraciones de la clave es 0"),
     error("sal_corta",
           "usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000$AAECAwQFBgcICQoLDA0O$"
-          "p4vcNrgQ9Bf8qfscdS0NFDI48e9P/KAQFGef1nfMpeU\n",
+          "rODcajiv2cV0tK9vNdk8jBlN8isnUmgO1B8Jy5vwbkI\n",
           "línea 2: la sal de la clave tiene menos de 16 bytes"),
     error("hash_corto",
           f"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=1000${SAL}$"
-          "gqOeqjVcZSgfEStxkRFBMvrV+ksituTmxdziuGOv8w\n",
+          "+V5C8nZrrCledyRCNeMXQ/qNDE3x9rFtLX3elg27Cg\n",
           "línea 2: el hash de la clave no tiene 32 bytes"),
     error("base64_con_relleno", f"usuario = ejemplo1\nclave = {CLAVE}=\n",
           "línea 2: la sal o el hash de la clave no están en base64 sin relleno"),
@@ -158,7 +159,7 @@ CASOS = [
     linux("carpeta_que_otros_escriben", CUENTA,
           "otros usuarios pueden modificar la carpeta del archivo", permisos={".": 0o777}),
     # In a sticky folder, such as /tmp, only the owner may replace the file.
-    Caso("carpeta_con_sticky", "ejemplo1\npatata\n", entra("ejemplo1"),
+    Caso("carpeta_con_sticky", "ejemplo1\ntortilla\n", entra("ejemplo1"),
          archivos={"login.conf": CUENTA}, entorno={"LOGIN_CONFIG": "login.conf"},
          permisos={".": 0o1777, "login.conf": 0o600}, solo="linux", eleccion=AJUSTES,
          oculta=CONTRASENA),
