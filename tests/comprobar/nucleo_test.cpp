@@ -14,7 +14,7 @@
 namespace comprobar {
 namespace {
 
-using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 
 Caso caso(std::string entrada, std::string salida) {
     Caso c;
@@ -44,12 +44,12 @@ TEST(Juicio, CadaFaltaEnSuOrdenYEnPalabras) {
     const Juicio j = juzgar(e, 0, r, false);
     EXPECT_EQ(j.faltas, (std::vector<Falta>{Falta::salida, Falta::senal, Falta::salidaError,
                                             Falta::pregunta}));
-    EXPECT_EQ(enPalabras(j, r, 0, 5000ms, Falta::salida),
+    EXPECT_EQ(enPalabras(j, r, 0, milliseconds{5000}, Falta::salida),
               "terminó por la señal SIGFPE (8): una división entera entre cero; escribió en la "
               "salida de error; esperó la línea 1 de la entrada sin haber mostrado antes su "
               "pregunta");
     r.fin = Resultado::Fin::tiempo;
-    EXPECT_EQ(enPalabras(juzgar(e, 0, r, false), r, 0, 2500ms).substr(0, 43),
+    EXPECT_EQ(enPalabras(juzgar(e, 0, r, false), r, 0, milliseconds{2500}).substr(0, 43),
               "la salida es distinta; no terminó en 2,5 s");
 }
 
@@ -128,11 +128,12 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     const Juicio paso;
     Juicio falla;
     falla.faltas = {Falta::salida, Falta::senal};
-    (void)anotar(normal, t, Peso::cuenta, paso, bien, 1s, false, n);
-    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, 1s, true, n),
+    (void)anotar(normal, t, Peso::cuenta, paso, bien, milliseconds{1000}, false, n);
+    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
-    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, 1s, true, n).substr(0, 10), "[de C] uno");
+    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).substr(0, 10),
+              "[de C] uno");
     EXPECT_EQ(n.fallos(), 1U);
     EXPECT_EQ(resumen(n, Sistema::linux),
               "1 de 1 caso igual; 1 depende de una elección y no cuenta, pero 1 terminó mal; 1 "
@@ -146,7 +147,7 @@ TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
     };
     const auto o = leer({"--tiempo", "2,5", "--lenguaje", "otro", "multiplo", "./a.out", "x"});
     ASSERT_TRUE(std::holds_alternative<Opciones>(o));
-    EXPECT_EQ(std::get<Opciones>(o).tiempo, 2500ms);
+    EXPECT_EQ(std::get<Opciones>(o).tiempo, milliseconds{2500});
     EXPECT_FALSE(std::get<Opciones>(o).enC);
     EXPECT_EQ(std::get<Opciones>(o).orden, (std::vector<std::string>{"./a.out", "x"}));
     const std::vector<std::pair<std::vector<std::string>, std::string>> errores = {
