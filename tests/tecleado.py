@@ -286,12 +286,14 @@ def historial(programas, orden, windows):
             comprobar("lechuga" not in pantalla, f"the history holds the password:\n{pantalla}")
             p.teclear("\n")
             p.esperar_pregunta(clave)
-            p.teclear("patatx")
+            # The account's password with its last letter mistyped, then mended.
+            buena = tabla_login.PRUEBA["clave"]
+            p.teclear(buena[:-1] + "x")
             p.pulsar("BSpace")
-            p.teclear("a\n")
+            p.teclear(buena[-1] + "\n")
             comprobar(p.fin() == 0, f"login refused the edited password:\n{p.ver()}")
             pantalla = p.ver()
-            comprobar("[*] Bienvenido, ejemplo1." in pantalla and "patat" not in pantalla,
+            comprobar("[*] Bienvenido, ejemplo1." in pantalla and buena[:-1] not in pantalla,
                       f"the edited password:\n{pantalla}")
         # The shell of the pane outlives the Ctrl-C that reaches it through the terminal.
         with Pantalla(orden(programas["login"]), "trap true INT; " + GUION, env) as p:
