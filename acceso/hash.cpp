@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base64.h"
 
@@ -23,24 +26,32 @@ bool cortar(std::string_view& resto, std::string_view& parte) {
     return true;
 }
 
-}  // namespace
-
-Leido<HashClave> leerHash(std::string_view texto) {
-    Leido<HashClave> r;
-    constexpr std::string_view kNoEs =
-        "la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH";
-    if (!texto.starts_with(kPrefijo)) {
-        r.problema = kNoEs;
-        return r;
-    }
-    std::string_view resto = texto.substr(kPrefijo.size());
-    std::string_view cuenta;
+// The three fields of a stored hash, still as text.
+struct Campos {
+    std::string_view iteraciones;
     std::string_view sal;
-    if (!cortar(resto, cuenta) || !cortar(resto, sal) ||
-        resto.find('$') != std::string_view::npos) {
-        r.problema = kNoEs;
-        return r;
+    std::string_view hash;
+};
+
+// The fields of "$pbkdf2-sha256$i=ITERACIONES$SAL$HASH"; none when `texto` is not of that form.
+std::optional<Campos> separar(std::string_view texto) {
+    if (!texto.starts_with(kPrefijo)) {
+        return std::nullopt;
     }
+    Campos campos;
+    std::string_view resto = texto.substr(kPrefijo.size());
+    if (!cortar(resto, campos.iteraciones) || !cortar(resto, campos.sal) ||
+        resto.find('$') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    campos.hash = resto;
+    return campos;
+}
+
+// The iteration count of `cuenta`: decimal, without sign or leading zero, from 1 to
+// kIteracionesMaximas.
+Leido<std::uint32_t> leerIteraciones(std::string_view cuenta) {
+    Leido<std::uint32_t> r;
     const bool decimal =
         !cuenta.empty() && (cuenta.size() == 1 || cuenta[0] != '0') &&
         std::all_of(cuenta.begin(), cuenta.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -60,23 +71,53 @@ Leido<HashClave> leerHash(std::string_view texto) {
         r.problema = "el número de iteraciones de la clave es 0";
         return r;
     }
-    const auto bytesSal = decodificarBase64(sal);
-    const auto bytesHash = decodificarBase64(resto);
-    if (!bytesSal || !bytesHash) {
-        r.problema = "la sal o el hash de la clave no están en base64 sin relleno";
-        return r;
+    r.valor = static_cast<std::uint32_t>(iteraciones);
+    return r;
+}
+
+using Bytes = std::optional<std::vector<unsigned char>>;
+
+// What is wrong with the decoded salt and hash; empty when both will do.
+std::string problemaDeBytes(const Bytes& sal, const Bytes& hash) {
+    if (!sal || !hash) {
+        return "la sal o el hash de la clave no están en base64 sin relleno";
     }
-    if (bytesSal->size() < kSalMinima) {
-        r.problema = "la sal de la clave tiene menos de " + std::to_string(kSalMinima) + " bytes";
-        return r;
+    if (sal->size() < kSalMinima) {
+        return "la sal de la clave tiene menos de " + std::to_string(kSalMinima) + " bytes";
     }
-    if (bytesHash->size() != kLargoHash) {
-        r.problema = "el hash de la clave no tiene " + std::to_string(kLargoHash) + " bytes";
-        return r;
+    if (hash->size() != kLargoHash) {
+        return "el hash de la clave no tiene " + std::to_string(kLargoHash) + " bytes";
     }
-    r.valor.iteraciones = static_cast<std::uint32_t>(iteraciones);
-    r.valor.sal = *bytesSal;
-    std::copy(bytesHash->begin(), bytesHash->end(), r.valor.hash.begin());
+    return {};
+}
+
+// No hash, for `problema`.
+Leido<HashClave> fallo(std::string problema) {
+    Leido<HashClave> r;
+    r.problema = std::move(problema);
+    return r;
+}
+
+}  // namespace
+
+Leido<HashClave> leerHash(std::string_view texto) {
+    const auto campos = separar(texto);
+    if (!campos) {
+        return fallo("la clave no es un hash $pbkdf2-sha256$i=ITERACIONES$SAL$HASH");
+    }
+    const auto iteraciones = leerIteraciones(campos->iteraciones);
+    if (!iteraciones.problema.empty()) {
+        return fallo(iteraciones.problema);
+    }
+    const auto sal = decodificarBase64(campos->sal);
+    const auto hash = decodificarBase64(campos->hash);
+    if (const auto problema = problemaDeBytes(sal, hash); !problema.empty()) {
+        return fallo(problema);
+    }
+    Leido<HashClave> r;
+    r.valor.iteraciones = iteraciones.valor;
+    r.valor.sal = *sal;
+    std::copy(hash->begin(), hash->end(), r.valor.hash.begin());
     return r;
 }
 

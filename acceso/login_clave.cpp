@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ajustes.h"
 #include "archivo.h"
@@ -125,10 +126,8 @@ int escribir(const std::string& ruta, std::string_view usuario, std::string_view
     return consola::terminar(0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const auto args = cimientos::argumentos(argc, argv);
+// The status to end with when the arguments leave nothing to ask: help, or a usage error.
+std::optional<int> atenderArgumentos(const std::vector<std::string>& args) {
     if (args.size() > 2) {
         return usoIncorrecto("Sobra el argumento " + entreComillas(args[2]));
     }
@@ -141,23 +140,25 @@ int main(int argc, char** argv) {
                              "; para un archivo de ese nombre, escribe ./" +
                              acceso::visible(args[1]));
     }
-    Linea usuario{};
-    Linea clave{};
-    Linea repetida{};
-    // Wiped however the program ends from here on.
-    const acceso::BorrarAlSalir borradoClave(clave);
-    const acceso::BorrarAlSalir borradoRepetida(repetida);
+    return std::nullopt;
+}
+
+// Asks for the user name into `usuario`; the status to end with when it is missing or refused.
+std::optional<int> pedirUsuario(Linea& buffer, std::string_view& usuario) {
     consola::escribirError("[+] Nombre de usuario: ");
-    std::string_view u;
-    const Respuesta leidoUsuario = leerRespuesta(usuario, false, u);
-    if (leidoUsuario == Respuesta::falta) {
+    if (leerRespuesta(buffer, false, usuario) == Respuesta::falta) {
         return fallar("Falta el nombre de usuario: la entrada se ha acabado");
     }
-    if (const auto problema = acceso::problemaDeUsuario(u); !problema.empty()) {
+    if (const auto problema = acceso::problemaDeUsuario(usuario); !problema.empty()) {
         return fallar("El usuario " + std::string(problema));
     }
-    std::string_view c;
-    std::string_view r;
+    return std::nullopt;
+}
+
+// Asks twice for the password into `clave`; the status to end with when either answer is
+// missing, the password is refused or the two differ.
+std::optional<int> pedirClave(Linea& buffer, Linea& bufferRepetida, std::string_view& clave) {
+    std::string_view repetida;
     Respuesta leidaClave = Respuesta::falta;
     Respuesta leidaRepetida = Respuesta::falta;
     {
@@ -165,34 +166,67 @@ int main(int argc, char** argv) {
         // and stays off until both answers are read, so nothing typed ahead is ever shown.
         const consola::SinEco sinEco;
         consola::escribirError("[+] Contraseña: ");
-        leidaClave = leerRespuesta(clave, true, c);
+        leidaClave = leerRespuesta(buffer, true, clave);
         if (leidaClave != Respuesta::falta) {
             consola::escribirError("[+] Repite la contraseña: ");
-            leidaRepetida = leerRespuesta(repetida, true, r);
+            leidaRepetida = leerRespuesta(bufferRepetida, true, repetida);
         }
     }
     if (leidaClave == Respuesta::falta) {
         return fallar("Falta la contraseña: la entrada se ha acabado");
     }
-    if (const auto problema = acceso::problemaDeClaveNueva(c); !problema.empty()) {
+    if (const auto problema = acceso::problemaDeClaveNueva(clave); !problema.empty()) {
         return fallar("La contraseña " + problema);
     }
     if (leidaRepetida == Respuesta::falta) {
         return fallar("Falta la contraseña repetida: la entrada se ha acabado");
     }
-    if (leidaRepetida != Respuesta::bien || c != r) {
+    if (leidaRepetida != Respuesta::bien || clave != repetida) {
         return fallar("Las dos contraseñas no coinciden");
     }
+    return std::nullopt;
+}
+
+// The hash of `clave` with a fresh salt; none when the system could not work it out.
+std::optional<acceso::HashClave> resumir(std::string_view clave) {
     acceso::HashClave hash;
     hash.iteraciones = acceso::kIteraciones;
     hash.sal.resize(acceso::kSalMinima);
     const bool calculado = acceso::bytesAlAzar(hash.sal) &&
-                           acceso::derivarClave(c, hash.sal, hash.iteraciones, hash.hash);
+                           acceso::derivarClave(clave, hash.sal, hash.iteraciones, hash.hash);
     acceso::borrarPila();
     if (!calculado) {
+        return std::nullopt;
+    }
+    return hash;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto args = cimientos::argumentos(argc, argv);
+    if (const auto estado = atenderArgumentos(args)) {
+        return *estado;
+    }
+    Linea usuario{};
+    Linea clave{};
+    Linea repetida{};
+    // Wiped however the program ends from here on.
+    const acceso::BorrarAlSalir borradoClave(clave);
+    const acceso::BorrarAlSalir borradoRepetida(repetida);
+    std::string_view u;
+    if (const auto estado = pedirUsuario(usuario, u)) {
+        return *estado;
+    }
+    std::string_view c;
+    if (const auto estado = pedirClave(clave, repetida, c)) {
+        return *estado;
+    }
+    const auto hash = resumir(c);
+    if (!hash) {
         return fallar("El sistema no ha podido calcular el resumen de la contraseña");
     }
-    const acceso::Ajustes cuenta{std::string(u), acceso::escribirHash(hash), hash};
+    const acceso::Ajustes cuenta{std::string(u), acceso::escribirHash(*hash), *hash};
     const std::string texto = acceso::textoDeAjustes(cuenta);
     // Read back as login reads it, so what is written is always accepted.
     if (const auto leidos = acceso::leerAjustes(texto);

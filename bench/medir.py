@@ -12,6 +12,7 @@ same small environment (see entorno_base), since the C library's start-up cost g
 """
 
 import argparse
+import json
 import os
 import pathlib
 import re
@@ -23,8 +24,6 @@ import tempfile
 import time
 
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(RAIZ / "tests"))
-from ejecucion import ENTORNO_WINE  # noqa: E402
 BASE = RAIZ / "bench" / "base"
 SALIDA = RAIZ / "build" / "bench"
 
@@ -64,6 +63,16 @@ def compilar_base(nombre):
     fuente = BASE / f"{FUENTE_BASE.get(nombre, nombre)}.c"
     subprocess.run(["gcc", "-O2", "-w", "-o", str(destino), str(fuente)], check=True)
     return destino
+
+
+def entorno_wine(arbol=RAIZ / "build" / "windows"):
+    """What keeps Wine quiet, as CMake gives it to the tests of the Windows build at `arbol`
+    (cmake/programas.cmake): read from that build's list of tests."""
+    r = subprocess.run(["ctest", "--test-dir", str(arbol), "--show-only=json-v1", "-R",
+                        "^windows/preparar_wine$"], capture_output=True, text=True, check=True)
+    propiedades = json.loads(r.stdout)["tests"][0]["properties"]
+    entorno = next(p["value"] for p in propiedades if p["name"] == "ENVIRONMENT")
+    return dict(v.split("=", 1) for v in entorno)
 
 
 def entorno_base():
@@ -169,7 +178,7 @@ def medir(nombre, veces):
             fila[f"{clave}_bytes"] = pathlib.Path(orden[0]).stat().st_size
         # Under Wine a terminal is not a console, so login's first prompt is not timed there.
         if windows is not None and shutil.which("wine") and pregunta is None:
-            wenv = dict(env, **ENTORNO_WINE)
+            wenv = dict(env, **entorno_wine())
             fila["win_ms"] = tiempo(["wine", str(windows)], entrada.replace(b"\n", b"\r\n"), wenv,
                                     max(3, veces // 5), pregunta)
             fila["win_bytes"] = windows.stat().st_size

@@ -17,6 +17,8 @@ import subprocess
 import sys
 import time
 
+from medir import entorno_wine
+
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
 
 
@@ -29,9 +31,7 @@ def main():
     windows = (arbol / "comprobar" / "comprobar.exe").is_file()
     sufijo = ".exe" if windows else ""
     antes = ["wine"] if windows else []
-    sys.path.insert(0, str(RAIZ / "tests"))
-    from ejecucion import entorno
-    env = entorno("wine") if windows else dict(os.environ)
+    env = dict(os.environ, **entorno_wine(arbol)) if windows else dict(os.environ)
     comprobar = arbol / "comprobar" / f"comprobar{sufijo}"
     if windows:
         subprocess.run(antes + [comprobar, "--lista"], stdout=subprocess.DEVNULL, env=env)

@@ -9,8 +9,14 @@ requisito(python3 find_package Python3 COMPONENTS Interpreter)
 
 # Where the build puts comprobar's data files: as installed, share/ beside the programs' folder.
 set(CARPETA_CASOS "${PROJECT_BINARY_DIR}/share/consolas-es/casos")
+# Given to the tests from here alone (the Python runners read them through tests/ejecucion.py).
 # What keeps Wine quiet: no debug output, and no offer to install Mono or Gecko in a new prefix.
 set(ENTORNO_WINE "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+# The seconds every run of a program gets. A run takes a fraction of a second; the slowest
+# honest ones (a 10 MB input or a full-strength hash under the sanitizers, Wine starting, on a
+# two-core machine running the whole suite) take about ten. The runners report a run that ends
+# later with its time, and stop one still going at three times this, as hung.
+set(PLAZO 60)
 set(HOSTIL "${PROJECT_SOURCE_DIR}/tests/hostil.py")
 set(SALIDA_PERDIDA "${PROJECT_SOURCE_DIR}/tests/salida_perdida.py")
 
@@ -44,16 +50,24 @@ function(ejecutable_instalado nombre)
     set_property(GLOBAL APPEND PROPERTY EJECUTABLES ${nombre})
 endfunction()
 
-# prueba_python(<nombre> <guion> <argumentos>...): a test run by one of the Python runners,
-# told how this build's programs run (--emulador: Wine for Windows, else nothing) and, under
-# Wine, run only once the Wine prefix is ready.
-function(prueba_python nombre guion)
-    add_test(NAME ${nombre}
-             COMMAND ${Python3_EXECUTABLE} "${guion}" --emulador "${CMAKE_CROSSCOMPILING_EMULATOR}"
-                     ${ARGN})
+# guion_python(<nombre> <guion> <argumentos>...): a test run by one of the Python runners, given
+# PLAZO and, for the Windows build, ENTORNO_WINE (blank-separated) in its environment, and under
+# Wine run only once the Wine prefix is ready.
+function(guion_python nombre guion)
+    add_test(NAME ${nombre} COMMAND ${Python3_EXECUTABLE} "${guion}" ${ARGN})
+    set(entorno PLAZO=${PLAZO})
     if(CMAKE_CROSSCOMPILING)
+        list(JOIN ENTORNO_WINE " " wine)
+        list(APPEND entorno "ENTORNO_WINE=${wine}")
         set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine)
     endif()
+    set_tests_properties(${nombre} PROPERTIES ENVIRONMENT "${entorno}")
+endfunction()
+
+# prueba_python(<nombre> <guion> <argumentos>...): the same, its runner told how this build's
+# programs run (--emulador: Wine for Windows, else nothing).
+function(prueba_python nombre guion)
+    guion_python(${nombre} "${guion}" "--emulador=${CMAKE_CROSSCOMPILING_EMULATOR}" ${ARGN})
 endfunction()
 
 # registrar_transcripciones(<programa>): the program's table, every case of it, run through
@@ -63,7 +77,8 @@ function(registrar_transcripciones objetivo)
     set(nombre ${SISTEMA}/${carpeta}/${objetivo})
     # The limit per case is the test runners' own: a loaded two-core machine, the sanitizers.
     add_test(NAME ${nombre}
-             COMMAND comprobar --estricto --todo --tiempo 60 ${objetivo} $<TARGET_FILE:${objetivo}>)
+             COMMAND comprobar --estricto --todo --tiempo ${PLAZO} ${objetivo}
+                     $<TARGET_FILE:${objetivo}>)
     if(CMAKE_CROSSCOMPILING)
         set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${ENTORNO_WINE}")
     endif()
@@ -76,8 +91,8 @@ function(registrar_robustez objetivo)
     prueba_python(${SISTEMA}/salida_perdida/${objetivo} "${SALIDA_PERDIDA}"
                   $<TARGET_FILE:${objetivo}> "${archivo}")
     if(SANEADO)
-        add_test(NAME ${SISTEMA}/hostil/${objetivo}
-                 COMMAND ${Python3_EXECUTABLE} "${HOSTIL}" $<TARGET_FILE:${objetivo}> "${archivo}")
+        guion_python(${SISTEMA}/hostil/${objetivo} "${HOSTIL}" $<TARGET_FILE:${objetivo}>
+                     "${archivo}")
         # Thousands of runs under the sanitizers: minutes on a loaded two-core machine.
         set_tests_properties(${SISTEMA}/hostil/${objetivo} PROPERTIES TIMEOUT 1200)
     endif()

@@ -19,7 +19,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from ejecucion import PLAZO, TOPE, correr, entorno
+from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, en_el_sistema,
+                       entorno)
 from pantalla import GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
@@ -142,8 +143,7 @@ def escenarios(windows):
 
 
 def texto(r, windows):
-    salida = (r.stdout + r.stderr).decode("utf-8")
-    return salida.replace("\r\n", "\n") if windows else salida
+    return como_en_linux((r.stdout + r.stderr).decode("utf-8"), windows)
 
 
 def juzgar(e, r, windows):
@@ -156,7 +156,7 @@ def juzgar(e, r, windows):
     if e.linea not in lineas:
         fallos.append(f"no line {e.linea!r}")
     elif e.antes is not None:
-        esperado = e.antes.replace("\n", "\r\n") if windows else e.antes
+        esperado = en_el_sistema(e.antes, windows)
         byte = len(esperado.encode("utf-8"))
         resto = lineas[lineas.index(e.linea) + 1:]
         primera = next((x for x in resto if "primera diferencia en el byte" in x), "")
@@ -174,8 +174,8 @@ def eco(comprobar, alumno, emulador, windows):
                         "estado": 0, "sin_preguntas": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
-        r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", "60", "eco",
-                                       alumno, "eco"],
+        r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", str(PLAZO),
+                                       "eco", alumno, "eco"],
                    emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
     return juzgar(Escenario("eco", [], 0, "[bien] seis_lineas"), r, windows)
 
@@ -228,28 +228,27 @@ def esperar_proceso(alumno):
         time.sleep(0.01)
 
 
-def interrumpido(comprobar, alumno, env, temporal):
+def interrumpido(c, comprobar, alumno, env, temporal):
     """Ctrl-C at the terminal comprobar runs on, and SIGTERM from another process, while a case
     runs a program that never ends: comprobar ends by that signal and leaves neither the program
     nor its case folder."""
-    fallos = []
-    orden = [comprobar, "--tiempo", "60", "multiplo", alumno, "bucle"]
+    orden = [comprobar, "--tiempo", str(PLAZO), "multiplo", alumno, "bucle"]
     # The shell outlives Ctrl-C, as an interactive one does, to tell how comprobar ended.
     with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
         p.esperar("multiplo: si el primero")
         esperar_proceso(alumno)
         p.pulsar("C-c")
         estado = p.fin()
-    if estado != 128 + signal.SIGINT:
-        fallos.append(f"Ctrl-C: comprobar ended with status {estado}")
-    fallos += [f"Ctrl-C: {x}" for x in sin_restos(alumno) + sin_carpetas(temporal)]
+    problemas = [f"comprobar ended with status {estado}"] if estado != 128 + signal.SIGINT else []
+    problemas += sin_restos(alumno) + sin_carpetas(temporal)
+    c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
     proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
     esperar_proceso(alumno)
     proceso.send_signal(signal.SIGTERM)
-    if proceso.wait(timeout=PLAZO) != -signal.SIGTERM:
-        fallos.append(f"SIGTERM: comprobar ended with status {proceso.returncode}")
-    fallos += [f"SIGTERM: {x}" for x in sin_restos(alumno) + sin_carpetas(temporal)]
-    return fallos
+    problemas = ([f"comprobar ended with status {proceso.returncode}"]
+                 if proceso.wait(timeout=PLAZO) != -signal.SIGTERM else [])
+    problemas += sin_restos(alumno) + sin_carpetas(temporal)
+    c.comprobar(not problemas, "SIGTERM: " + "; ".join(problemas))
 
 
 def main():
@@ -264,7 +263,7 @@ def main():
     windows = a.sistema == "windows"
     nombres = {"ALUMNO": a.alumno, "MEDIA": a.media, "MULTIPLO": a.multiplo,
                "ALUMNO_PY": str(AQUI / "comprobar" / "alumno.py")}
-    fallos = []
+    c = Comprobaciones()
     # On Linux the case folders go in a folder of the test's own, to see that none is left;
     # under Wine they are in its prefix, and TMPDIR holds Wine's own.
     temporal = tempfile.mkdtemp(prefix="comprobar-pruebas-")
@@ -286,21 +285,18 @@ def main():
                 if e.nombre in ("bucle", "escapa") and not windows:
                     problemas += sin_restos(a.alumno)
                 if problemas:
-                    fallos.append(f"{e.nombre}: " + "; ".join(problemas) + "\n" + texto(r, windows))
                     break
+            c.comprobar(not problemas, f"{e.nombre}: " + "; ".join(problemas) + "\n" +
+                        texto(r, windows))
         if not windows:
-            fallos += interrumpido(a.comprobar, a.alumno, env, temporal)
+            interrumpido(c, a.comprobar, a.alumno, env, temporal)
     finally:
         shutil.rmtree(temporal, ignore_errors=True)
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)
-    if problemas:
-        fallos.append("eco: " + "; ".join(problemas))
+    c.comprobar(not problemas, "eco: " + "; ".join(problemas))
     problemas, salida = nombres_raros(a.comprobar, a.alumno, a.emulador, windows)
-    if problemas:
-        fallos.append("nombres_raros: " + "; ".join(problemas) + "\n" + salida)
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    c.comprobar(not problemas, "nombres_raros: " + "; ".join(problemas) + "\n" + salida)
+    return c.informe()
 
 
 if __name__ == "__main__":

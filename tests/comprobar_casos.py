@@ -19,7 +19,7 @@ import tempfile
 import threading
 from dataclasses import dataclass, field
 
-from ejecucion import FALLOS_DE_WINE, TOPE, entorno
+from ejecucion import FALLOS_DE_WINE, TOPE, como_en_linux, entorno, informe
 
 # What the case file is called, and so the program comprobar is asked for.
 PROGRAMA = "prueba"
@@ -207,13 +207,13 @@ OBEDECIDOS = ({chr(c) for c in range(0x20)} - {"\n"}) | {chr(0x7F)} | \
                       (0xFEFF, 0xFEFF), (0xE0000, 0xE007F)) for c in range(r[0], r[1] + 1)}
 
 
-def a_la_vista(salida):
+def a_la_vista(salida, windows):
     """What in comprobar's output a terminal would not just show."""
     try:
         texto = salida.decode("utf-8")
     except UnicodeDecodeError as e:
         return [f"not UTF-8 at byte {e.start}"]
-    raros = sorted({c for c in texto.replace("\r\n", "\n") if c in OBEDECIDOS})
+    raros = sorted({c for c in como_en_linux(texto, windows) if c in OBEDECIDOS})
     return [f"raw {[hex(ord(c)) for c in raros]} in the output"] if raros else []
 
 
@@ -287,11 +287,11 @@ def probar(e, a, windows):
         fallos = []
         if estado != e.estado:
             fallos.append(f"exit status {estado}, expected {e.estado}")
-        texto = salida.decode("utf-8", "replace").replace("\r\n", "\n")
+        texto = como_en_linux(salida.decode("utf-8", "replace"), windows)
         fin = "\\r\\n" if windows else "\\n"
         fallos += [f"no {x!r} in the output" for x in e.lineas
                    if x.replace("/FUERA", str(fuera)).replace("⏎", fin) not in texto]
-        fallos += a_la_vista(salida)
+        fallos += a_la_vista(salida, windows)
         if e.memoria is not None and memoria > e.memoria:
             fallos.append(f"took {memoria} MiB, more than {e.memoria}")
         fallos += afuera(temporal, fuera)
@@ -308,13 +308,10 @@ def main():
     p.add_argument("ayudante")
     a = p.parse_args()
     windows = a.sistema == "windows"
-    fallos = []
-    for e in NOMBRES + VALORES + ARCHIVOS + TEXTOS + BIEN:
-        if e.solo in (None, a.sistema):
-            fallos += probar(e, a, windows)
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    hostiles = [e for e in NOMBRES + VALORES + ARCHIVOS + TEXTOS + BIEN
+                if e.solo in (None, a.sistema)]
+    fallos = [f for e in hostiles for f in probar(e, a, windows)]
+    return informe(fallos, len(hostiles))
 
 
 if __name__ == "__main__":

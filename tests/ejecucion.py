@@ -1,4 +1,6 @@
-"""What the robustness runners share: a program's case table and running it as a case would.
+"""What the test runners share: the limits and the environment CMake gives every test, a
+program's case table and running it as a case would, the line ends a program writes on each
+system, and the closing report.
 
 A table may define ESTADOS, the set of exit statuses its program documents; without it they
 are 0 and the statuses its cases end with.
@@ -11,19 +13,38 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 AQUI = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(AQUI / "casos"))
+CASOS = AQUI / "casos"
+# The tables import caso.py, beside them.
+sys.path.insert(0, str(CASOS))
 
 from caso import Caso, a_bytes, rellenar  # noqa: E402
 
 
+def de_cmake(nombre):
+    """The value CMake gives every test in the environment variable `nombre`
+    (cmake/programas.cmake); a runner started by hand must be given it too."""
+    valor = os.environ.get(nombre)
+    if valor is None:
+        sys.exit(f"{nombre} is not set: CMake gives it to every test (cmake/programas.cmake); "
+                 f"run the test with ctest, or set {nombre} as CMake does")
+    return valor
+
+
+def tabla(programa):
+    """What tests/casos/<programa>.py defines, by name: its CASOS and what it keeps beside them
+    (the login table's throwaway account, for one)."""
+    return types.SimpleNamespace(**runpy.run_path(str(CASOS / f"{programa}.py")))
+
+
 def cargar(tabla, sistema="linux"):
-    """The cases of `tabla` for `sistema` and the allowed exit statuses; no cases and {0} when
-    there is no table."""
+    """The cases of the table at the path `tabla` for `sistema` and the allowed exit statuses;
+    no cases and {0} when there is no table."""
     if not tabla or not os.path.exists(tabla):
         return [], {0}
-    datos = runpy.run_path(tabla)
+    datos = runpy.run_path(str(tabla))
     casos = [c for c in datos["CASOS"] if c.solo in (None, sistema)]
     estados = set(datos.get("ESTADOS", {0} | {c.estado for c in casos}))
     ajenos = [c.nombre for c in casos if c.estado not in estados]
@@ -32,11 +53,27 @@ def cargar(tabla, sistema="linux"):
     return casos, estados
 
 
+def _cambiar(texto, de, a):
+    if isinstance(texto, bytes):
+        de, a = de.encode(), a.encode()
+    return texto.replace(de, a)
+
+
+def en_el_sistema(texto, windows):
+    """`texto` (bytes or str, written with LF) as lines are typed and written on the system:
+    each line end CR LF on Windows."""
+    return _cambiar(texto, "\n", "\r\n") if windows else texto
+
+
+def como_en_linux(texto, windows):
+    """`texto` (bytes or str) as a program wrote it on the system, with the line ends of Linux:
+    each CR LF taken back to LF on Windows."""
+    return _cambiar(texto, "\r\n", "\n") if windows else texto
+
+
 def entrada_de(caso, windows):
-    """The bytes typed for `caso` on the system that runs the program: CR LF line ends on
-    Windows."""
-    entrada = rellenar(caso, caso.entrada)
-    return entrada.replace(b"\n", b"\r\n") if windows else entrada
+    """The bytes typed for `caso` on the system that runs the program."""
+    return en_el_sistema(rellenar(caso, caso.entrada), windows)
 
 
 def ajustes(casos):
@@ -60,7 +97,10 @@ FALLOS_DE_WINE = {127: b"Inconsistency detected by ld.so",
 
 
 def correr(orden, emulador="", **opciones):
-    """subprocess.run, run again (at most twice more) when Wine itself failed the run."""
+    """subprocess.run(orden, **opciones) of any command, run again (at most twice more) when
+    Wine itself failed the run: the caller chooses the folder, environment, streams and limit.
+    For a program run as one of its cases, in a folder of its own with the case's files, see
+    ejecutar."""
     for _ in range(3):
         r = subprocess.run(orden, **opciones)
         senal = FALLOS_DE_WINE.get(r.returncode)
@@ -69,24 +109,20 @@ def correr(orden, emulador="", **opciones):
     return r
 
 
-# What keeps Wine quiet: no debug output, and no offer to install Mono or Gecko in a new prefix.
-ENTORNO_WINE = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
-
-
 def entorno(emulador=""):
-    """This process's environment, with Wine kept quiet when a Windows program is run."""
+    """This process's environment, with Wine kept quiet when a Windows program is run: the
+    variables CMake gives the Windows build's tests in ENTORNO_WINE, blank-separated."""
     env = dict(os.environ)
     if emulador:
-        for clave, valor in ENTORNO_WINE.items():
+        for variable in de_cmake("ENTORNO_WINE").split():
+            clave, valor = variable.split("=", 1)
             env.setdefault(clave, valor)
     return env
 
 
-# Every run of a program gets PLAZO seconds. A run takes a fraction of a second; the slowest
-# honest ones (a 10 MB input or a full-strength hash under the sanitizers, Wine starting, on a
-# two-core machine running the whole suite) take about ten. A run that ends past PLAZO is
+# Every run of a program gets PLAZO seconds (see cmake/programas.cmake): one that ends later is
 # reported with its time, as a slow machine; one still going at TOPE is stopped, as hung.
-PLAZO = 60
+PLAZO = int(de_cmake("PLAZO"))
 TOPE = 3 * PLAZO
 
 
@@ -121,10 +157,11 @@ def demora(r):
 
 
 def ejecutar(programa, ajuste, entrada, stdout=subprocess.PIPE, emulador=""):
-    """Runs `programa` (under `emulador`, when given) in a fresh folder with the files and
-    environment of the case `ajuste`, `entrada` on standard input. Returns the CompletedProcess
-    with the seconds it took in `duracion`, or None when still running at TOPE (it is then
-    killed)."""
+    """Runs `programa` (under `emulador`, when given) as one of its cases runs: in a fresh
+    folder with the files and environment of the case `ajuste`, `entrada` on standard input,
+    standard error captured, within TOPE. Returns the CompletedProcess with the seconds it took
+    in `duracion`, or None when still running at TOPE (it is then killed); demora says whether
+    it took too long. Built on correr, which runs any command as it is told."""
     env = entorno(emulador)
     with tempfile.TemporaryDirectory() as carpeta:
         for nombre, contenido in ajuste.archivos.items():
@@ -146,3 +183,37 @@ def ejecutar(programa, ajuste, entrada, stdout=subprocess.PIPE, emulador=""):
             return None
         r.duracion = time.monotonic() - inicio
         return r
+
+
+def informe(fallos, hechas, mostrar=None):
+    """Ends a runner: each failure (one of the `hechas` checks made, with what was wrong) as
+    "FAIL: ...", the first `mostrar` of them when given, then the closing line
+    "N passed, M failed". Returns the exit status: 1 when any check failed, else 0."""
+    for f in fallos[:mostrar]:
+        print("FAIL:", f)
+    if mostrar is not None and len(fallos) > mostrar:
+        print(f"... and {len(fallos) - mostrar} more failures")
+    print(f"{hechas - len(fallos)} passed, {len(fallos)} failed")
+    return 1 if fallos else 0
+
+
+class Comprobaciones:
+    """The checks of a runner that makes them one by one, counted for informe."""
+
+    def __init__(self):
+        self.hechas = 0
+        self.fallos = []
+
+    def comprobar(self, bien, que):
+        """One check: `que` says what is wrong when `bien` is false."""
+        self.hechas += 1
+        if not bien:
+            self.fallos.append(que)
+        return bien
+
+    def sin_fallos(self, problemas):
+        """One check, passed when `problemas` (what it found wrong) is empty."""
+        return self.comprobar(not problemas, "\n".join(problemas))
+
+    def informe(self):
+        return informe(self.fallos, self.hechas)

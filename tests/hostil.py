@@ -18,7 +18,7 @@ import concurrent.futures
 import random
 import sys
 
-from ejecucion import TOPE, ajustes, cargar, demora, ejecutar, entrada_de
+from ejecucion import TOPE, ajustes, cargar, demora, ejecutar, entrada_de, informe
 
 SEMILLA = 20261222
 HILOS = 4
@@ -109,11 +109,9 @@ def main(programa, tabla=None):
         resultados = list(grupo.map(lambda c: probar(programa, estados, c), corridas))
     fallos = [f for _, f in resultados if f]
     lenta = max(range(len(corridas)), key=lambda i: resultados[i][0])
-    print(f"{len(corridas)} hostile inputs, {len(fallos)} failed; slowest "
-          f"{resultados[lenta][0]:.2f} s: {corridas[lenta][0]}")
-    for f in fallos[:20]:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    print(f"{len(corridas)} hostile inputs; slowest {resultados[lenta][0]:.2f} s: "
+          f"{corridas[lenta][0]}")
+    return informe(fallos, len(corridas), mostrar=20)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ import tarfile
 import tempfile
 import zipfile
 
-from ejecucion import TOPE, correr, entorno
+from ejecucion import TOPE, correr, entorno, informe
 
 CALCULO = (b"+\n2\n3\n", "La suma de 2 y 3 es: 5", "calculadora")
 # The example settings' published account.
@@ -152,14 +152,14 @@ def paquetes(arbol, a):
     hechos = [p for p in hechos if re.search(r"\.(tar\.gz|zip|deb)$", p)]
     tipos = {"zip"} if a.sufijo == ".exe" else {"gz"} if a.sin_deb else {"gz", "deb"}
     if {p.rsplit(".", 1)[1] for p in hechos} != tipos:
-        return [f"cpack made {[os.path.basename(p) for p in hechos]}, expected {sorted(tipos)}"]
+        return [[f"cpack made {[os.path.basename(p) for p in hechos]}, expected {sorted(tipos)}"]]
     fallos = []
     for paquete in hechos:
         nombre = os.path.basename(paquete)
         with tempfile.TemporaryDirectory() as t:
-            fallos += revisar(desempacar(paquete, t), a, nombre)
+            fallos.append(revisar(desempacar(paquete, t), a, nombre))
             if paquete.endswith(".deb"):
-                fallos += revisar_deb(paquete, t)
+                fallos[-1] += revisar_deb(paquete, t)
         print("checked:", nombre)
     return fallos
 
@@ -171,14 +171,14 @@ def instalar(arbol, a):
         raiz = pathlib.Path(t)
         fallos = revisar(raiz, a, "cmake --install")
         if fallos:
-            return fallos
+            return [fallos]
         _, docs = esperados(a)
         shutil.copy(raiz / docs / "login.conf.ejemplo", raiz / "bin" / "login.conf")
         env = entorno(a.emulador)
         env.pop("LOGIN_CONFIG", None)
         fallos += correr_programa(raiz, a, "cmake --install", ACCESO, env)
         print("checked: cmake --install")
-        return fallos
+        return [fallos]
 
 
 def main():
@@ -193,10 +193,9 @@ def main():
     p.add_argument("--fuente", default=str(pathlib.Path(__file__).resolve().parents[1]))
     a = p.parse_args()
     arbol = pathlib.Path(a.arbol)
-    fallos = instalar(arbol, a) if a.instalar else paquetes(arbol, a)
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    # The failures of each tree checked.
+    arboles = instalar(arbol, a) if a.instalar else paquetes(arbol, a)
+    return informe(["\n".join(f) for f in arboles if f], len(arboles))
 
 
 if __name__ == "__main__":

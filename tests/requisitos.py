@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 
+from ejecucion import informe
+
 BUSQUEDAS = ("find_package", "find_path", "find_library", "find_program", "find_file")
 FRASE = re.compile(r"the Debian packages the build looks for: `([^`]+)`")
 
@@ -37,6 +39,7 @@ def del_readme(fuente):
 
 def comparar(fuente, cmake):
     fallos = []
+    fuera = []
     with tempfile.TemporaryDirectory() as carpeta:
         carpeta = pathlib.Path(carpeta)
         propios = [p for p in list(fuente.glob("**/CMakeLists.txt")) + list(fuente.glob("cmake/**/*.cmake"))
@@ -48,19 +51,20 @@ def comparar(fuente, cmake):
                            cwd=fuente, capture_output=True, text=True)
         if r.returncode != 0:
             print(r.stdout + r.stderr)
-            print("FAIL: the configure of the programs alone failed")
-            return 1
+            return informe(["the configure of the programs alone failed"], 1)
         for linea in traza.read_text(encoding="utf-8").splitlines():
             orden = json.loads(linea)
             if orden.get("cmd") in BUSQUEDAS and not orden["file"].endswith("cmake/requisitos.cmake"):
-                fallos.append(f"{orden['file']}:{orden['line']}: {orden['cmd']} outside requisito()")
+                fuera.append(f"{orden['file']}:{orden['line']}: {orden['cmd']} outside requisito()")
         buscados = set((carpeta / "b/requisitos.txt").read_text().split())
+    if fuera:
+        fallos.append("finds the package list misses:\n" + "\n".join(fuera))
     listas = {"scripts/instalar programas": instalar_lista(fuente), "README.md": del_readme(fuente)}
     for nombre, lista in listas.items():
         if lista != buscados:
             fallos.append(f"{nombre} names {sorted(lista)}; the build looks for {sorted(buscados)}: "
                           f"missing {sorted(buscados - lista)}, extra {sorted(lista - buscados)}")
-    return informe(fallos)
+    return informe(fallos, 1 + len(listas))
 
 
 # (packages dpkg says are missing, the packages apt-get must be asked for)
@@ -95,13 +99,7 @@ def instalar(fuente):
             if r.returncode != 0 or hecho != esperado:
                 fallos.append(f"missing {sorted(faltan)}: apt-get was called {hecho}, expected "
                               f"{esperado} (status {r.returncode}, {r.stderr.strip()!r})")
-    return informe(fallos)
-
-
-def informe(fallos):
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    return informe(fallos, len(CASOS_INSTALAR))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ without a word on standard error. A case that writes nothing keeps its own statu
 import argparse
 import sys
 
-from ejecucion import SIN_SALIDA, Caso, a_bytes, cargar, demora, ejecutar, entrada_de
+from ejecucion import SIN_SALIDA, Caso, a_bytes, cargar, demora, ejecutar, entrada_de, informe
 
 ESTADO_SALIDA_PERDIDA = 3
 
@@ -25,15 +25,14 @@ def main(programa, tabla, emulador):
             corridas += 1
             r = salida(lambda stdout: ejecutar(programa, caso, entrada_de(caso, bool(emulador)),
                                                stdout=stdout, emulador=emulador))
-            if demora(r):
-                fallos.append(f"{caso.nombre}, {salida.__name__}: {demora(r)}")
+            problemas = [demora(r)] if demora(r) else []
             if r is not None and (r.returncode != esperado or r.stderr):
-                fallos.append(f"{caso.nombre}, {salida.__name__}: exit status {r.returncode}, "
-                              f"expected {esperado}; standard error {r.stderr[:500]!r}")
-    print(f"{corridas} runs with output lost, {len(fallos)} failed")
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+                problemas.append(f"exit status {r.returncode}, expected {esperado}; standard "
+                                 f"error {r.stderr[:500]!r}")
+            if problemas:
+                fallos.append(f"{caso.nombre}, {salida.__name__}: " + "; ".join(problemas))
+    print(f"{corridas} runs with output lost")
+    return informe(fallos, corridas)
 
 
 if __name__ == "__main__":

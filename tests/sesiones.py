@@ -27,7 +27,7 @@ import shlex
 import sys
 import tempfile
 
-from ejecucion import TOPE, cargar, correr, rellenar
+from ejecucion import TOPE, Comprobaciones, cargar, correr, rellenar
 
 AQUI = pathlib.Path(__file__).resolve().parent
 OCULTA = object()  # a password: typed, not shown
@@ -159,17 +159,14 @@ def main():
     rutas = dict(a.split("=", 1) for a in sys.argv[corte + 1:])
     comprobar = rutas.pop("comprobar")
     env = dict(os.environ, LOGIN_CONFIG=str(AQUI.parent / "acceso" / "login.conf.ejemplo"))
-    fallos = 0
+    c = Comprobaciones()
     for documento in documentos:
         texto = pathlib.Path(documento).read_text(encoding="utf-8")
-        for f in alumno(documento, texto, comprobar) + casos_propios(documento, texto, rutas,
-                                                                      comprobar):
-            print("FAIL:", f)
-            fallos += 1
+        c.sin_fallos(alumno(documento, texto, comprobar))
+        c.sin_fallos(casos_propios(documento, texto, rutas, comprobar))
         bloques = re.findall(r"^```text\n(.*?)^```$", texto, re.M | re.S)
-        if len(bloques) != len(SESIONES):
-            print(f"FAIL: {documento} has {len(bloques)} sessions, expected {len(SESIONES)}")
-            fallos += 1
+        if not c.comprobar(len(bloques) == len(SESIONES),
+                           f"{documento} has {len(bloques)} sessions, expected {len(SESIONES)}"):
             continue
         for (programa, respuestas), bloque in zip(SESIONES, bloques):
             tecleado = "".join((r[1] if isinstance(r, tuple) else r) + "\n" for r in respuestas)
@@ -177,15 +174,12 @@ def main():
                        timeout=TOPE)
             salida = r.stdout.decode("utf-8")
             esperado = sin_eco(bloque, respuestas)
-            if r.returncode != 0 or not coincide(programa, esperado, salida):
-                print(f"FAIL: {documento}, {programa}: the program wrote (status {r.returncode})\n"
-                      f"{salida!r}\nthe session, less the terminal's echo, shows\n{esperado!r}")
-                fallos += 1
+            c.comprobar(r.returncode == 0 and coincide(programa, esperado, salida),
+                        f"{documento}, {programa}: the program wrote (status {r.returncode})\n"
+                        f"{salida!r}\nthe session, less the terminal's echo, shows\n{esperado!r}")
     for programa in sorted(RESPUESTAS):
-        for f in enunciado(programa, rutas[programa], env):
-            print("FAIL:", f)
-            fallos += 1
-    return 1 if fallos else 0
+        c.sin_fallos(enunciado(programa, rutas[programa], env))
+    return c.informe()
 
 
 if __name__ == "__main__":

@@ -17,9 +17,8 @@ import tempfile
 import termios
 import time
 
-from ejecucion import a_bytes, entorno, correr
-import ejecucion
-import login as tabla_login
+from ejecucion import (PLAZO, TOPE, a_bytes, cargar, correr, en_el_sistema, entorno, informe,
+                       tabla)
 from pantalla import GUION, Pantalla, esperar_archivo
 
 AQUI = pathlib.Path(__file__).resolve().parent
@@ -40,8 +39,17 @@ GUION_RESTO = ('"$@"; echo "[fin $?]"; IFS= read -r resto; echo "[resto ${#resto
                'exec sleep 3600')
 
 
+# The tests, by name. tests/CMakeLists.txt registers them, and says which runs on which system.
+PRUEBAS = {}
+
+
+def prueba(funcion):
+    PRUEBAS[funcion.__name__] = funcion
+    return funcion
+
+
 def caso(programa, nombre):
-    casos, _ = ejecucion.cargar(AQUI / "casos" / f"{programa}.py")
+    casos, _ = cargar(AQUI / "casos" / f"{programa}.py")
     return next(c for c in casos if c.nombre == nombre)
 
 
@@ -86,20 +94,21 @@ def dialogo_en_pantalla(programas, orden, programa, nombre):
         comprobar(visto == esperado, f"the screen shows\n{visto}\ninstead of\n{esperado}")
 
 
+@prueba
 def narrador_en_pantalla(programas, orden, _):
     dialogo_en_pantalla(programas, orden, "narrador", "acentos")
 
 
+@prueba
 def espaciado_en_pantalla(programas, orden, _):
     dialogo_en_pantalla(programas, orden, "espaciado", "cancion")
 
 
+@prueba
 def espaciado_a_archivo(programas, orden, windows):
     """Typed at the terminal, written to a file: the bytes of the transcript case."""
     c = caso("espaciado", "cancion")
-    esperado = a_bytes(c.salida)
-    if windows:
-        esperado = esperado.replace(b"\n", b"\r\n")
+    esperado = en_el_sistema(a_bytes(c.salida), windows)
     with tempfile.TemporaryDirectory() as carpeta:
         salida = pathlib.Path(carpeta) / "salida"
         guion = GUION_A_ARCHIVO
@@ -116,6 +125,7 @@ def espaciado_a_archivo(programas, orden, windows):
         comprobar(datos == esperado, f"the file holds {datos!r}, not {esperado!r}")
 
 
+@prueba
 def login_con_enie(programas, orden, _):
     """A password outside ASCII typed at the terminal matches settings made from a pipe."""
     with tempfile.TemporaryDirectory() as carpeta:
@@ -133,6 +143,7 @@ def login_con_enie(programas, orden, _):
         comprobar(CLAVE not in pantalla, f"the password shows:\n{pantalla}")
 
 
+@prueba
 def login_clave_con_enie(programas, orden, windows):
     """Settings made at the terminal hold the UTF-8 of what was typed, and login takes them."""
     with tempfile.TemporaryDirectory() as carpeta:
@@ -154,11 +165,9 @@ def login_clave_con_enie(programas, orden, windows):
                                         int(iteraciones.removeprefix("i=")))
         comprobar(nombre == "pbkdf2-sha256" and calculado == relleno(hash_),
                   f"the hash is not that of the UTF-8 password: {texto!r}")
-        entrada = f"{USUARIO}\n{CLAVE}\n".encode()
-        if windows:
-            entrada = entrada.replace(b"\n", b"\r\n")
+        entrada = en_el_sistema(f"{USUARIO}\n{CLAVE}\n".encode(), windows)
         r = correr(orden(programas["login"]), EMULADOR, input=entrada, capture_output=True,
-                   env=dict(entorno(), LOGIN_CONFIG=str(ajustes)), timeout=120)
+                   env=dict(entorno(), LOGIN_CONFIG=str(ajustes)), timeout=TOPE)
         comprobar(r.returncode == 0, f"login from a pipe refused the settings: {r.stdout!r}")
 
 
@@ -167,6 +176,7 @@ def comprobar_resto(pantalla):
     comprobar(resto.startswith("[resto 7:despues]"), f"left for the next reader: {resto[:80]}…")
 
 
+@prueba
 def linea_larga(programas, orden, _):
     """A line far longer than the program reads: the rest does not reach the next reader."""
     with Pantalla(orden(programas["espaciado"]), GUION_RESTO) as p:
@@ -177,6 +187,7 @@ def linea_larga(programas, orden, _):
         comprobar_resto(p.esperar("[resto "))
 
 
+@prueba
 def senal(programas, orden, _):
     """Ended by a signal while a line is half typed: that half does not reach the next reader."""
     con_pid = ["sh", "-c", 'echo "[pid $$]"; exec "$0" "$@"'] + orden(programas["espaciado"])
@@ -191,12 +202,13 @@ def senal(programas, orden, _):
         comprobar_resto(p.esperar("[resto "))
 
 
-# The login table's throwaway account, at 1000 iterations.
-CUENTA_RAPIDA = tabla_login.CUENTA
+# The login table's throwaway account, at 1000 iterations, and its password.
+LOGIN = tabla("login")
+CUENTA_RAPIDA = LOGIN.CUENTA
 # Each program with what is typed before the hidden answers, and those answers.
 DETENIBLES = {
     "login": ([("[+] Ingrese su nombre de usuario: ", "ejemplo1")],
-              [("[+] Ingrese su contraseña: ", tabla_login.PRUEBA["clave"])],
+              [("[+] Ingrese su contraseña: ", LOGIN.PRUEBA["clave"])],
               "[*] Bienvenido, ejemplo1."),
     "login_clave": ([("[+] Nombre de usuario: ", "alumno7")],
                     [("[+] Contraseña: ", "tortilla"), ("[+] Repite la contraseña: ", "tortilla")],
@@ -210,12 +222,13 @@ def eco(terminal):
 
 
 def esperar_eco(terminal, encendido, que):
-    limite = time.monotonic() + ejecucion.PLAZO
+    limite = time.monotonic() + PLAZO
     while eco(terminal) != encendido:
         comprobar(time.monotonic() < limite, que)
         time.sleep(0.05)
 
 
+@prueba
 def detenido(programas, orden, _):
     """Ctrl-Z at a hidden prompt and fg, under a shell that puts its own terminal mode back
     (bash) and one that does not (dash): while stopped, the shell's terminal echoes; continued,
@@ -264,6 +277,7 @@ def detenido(programas, orden, _):
                               f"{que}: the password shows:\n{pantalla}")
 
 
+@prueba
 def historial(programas, orden, windows):
     """Up at the visible prompt after a hidden one brings back what was typed there before, never
     the password: the console's history (Windows) holds no hidden answer. A line can be edited
@@ -287,7 +301,7 @@ def historial(programas, orden, windows):
             p.teclear("\n")
             p.esperar_pregunta(clave)
             # The account's password with its last letter mistyped, then mended.
-            buena = tabla_login.PRUEBA["clave"]
+            buena = LOGIN.PRUEBA["clave"]
             p.teclear(buena[:-1] + "x")
             p.pulsar("BSpace")
             p.teclear(buena[-1] + "\n")
@@ -307,19 +321,15 @@ def historial(programas, orden, windows):
             comprobar("pat" not in p.ver().split(clave)[-1], f"the password shows:\n{p.ver()}")
 
 
+@prueba
 def tuberia(programas, orden, _):
     """From a pipe nothing is thrown away: what the program did not take stays in the pipe."""
     entrada = b"y" * 2000 + b"\n" + b"".join(b"linea %d\n" % i for i in range(40000))
     r = correr(["sh", "-c", '"$@" > /dev/null; cat', "sh"] + orden(programas["espaciado"]),
-               EMULADOR, input=entrada, capture_output=True, env=entorno(), timeout=120)
+               EMULADOR, input=entrada, capture_output=True, env=entorno(), timeout=TOPE)
     # The program takes at most its C library's buffer; a pipe holds 64 KiB at most.
     comprobar(entrada.endswith(r.stdout) and len(r.stdout) >= len(entrada) - 65536,
               f"{len(r.stdout)} of {len(entrada)} bytes left in the pipe")
-
-
-PRUEBAS = {f.__name__: f for f in (narrador_en_pantalla, espaciado_en_pantalla,
-                                   espaciado_a_archivo, login_con_enie, login_clave_con_enie,
-                                   linea_larga, senal, detenido, historial, tuberia)}
 
 
 def main():
@@ -340,9 +350,8 @@ def main():
     try:
         PRUEBAS[a.prueba](programas, orden, bool(emulador))
     except AssertionError as e:
-        print(f"FAIL: {a.prueba}: {e}")
-        return 1
-    return 0
+        return informe([f"{a.prueba}: {e}"], 1)
+    return informe([], 1)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import select
 import sys
 import time
 
-from ejecucion import PLAZO
+from ejecucion import PLAZO, informe
 
 PROMPT = b"\n> "
 
@@ -25,9 +25,8 @@ def main(programa):
             except OSError:
                 break
     if PROMPT not in visto:
-        print("FAIL: no prompt before input; seen:", visto)
         os.kill(pid, 9)
-        return 1
+        return informe([f"no prompt before input; seen: {visto}"], 1)
     os.write(fd, b"+\n2\n3\n")
     while True:
         try:
@@ -38,10 +37,10 @@ def main(programa):
             break
         visto += trozo
     _, estado = os.waitpid(pid, 0)
+    fallos = []
     if b"La suma de 2 y 3 es: 5" not in visto or os.waitstatus_to_exitcode(estado) != 0:
-        print("FAIL: unexpected end of dialogue:", visto[-200:], estado)
-        return 1
-    return 0
+        fallos.append(f"unexpected end of dialogue: {visto[-200:]} {estado}")
+    return informe(fallos, 2)
 
 
 if __name__ == "__main__":

@@ -13,10 +13,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from ejecucion import TOPE  # noqa: E402
-import login as tabla_login  # noqa: E402  (the login table's throwaway account)
+from ejecucion import TOPE, informe, tabla  # noqa: E402
 
-TECLEADO = f"ejemplo1 {tabla_login.PRUEBA['clave']}\n".encode()
+# The login table's account, at 1000 iterations, and its password typed.
+LOGIN = tabla("login")
+CUENTA = LOGIN.CUENTA
+TECLEADO = f"ejemplo1 {LOGIN.PRUEBA['clave']}\n".encode()
 
 NADIE = 65534
 BIENVENIDA = b"[*] Bienvenido, ejemplo1.\n"
@@ -24,7 +26,7 @@ BIENVENIDA = b"[*] Bienvenido, ejemplo1.\n"
 
 def cuenta(ruta, modo=0o600):
     ruta.parent.mkdir(parents=True, exist_ok=True)
-    ruta.write_text(tabla_login.CUENTA)
+    ruta.write_text(CUENTA)
     ruta.chmod(modo)
     return ruta
 
@@ -96,6 +98,7 @@ def correr(login, ruta, cwd):
 
 def main(login):
     fallos = []
+    hechas = 0
     raiz_ = os.geteuid() == 0
     with tempfile.TemporaryDirectory() as temporal:
         raiz = pathlib.Path(temporal)
@@ -105,6 +108,7 @@ def main(login):
                 print(f"SKIP: {que}: needs root to give a file to another user")
                 continue
             ruta = preparar()
+            hechas += 1
             r = correr(login, ruta, raiz)
             if error is None:
                 bien = r.returncode == 0 and r.stdout.endswith(BIENVENIDA)
@@ -116,13 +120,12 @@ def main(login):
         # Every byte a terminal would obey or hide, or that is not UTF-8, shown as \xHH.
         nombre = b"x\xc2\x9b\xff\xe2\x80\xae\xe2\x80\x8b\xe2\x81\xa6\xe2\x80\xa8\xef\xbb\xbf.conf"
         r = correr(login, nombre, raiz)
+        hechas += 1
         esperado = (b'[!] ERROR: Configuraci\xc3\xb3n "x\\xC2\\x9B\\xFF\\xE2\\x80\\xAE\\xE2\\x80\\x8B'
                     b'\\xE2\\x81\\xA6\\xE2\\x80\\xA8\\xEF\\xBB\\xBF.conf": el archivo no existe.\n')
         if r.returncode != 2 or r.stdout != esperado:
             fallos.append(f"the name shown raw: {r.stdout!r}")
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    return informe(fallos, hechas)
 
 
 if __name__ == "__main__":

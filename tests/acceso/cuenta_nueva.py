@@ -25,7 +25,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from ejecucion import SIN_SALIDA, TOPE, correr, entorno  # noqa: E402
+from ejecucion import (SIN_SALIDA, TOPE, Comprobaciones, como_en_linux, correr,  # noqa: E402
+                       entorno)
 
 LINEAS = re.compile(
     rb"usuario = alumno7\r?\nclave = \$pbkdf2-sha256\$i=600000\$([A-Za-z0-9+/]{22})\$"
@@ -35,20 +36,15 @@ CLAVE = b"tortilla"
 ALTA = b"alumno7\n" + CLAVE + b"\n" + CLAVE + b"\n"
 
 
-def texto(salida):
-    """What a program wrote, with LF line ends on both systems."""
-    return salida.replace(b"\r\n", b"\n").decode("utf-8", "replace")
-
-
 def decodificar(texto):
     return base64.b64decode(texto + b"=" * (-len(texto) % 4))
 
 
-class Prueba:
+class Prueba(Comprobaciones):
     def __init__(self, emulador):
+        super().__init__()
         self.emulador = emulador.split() if emulador else []
         self.env = {k: v for k, v in entorno(emulador).items() if k != "LOGIN_CONFIG"}
-        self.fallos = []
         # Wine's server outlives the program that starts it and holds on to that run's pipes,
         # so a run that captures output would wait for it: start it with none of ours.
         if self.emulador:
@@ -68,9 +64,9 @@ class Prueba:
                     timeout=TOPE).returncode)
                 for salida in SIN_SALIDA]
 
-    def comprobar(self, bien, que):
-        if not bien:
-            self.fallos.append(que)
+    def texto(self, salida):
+        """What a program wrote, with LF line ends on both systems."""
+        return como_en_linux(salida, bool(self.emulador)).decode("utf-8", "replace")
 
 
 def archivo_propio(t, login_clave, login, carpeta):
@@ -122,8 +118,8 @@ def ordenes_y_fallos(t, login_clave, carpeta):
     uso = "Uso: login_clave [ARCHIVO]"
     for argumentos in (["--ayuda"], ["--help"]):
         r = t.correr(login_clave, ALTA, carpeta, *argumentos)
-        t.comprobar(r.returncode == 0 and texto(r.stdout).startswith(uso + "\n")
-                    and "login.conf" in texto(r.stdout) and r.stderr == b""
+        t.comprobar(r.returncode == 0 and t.texto(r.stdout).startswith(uso + "\n")
+                    and "login.conf" in t.texto(r.stdout) and r.stderr == b""
                     and not (carpeta / argumentos[0]).exists(),
                     f"{argumentos}: {r.returncode} {r.stdout[:80]!r} {r.stderr[-100:]!r}")
     for argumentos, problema in [(["-"], 'No hay ninguna opción "-"'),
@@ -131,7 +127,7 @@ def ordenes_y_fallos(t, login_clave, carpeta):
                                  (["--archivo"], 'No hay ninguna opción "--archivo"'),
                                  (["uno", "dos"], 'Sobra el argumento "dos"')]:
         r = t.correr(login_clave, ALTA, carpeta, *argumentos)
-        dicho = texto(r.stderr)
+        dicho = t.texto(r.stderr)
         t.comprobar(r.returncode == 1 and dicho.startswith(f"[!] ERROR: {problema}")
                     and f"\n{uso}\n" in dicho and "ERROR: Uso" not in dicho
                     and r.stdout == b"" and not any((carpeta / x).exists() for x in argumentos),
@@ -139,7 +135,7 @@ def ordenes_y_fallos(t, login_clave, carpeta):
     hecha = carpeta / "hecha"
     hecha.mkdir()
     r = t.correr(login_clave, ALTA, hecha, "login.conf")
-    t.comprobar(r.returncode == 0 and texto(r.stderr).endswith(
+    t.comprobar(r.returncode == 0 and t.texto(r.stderr).endswith(
                     '[*] Cuenta de alumno7 escrita en "login.conf".\n')
                 and LINEAS.fullmatch((hecha / "login.conf").read_bytes()),
                 f"no word of what was written where: {r.stderr[-200:]!r}")
@@ -151,7 +147,7 @@ def ordenes_y_fallos(t, login_clave, carpeta):
     for ruta, motivo in fallos:
         r = t.correr(login_clave, ALTA, carpeta, str(ruta))
         nombre = str(ruta).replace("\x1b", "\\x1B").replace("\u202e", "\\xE2\\x80\\xAE")
-        t.comprobar(r.returncode == 1 and texto(r.stderr).endswith(
+        t.comprobar(r.returncode == 1 and t.texto(r.stderr).endswith(
                         f'[!] ERROR: No se ha podido escribir "{nombre}": {motivo}.\n'),
                     f"{ruta!r}: {r.returncode} {r.stderr[-200:]!r}")
 
@@ -194,7 +190,7 @@ def en_su_sitio(t, login_clave, login, carpeta):
                           ("doble.conf", real / "a.conf")]:
         r = escribir(enlace)
         t.comprobar(r.returncode == 0 and (sitio / enlace).is_symlink()
-                    and LINEAS.fullmatch(final.read_bytes()) and texto(r.stderr).endswith(
+                    and LINEAS.fullmatch(final.read_bytes()) and t.texto(r.stderr).endswith(
                         f'escrita en "{final}", adonde lleva el enlace "{enlace}".\n'),
                     f"through the link {enlace}: {r.returncode} {r.stderr[-200:]!r}")
 
@@ -205,7 +201,7 @@ def en_su_sitio(t, login_clave, login, carpeta):
     r = escribir(abierta / "login.conf")
     arreglo = f"chmod go-w '{abierta}'"
     t.comprobar(r.returncode == 1 and not (abierta / "login.conf").exists()
-                and texto(r.stderr).endswith(
+                and t.texto(r.stderr).endswith(
                     f'[!] ERROR: No se ha podido escribir "{abierta}/login.conf": otros usuarios '
                     f"pueden modificar la carpeta del archivo, y login no lo leería.\n"
                     f"Lo arregla: {arreglo}\n"),
@@ -222,7 +218,7 @@ def en_su_sitio(t, login_clave, login, carpeta):
     abierta.chmod(0o757)
     r = escribir(debajo / "login.conf")
     t.comprobar(r.returncode == 1 and f'otros usuarios pueden modificar la carpeta "{abierta}"'
-                in texto(r.stderr) and not (debajo / "login.conf").exists(),
+                in t.texto(r.stderr) and not (debajo / "login.conf").exists(),
                 f"a folder above open to others: {r.returncode} {r.stderr[-300:]!r}")
     abierta.chmod(0o755)
 
@@ -235,7 +231,7 @@ def en_su_sitio(t, login_clave, login, carpeta):
                 and ajustes.read_bytes() == b"usuario = antiguo\n",
                 f"ended by SIGXFSZ: {r.returncode}, left {quedan()}")
     r = escribir(ajustes, preexec_fn=sin_bytes(signal.SIG_IGN))
-    t.comprobar(r.returncode == 1 and quedan() == antes and texto(r.stderr).endswith(
+    t.comprobar(r.returncode == 1 and quedan() == antes and t.texto(r.stderr).endswith(
                     f'"{ajustes}": pasa del tamaño de archivo permitido.\n'),
                 f"too large for the limit: {r.returncode} {r.stderr[-200:]!r}")
     # A folder the user may not write in.
@@ -247,7 +243,7 @@ def en_su_sitio(t, login_clave, login, carpeta):
         carpeta.chmod(0o755)
         orden = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + orden
     r = subprocess.run(orden, input=ALTA, capture_output=True, env=t.env, timeout=TOPE)
-    t.comprobar(r.returncode == 1 and texto(r.stderr).endswith(
+    t.comprobar(r.returncode == 1 and t.texto(r.stderr).endswith(
                     "no hay permiso para escribir en la carpeta.\n"),
                 f"a folder that may not be written: {r.returncode} {r.stderr[-200:]!r}")
 
@@ -274,7 +270,8 @@ def main():
                         "the hash is not PBKDF2-HMAC-SHA256 of the password")
             (carpeta / "login.conf").write_bytes(r.stdout)
             r = t.correr(login, b"alumno7 " + CLAVE + b"\n", carpeta)
-            t.comprobar(r.returncode == 0 and r.stdout.replace(b"\r\n", b"\n").endswith(BIENVENIDA),
+            t.comprobar(r.returncode == 0
+                        and como_en_linux(r.stdout, bool(t.emulador)).endswith(BIENVENIDA),
                         f"login refused the new account: {r.stdout[-120:]!r}")
             # An empty LOGIN_CONFIG counts as unset.
             t.env["LOGIN_CONFIG"] = ""
@@ -324,7 +321,7 @@ def main():
                   for c in ("\u009b", "\u0085", "\u202e", "\u2066", "\u2028", "\u200b", "\ufeff")]]:
             r = t.correr(a.login_clave, entrada, carpeta)
             t.comprobar(r.returncode == 1 and r.stdout == b"" and
-                        texto(r.stderr).endswith(f"[!] ERROR: {mensaje}\n"),
+                        t.texto(r.stderr).endswith(f"[!] ERROR: {mensaje}\n"),
                         f"{que} was not refused: {r.returncode} {r.stdout!r} {r.stderr[-200:]!r}")
         archivo_propio(t, a.login_clave, login, carpeta)
         ordenes_y_fallos(t, a.login_clave, carpeta)
@@ -340,9 +337,7 @@ def main():
             t.comprobar(r.returncode in (0, 1) and b"Sanitizer" not in r.stderr
                         and b"runtime error" not in r.stderr,
                         f"hostile input {entrada[:20]!r}: {r.returncode} {r.stderr[-300:]!r}")
-    for f in t.fallos:
-        print("FAIL:", f)
-    return 1 if t.fallos else 0
+    return t.informe()
 
 
 if __name__ == "__main__":

@@ -14,15 +14,15 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from ejecucion import TOPE  # noqa: E402
-import login as tabla_login  # noqa: E402  (the login table's throwaway account)
+from ejecucion import TOPE, informe, tabla  # noqa: E402
 
 NADIE = 65534
 # The login table's password at 1000 iterations; the account beside the program is ejemplo1,
 # the caller's own is intruso1.
-CLAVE = tabla_login.CLAVE
-INTRUSO = f"intruso1 {tabla_login.PRUEBA['clave']}\n"
-EJEMPLO = f"ejemplo1 {tabla_login.PRUEBA['clave']}\n"
+LOGIN = tabla("login")
+CLAVE = LOGIN.CLAVE
+INTRUSO = f"intruso1 {LOGIN.PRUEBA['clave']}\n"
+EJEMPLO = f"ejemplo1 {LOGIN.PRUEBA['clave']}\n"
 BIENVENIDA = "[*] Bienvenido, {}.\n"
 
 
@@ -72,9 +72,7 @@ def main(login):
             if r.returncode != estado or debe not in salida or (no_debe and no_debe in salida):
                 fallos.append(f"{que}: status {r.returncode}, output {salida[-300:]!r} "
                               f"{r.stderr[-300:]!r}")
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    return informe(fallos, len(casos))
 
 
 if __name__ == "__main__":

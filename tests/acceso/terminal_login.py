@@ -24,12 +24,12 @@ import termios
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from ejecucion import PLAZO  # noqa: E402
-import login as tabla_login  # noqa: E402  (the login table's throwaway account)
+from ejecucion import PLAZO, Comprobaciones, tabla  # noqa: E402
 
-# The table's account, at 1000 iterations.
-CUENTA = tabla_login.CUENTA.encode()
-PALABRA = tabla_login.PRUEBA["clave"].encode()
+# The login table's account, at 1000 iterations.
+LOGIN = tabla("login")
+CUENTA = LOGIN.CUENTA.encode()
+PALABRA = LOGIN.PRUEBA["clave"].encode()
 # Ten million iterations, the most login takes: seconds of hashing to type ahead during.
 SAL_LENTA = bytes(range(32, 48))
 CUENTA_LENTA = (b"usuario = ejemplo1\nclave = $pbkdf2-sha256$i=10000000$"
@@ -40,12 +40,8 @@ SAL = base64.b64decode("EBESExQVFhcYGRobHB0eHw==")
 USUARIO = "[+] Ingrese su nombre de usuario: ".encode()
 CLAVE = "[+] Ingrese su contraseña: ".encode()
 
-fallos = []
-
-
-def comprobar(bien, que):
-    if not bien:
-        fallos.append(que)
+comprobaciones = Comprobaciones()
+comprobar = comprobaciones.comprobar
 
 
 class Sesion:
@@ -253,9 +249,7 @@ def main(login, programa_clave, saneado):
         lenta = pathlib.Path(carpeta) / "lenta.conf"
         lenta.write_bytes(CUENTA_LENTA)
         adelantado_durante_el_hash(login, dict(env, LOGIN_CONFIG=str(lenta)))
-    for f in fallos:
-        print("FAIL:", f)
-    return 1 if fallos else 0
+    return comprobaciones.informe()
 
 
 if __name__ == "__main__":
