@@ -141,58 +141,83 @@ std::vector<std::string> argumentosDe(const std::string& ejecutable, const Opcio
     return r;
 }
 
-int comprobarTabla(Opciones o) {
-    std::string problema;
+// What a check needs before its first case: the table, the account its cases use, the
+// command; nothing when it cannot be made, and `problema` says why.
+struct Preparativos {
+    Tabla tabla;
+    Pares cuenta;
+    std::vector<std::string> argumentos;
+};
+
+std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     const auto carpeta = carpetaDeCasos(o.casos);
-    const auto tabla = leerTabla(carpeta / ruta(o.programa + ".json"), problema);
+    auto tabla = leerTabla(carpeta / ruta(o.programa + ".json"), problema);
     if (!tabla) {
-        return usoIncorrecto(!problema.empty() ? problema
-                                               : "no hay casos de «" + visible(o.programa) +
-                                                     "» en " + enUtf8(carpeta) +
-                                                     "; «comprobar --lista» dice de qué "
-                                                     "programas los hay");
+        if (problema.empty()) {
+            problema = "no hay casos de «" + visible(o.programa) + "» en " + enUtf8(carpeta) +
+                       "; «comprobar --lista» dice de qué programas los hay";
+        }
+        return std::nullopt;
     }
     const auto ejecutable = ubicar(o.orden[0], problema);
     if (!ejecutable) {
-        return usoIncorrecto(problema);
+        return std::nullopt;
     }
-    if (o.caso && std::none_of(tabla->casos.begin(), tabla->casos.end(),
+    const auto& casos = tabla->casos;
+    if (o.caso && std::none_of(casos.begin(), casos.end(),
                                [&](const Caso& c) { return c.nombre == *o.caso; })) {
-        return usoIncorrecto(o.programa + " no tiene el caso «" + visible(*o.caso) + "»");
+        problema = o.programa + " no tiene el caso «" + visible(*o.caso) + "»";
+        return std::nullopt;
+    }
+    const bool conCuenta =
+        std::any_of(casos.begin(), casos.end(), [](const Caso& c) { return !c.cuenta.empty(); });
+    if (o.usuario && !conCuenta) {
+        problema = "--usuario y --clave solo valen para login";
+        return std::nullopt;
     }
     if (!o.lenguaje) {
         o.enC = !esInterprete(*ejecutable) && !esGuion(*ejecutable);
     }
-    const auto argumentos = argumentosDe(*ejecutable, o);
-    const auto conCuenta = std::find_if(tabla->casos.begin(), tabla->casos.end(),
-                                        [](const Caso& c) { return !c.cuenta.empty(); });
-    if (o.usuario && conCuenta == tabla->casos.end()) {
-        return usoIncorrecto("--usuario y --clave solo valen para login");
-    }
     Pares cuenta;
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
-    } else if (conCuenta != tabla->casos.end()) {
+    }
+    return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o)};
+}
+
+// What the report says before the first case, at once.
+void cabecera(const Opciones& o, const Tabla& tabla) {
+    const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
+                                        [](const Caso& c) { return !c.cuenta.empty(); });
+    if (!o.usuario && conCuenta != tabla.casos.end()) {
         escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
                  visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
                  visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
     }
-    escribir(visible(o.programa) + ": " + visible(tabla->resumen) + "; se espera la salida de " +
+    escribir(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
              std::string(nombreDelSistema(o.sistema)) + "\n");
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
-    if (!o.enC && !o.estricto &&
-        std::any_of(tabla->casos.begin(), tabla->casos.end(),
-                    [](const Caso& c) { return !c.etiquetas.empty(); })) {
+    const bool deC = std::any_of(tabla.casos.begin(), tabla.casos.end(),
+                                 [](const Caso& c) { return !c.etiquetas.empty(); });
+    if (!o.enC && !o.estricto && deC) {
         escribir(
             "No es un programa en C: los casos que prueban algo propio de C no cuentan "
             "(--lenguaje c para que cuenten).\n");
     }
     consola::vaciarSalida();
+}
 
+int comprobarTabla(Opciones o) {
+    std::string problema;
+    const auto p = preparativos(o, problema);
+    if (!p) {
+        return usoIncorrecto(problema);
+    }
+    cabecera(o, p->tabla);
     Recuento recuento;
-    for (const auto& caso : tabla->casos) {
+    for (const auto& caso : p->tabla.casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
         }
@@ -200,7 +225,7 @@ int comprobarTabla(Opciones o) {
             ++recuento.ajenos;
             continue;
         }
-        if (!correrCaso(caso, *tabla, o, argumentos, cuenta, recuento, problema)) {
+        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoUso);
