@@ -144,8 +144,10 @@ std::vector<std::string> argumentosDe(const std::string& ejecutable, const Opcio
 // What a check needs before its first case: the table, the account its cases use, the
 // command; nothing when it cannot be made, and `problema` says why.
 struct Preparativos {
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     Tabla tabla;
     Pares cuenta;
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     std::vector<std::string> argumentos;
 };
 
