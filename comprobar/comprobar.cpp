@@ -89,6 +89,46 @@ int listar(const std::optional<std::string>& carpeta) {
     return consola::terminar(0);
 }
 
+// The cases of one table, a line each: its name, then whether its output is a choice, the
+// one system it is for and its tags.
+int listarCasos(const Opciones& o) {
+    std::string problema;
+    const auto carpeta = carpetaDeCasos(o.casos);
+    const auto tabla = leerTabla(carpeta / ruta(*o.casosDe + ".json"), problema);
+    if (!tabla) {
+        return usoIncorrecto(!problema.empty() ? problema
+                                               : "no hay casos de «" + visible(*o.casosDe) +
+                                                     "» en " + enUtf8(carpeta));
+    }
+    escribir(visible(tabla->programa) + ": " + visible(tabla->resumen) + " (" +
+             std::to_string(tabla->casos.size()) + " casos)\n");
+    std::size_t ancho = 0;
+    for (const auto& c : tabla->casos) {
+        ancho = std::max(ancho, visible(c.nombre).size());
+    }
+    for (const auto& c : tabla->casos) {
+        std::string marcas;
+        auto marcar = [&](std::string_view m) {
+            marcas.append(marcas.empty() ? "" : ", ").append(m);
+        };
+        if (c.eleccion) {
+            marcar("elección");
+        }
+        if (c.solo) {
+            marcar("solo " + std::string(nombreDelSistema(*c.solo)));
+        }
+        for (const auto& e : c.etiquetas) {
+            marcar(visible(e));
+        }
+        const std::string nombre = visible(c.nombre);
+        escribir(marcas.empty()
+                     ? nombre + "\n"
+                     : partido(nombre + std::string(ancho + 2 - nombre.size(), ' ') + marcas,
+                               std::string(ancho + 2, ' ')));
+    }
+    return consola::terminar(0);
+}
+
 // Runs one case and reports it; false when it could not be run at all (`problema` says why).
 bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
                 const std::vector<std::string>& argumentos, const Pares& cuenta, Recuento& recuento,
@@ -109,7 +149,7 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    escribir(anotar(caso, tabla, peso(caso, o.enC, o.estricto), j, r, o.tiempo,
+    escribir(anotar(caso, tabla, peso(caso, o.enC, o.estricto, o.sin), j, r, o.tiempo,
                     terminoMal(r, caso.estado), recuento) +
              "\n");
     // The first failures in full, every one with --todo.
@@ -169,6 +209,15 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     if (o.caso && std::none_of(casos.begin(), casos.end(),
                                [&](const Caso& c) { return c.nombre == *o.caso; })) {
         problema = o.programa + " no tiene el caso «" + visible(*o.caso) + "»";
+        return std::nullopt;
+    }
+    const auto sinEtiqueta = std::find_if(o.sin.begin(), o.sin.end(), [&](const std::string& e) {
+        return !valorDe(tabla->etiquetas, e);
+    });
+    if (sinEtiqueta != o.sin.end()) {
+        problema = "los casos de " + visible(o.programa) + " no tienen la etiqueta «" +
+                   visible(*sinEtiqueta) + "»; «comprobar --casos-de " + visible(o.programa) +
+                   "» dice cuáles tienen";
         return std::nullopt;
     }
     const bool conCuenta =
@@ -256,6 +305,9 @@ int main(int argc, char** argv) {
     }
     if (o.lista) {
         return listar(o.casos);
+    }
+    if (o.casosDe) {
+        return listarCasos(o);
     }
     return comprobarTabla(o);
 }

@@ -13,7 +13,7 @@ std::string plural(std::size_t n, std::string_view uno, std::string_view varios)
 }
 
 // What the case's tags test, in words.
-std::string queDeC(const Caso& caso, const Tabla& tabla) {
+std::string queEtiquetas(const Caso& caso, const Tabla& tabla) {
     std::string r;
     for (const auto& etiqueta : caso.etiquetas) {
         r += (r.empty() ? "" : "; ") + visible(valorDe(tabla.etiquetas, etiqueta).value_or(""));
@@ -23,7 +23,13 @@ std::string queDeC(const Caso& caso, const Tabla& tabla) {
 
 }  // namespace
 
-Peso peso(const Caso& caso, bool enC, bool estricto) {
+Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::string>& sin) {
+    const bool apartado = std::any_of(caso.etiquetas.begin(), caso.etiquetas.end(), [&](auto& e) {
+        return std::find(sin.begin(), sin.end(), e) != sin.end();
+    });
+    if (apartado) {
+        return Peso::apartado;
+    }
     if (estricto) {
         return Peso::cuenta;
     }
@@ -39,10 +45,11 @@ std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j
     const std::string nombre = visible(caso.nombre);
     switch (p) {
         case Peso::deC:
-            ++recuento.deC;
-            return "[de C] " + nombre + ": " +
+        case Peso::apartado:
+            ++(p == Peso::deC ? recuento.deC : recuento.apartados);
+            return (p == Peso::deC ? "[de C] " : "[aparte] ") + nombre + ": " +
                    (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
-                   "; prueba " + queDeC(caso, tabla) + "; no cuenta";
+                   "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta";
         case Peso::eleccion: {
             ++recuento.elecciones;
             const std::string eleccion = visible(caso.eleccion.value_or(""));
@@ -83,6 +90,10 @@ std::string resumen(const Recuento& c, Sistema sistema) {
     if (c.deC > 0) {
         r += "; " + plural(c.deC, "prueba algo propio de C y no cuenta",
                            "prueban algo propio de C y no cuentan");
+    }
+    if (c.apartados > 0) {
+        r += "; " + plural(c.apartados, "se aparta con --sin y no cuenta",
+                           "se apartan con --sin y no cuentan");
     }
     if (c.ajenos > 0) {
         const Sistema otro = sistema == Sistema::linux ? Sistema::windows : Sistema::linux;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "casos.h"
 #include "juicio.h"
@@ -18,16 +19,19 @@ enum class Peso {
     cuenta,    // counted
     eleccion,  // its output is the implementer's choice: only ending badly counts
     deC,       // it tests C itself, and the program is in another language: set apart
+    apartado,  // it has a tag the checker set apart (--sin)
 };
 
-/// `caso`'s weight: `enC`, the program is in C; `estricto`, every case counts.
-Peso peso(const Caso& caso, bool enC, bool estricto);
+/// `caso`'s weight: `enC`, the program is in C; `estricto`, every case counts but those with a
+/// tag of `sin`, which are set apart whatever else holds.
+Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::string>& sin = {});
 
 /// How the cases went so far.
 struct Recuento {
     std::size_t cuentan = 0, bien = 0;
     std::size_t elecciones = 0, eleccionesMal = 0;  // choices, and those that ended badly
     std::size_t deC = 0;                            // set apart for another language
+    std::size_t apartados = 0;                      // set apart by a tag (--sin)
     std::size_t ajenos = 0;                         // for the other system only
 
     /// The fails counted so far: what the exit status and the details go by.

@@ -104,6 +104,17 @@ const std::vector<Opcion>& opciones() {
              o.casos = v;
              return std::nullopt;
          }},
+        {"--sin", "ETIQUETA",
+         "aparta los casos con esa etiqueta: se muestran, pero no cuentan (se puede repetir)",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.sin.push_back(v);
+             return std::nullopt;
+         }},
+        {"--casos-de", "PROGRAMA", "dice los casos de PROGRAMA, con sus etiquetas",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.casosDe = v;
+             return std::nullopt;
+         }},
         {"--lista", "", "dice de qué programas hay casos",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.lista = true;
@@ -138,6 +149,12 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
         return quedan == 0 && argumentos == (o.casos ? 4U : 2U)
                    ? std::nullopt
                    : std::optional<std::string>("--lista va sola, o con --casos CARPETA");
+    }
+    if (o.casosDe) {
+        return quedan == 0 && argumentos == (o.casos ? 5U : 3U)
+                   ? std::nullopt
+                   : std::optional<std::string>(
+                         "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     if (quedan == 0) {
         return std::string("faltan el programa y el ejecutable");
@@ -177,7 +194,7 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
                                          i < args.size() ? args[i] : std::string())) {
         return *problema;
     }
-    if (!o.ayuda && !o.lista) {
+    if (!o.ayuda && !o.lista && !o.casosDe) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     }
@@ -188,6 +205,7 @@ std::string ayuda() {
     std::string r =
         "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
         "     comprobar --lista [--casos CARPETA]\n"
+        "     comprobar --casos-de PROGRAMA [--casos CARPETA]\n"
         "     comprobar --ayuda\n"
         "\n";
     r += partido(

@@ -32,6 +32,8 @@ struct Opciones {
     std::optional<std::string> lenguaje;
     Sistema sistema = kEsteSistema;  // whose rules the output follows
     std::optional<std::string> usuario, clave, casos, caso;
+    std::optional<std::string> casosDe;  // the program whose cases are listed
+    std::vector<std::string> sin;        // tags whose cases are set apart
     std::string programa;
     std::vector<std::string> orden;  // the executable and its arguments
 };

@@ -127,6 +127,13 @@ def escenarios(windows):
                                    "python3", "ALUMNO_PY", "login"], 0,
                   "8 de 8 casos iguales; 38 dependen de una elección y no cuentan",
                   solo="linux"),
+        # A table's cases with what marks them, and a tag's cases set apart.
+        Escenario("casos_de", ["--casos-de", "multiplo"], 0,
+                  "misma_linea                         scanf_varias_en_una_linea"),
+        Escenario("sin_etiqueta", ["--sin", "scanf_varias_en_una_linea", "multiplo", "ALUMNO",
+                                   "bien"], 0,
+                  "13 de 13 casos iguales; 7 dependen de una elección y no cuentan; 1 se aparta "
+                  "con --sin y no cuenta"),
         Escenario("lista", ["--lista"], 0,
                   "numero_letras     el nombre en español de un número del 1 al 10 (18 casos)"),
         Escenario("ayuda", ["--help"], 0,

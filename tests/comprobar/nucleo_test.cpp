@@ -119,6 +119,9 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     EXPECT_EQ(peso(deC, false, false), Peso::deC);
     EXPECT_EQ(peso(deC, true, false), Peso::cuenta);
     EXPECT_EQ(peso(eleccion, true, true), Peso::cuenta);
+    // --sin sets a tag's cases apart, even where every case counts.
+    EXPECT_EQ(peso(deC, true, true, {"enteros"}), Peso::apartado);
+    EXPECT_EQ(peso(normal, true, false, {"enteros"}), Peso::cuenta);
 
     Recuento n;
     const Resultado bien = corrida("a\n", {});
