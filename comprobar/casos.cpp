@@ -9,6 +9,7 @@
 #include "informe.h"
 #include "proceso.h"
 #include "sistema.h"
+#include "utf8.h"
 
 namespace comprobar {
 
@@ -531,6 +532,28 @@ std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta,
               [](const Tabla& a, const Tabla& b) { return a.programa < b.programa; });
     std::sort(problemas.begin(), problemas.end());
     return r;
+}
+
+std::string enJson(const Tabla& t) {
+    auto comoTexto = [](const std::string& bytes) {
+        if (cimientos::esUtf8(bytes)) {
+            return json(bytes);
+        }
+        std::string hex;
+        for (const char c : bytes) {
+            cimientos::hexadecimal(hex, static_cast<unsigned char>(c), 2);
+        }
+        return json{{"hex", hex}};
+    };
+    json casos = json::array();
+    for (const auto& c : t.casos) {
+        casos.push_back({{"nombre", c.nombre},
+                         {"entrada", comoTexto(c.entrada)},
+                         {"salida", comoTexto(c.salida)},
+                         {"estado", c.estado}});
+    }
+    const json tabla = {{"programa", t.programa}, {"resumen", t.resumen}, {"casos", casos}};
+    return tabla.dump(1) + "\n";
 }
 
 }  // namespace comprobar

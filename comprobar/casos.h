@@ -81,6 +81,10 @@ struct Tabla {
 /// variable the programs do not read.
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema);
 
+/// `t` as a case file: its program, summary and each case's name, input, output and status,
+/// texts that are not UTF-8 as {"hex": …}.
+std::string enJson(const Tabla& t);
+
 /// Every table in `carpeta` that can be read, by program name; `problemas` gets why each
 /// other file was refused.
 std::vector<Tabla> leerTablas(const std::filesystem::path& carpeta,

@@ -115,6 +115,13 @@ const std::vector<Opcion>& opciones() {
              o.casosDe = v;
              return std::nullopt;
          }},
+        {"--grabar", "PROGRAMA",
+         "escribe PROGRAMA.json (en la carpeta de --casos, o en esta) con un caso por cada "
+         "archivo de entrada: lo que escribe el EJECUTABLE que sigue, con él tecleado",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.grabar = v;
+             return std::nullopt;
+         }},
         {"--lista", "", "dice de qué programas hay casos",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.lista = true;
@@ -156,6 +163,12 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                    : std::optional<std::string>(
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
+    if (o.grabar) {
+        return quedan >= 2 ? std::nullopt
+                           : std::optional<std::string>(
+                                 "--grabar PROGRAMA pide el ejecutable y al menos un archivo de "
+                                 "entrada");
+    }
     if (quedan == 0) {
         return std::string("faltan el programa y el ejecutable");
     }
@@ -194,7 +207,10 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
                                          i < args.size() ? args[i] : std::string())) {
         return *problema;
     }
-    if (!o.ayuda && !o.lista && !o.casosDe) {
+    if (o.grabar) {
+        o.programa = *o.grabar;
+        o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    } else if (!o.ayuda && !o.lista && !o.casosDe) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     }
@@ -206,6 +222,7 @@ std::string ayuda() {
         "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]\n"
         "     comprobar --lista [--casos CARPETA]\n"
         "     comprobar --casos-de PROGRAMA [--casos CARPETA]\n"
+        "     comprobar --grabar PROGRAMA [--casos CARPETA] EJECUTABLE ENTRADA...\n"
         "     comprobar --ayuda\n"
         "\n";
     r += partido(

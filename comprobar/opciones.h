@@ -33,6 +33,7 @@ struct Opciones {
     Sistema sistema = kEsteSistema;  // whose rules the output follows
     std::optional<std::string> usuario, clave, casos, caso;
     std::optional<std::string> casosDe;  // the program whose cases are listed
+    std::optional<std::string> grabar;   // the program whose cases are recorded
     std::vector<std::string> sin;        // tags whose cases are set apart
     std::string programa;
     std::vector<std::string> orden;  // the executable and its arguments

@@ -192,6 +192,28 @@ RARO = "dos  blancos, \"comillas\", 'sueltas', \\ barra, \\\" y \\\\"
 CARPETA_RARA = "carpeta con blancos, 'comillas' y eñe"
 
 
+def grabar(comprobar, multiplo, emulador, windows):
+    """A case file recorded from our multiplo on two input files, one with no final line end,
+    passes our multiplo by every rule; a second recording never replaces it."""
+    fallos = []
+    with tempfile.TemporaryDirectory() as carpeta:
+        (pathlib.Path(carpeta) / "doce_cuatro.txt").write_bytes(b"12\n4\n")
+        (pathlib.Path(carpeta) / "cinco_tres.txt").write_bytes(b"5\n3")
+        orden = emulador.split() + [comprobar, "--grabar", "multiplo", multiplo,
+                                    "doce_cuatro.txt", "cinco_tres.txt"]
+        for veces, estado in ((1, 0), (2, 2)):
+            r = correr(orden, emulador, capture_output=True, timeout=TOPE,
+                       env=entorno(emulador), cwd=carpeta)
+            if r.returncode != estado:
+                fallos.append(f"recording {veces}: status {r.returncode}\n{texto(r, windows)}")
+        r = correr(emulador.split() + [comprobar, "--casos", carpeta, "--estricto", "multiplo",
+                                       multiplo],
+                   emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
+        if r.returncode != 0 or "2 de 2 casos iguales" not in texto(r, windows):
+            fallos.append(f"checked against it:\n{texto(r, windows)}")
+    return fallos
+
+
 def nombres_raros(comprobar, alumno, emulador, windows):
     """A program whose path has blanks, a quote and a non-ASCII letter, given an argument with
     blanks, quotes and backslashes: no shell or quoting changes either on the way."""
@@ -301,6 +323,8 @@ def main():
         shutil.rmtree(temporal, ignore_errors=True)
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)
     c.comprobar(not problemas, "eco: " + "; ".join(problemas))
+    problemas = grabar(a.comprobar, a.multiplo, a.emulador, windows)
+    c.comprobar(not problemas, "grabar: " + "; ".join(problemas))
     problemas, salida = nombres_raros(a.comprobar, a.alumno, a.emulador, windows)
     c.comprobar(not problemas, "nombres_raros: " + "; ".join(problemas) + "\n" + salida)
     return c.informe()
