@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -546,12 +547,12 @@ std::string enJson(const Tabla& t) {
         return json{{"hex", hex}};
     };
     json casos = json::array();
-    for (const auto& c : t.casos) {
-        casos.push_back({{"nombre", c.nombre},
-                         {"entrada", comoTexto(c.entrada)},
-                         {"salida", comoTexto(c.salida)},
-                         {"estado", c.estado}});
-    }
+    std::transform(t.casos.begin(), t.casos.end(), std::back_inserter(casos), [&](const Caso& c) {
+        return json{{"nombre", c.nombre},
+                    {"entrada", comoTexto(c.entrada)},
+                    {"salida", comoTexto(c.salida)},
+                    {"estado", c.estado}};
+    });
     const json tabla = {{"programa", t.programa}, {"resumen", t.resumen}, {"casos", casos}};
     return tabla.dump(1) + "\n";
 }

@@ -120,11 +120,13 @@ int listarCasos(const Opciones& o) {
         for (const auto& e : c.etiquetas) {
             marcar(visible(e));
         }
-        const std::string nombre = visible(c.nombre);
-        escribir(marcas.empty()
-                     ? nombre + "\n"
-                     : partido(nombre + std::string(ancho + 2 - nombre.size(), ' ') + marcas,
-                               std::string(ancho + 2, ' ')));
+        std::string linea = visible(c.nombre);
+        if (marcas.empty()) {
+            escribir(linea + "\n");
+            continue;
+        }
+        linea.append(ancho + 2 - linea.size(), ' ').append(marcas);
+        escribir(partido(linea, std::string(ancho + 2, ' ')));
     }
     return consola::terminar(0);
 }
