@@ -103,10 +103,19 @@ def correr(orden, emulador="", **opciones):
     ejecutar."""
     for _ in range(3):
         r = subprocess.run(orden, **opciones)
-        senal = FALLOS_DE_WINE.get(r.returncode)
-        if not (emulador and senal and r.stderr and senal in r.stderr):
+        if not (emulador and fallo_de_wine(r)):
             return r
     return r
+
+
+def fallo_de_wine(r):
+    """True when Wine itself, not the program, seems to have failed the run `r`: one of its
+    known messages, or status 1 with nothing at all on a standard error that was read (seen when
+    its client loses a server that is starting). A program that really ends so ends so again."""
+    senal = FALLOS_DE_WINE.get(r.returncode)
+    if senal and r.stderr and senal in r.stderr:
+        return True
+    return r.returncode == 1 and r.stderr is not None and len(r.stderr) == 0
 
 
 def entorno(emulador=""):
