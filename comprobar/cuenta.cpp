@@ -135,8 +135,9 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
         texto += std::string("    ") +
                  (j.tiene(Falta::salida) ? "además, la salida es distinta"
                                          : "el resto está bien: la salida entera es la esperada") +
-                 "\n    para mostrar la pregunta antes de leer: fflush(stdout) tras el printf "
-                 "en C, print(..., flush=True) en Python\n";
+                 "\n    la pregunta se escribe antes de leer su respuesta: el printf antes del "
+                 "scanf (en Python, el print antes del input); si ya va antes, que salga en el "
+                 "acto: fflush(stdout) en C, print(..., flush=True) en Python\n";
     }
     if (!r.error.empty()) {
         texto += "    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n";
