@@ -99,7 +99,4 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema);
 std::filesystem::path ruta(std::string_view utf8);
 std::string enUtf8(const std::filesystem::path& ruta);
 
-/// Makes a FIFO at `ruta`; false where the system has none.
-bool hacerFifo(const std::filesystem::path& ruta);
-
 }  // namespace comprobar

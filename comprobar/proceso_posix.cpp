@@ -594,6 +594,4 @@ std::filesystem::path ruta(std::string_view utf8) { return std::filesystem::path
 
 std::string enUtf8(const std::filesystem::path& ruta) { return ruta.string(); }
 
-bool hacerFifo(const std::filesystem::path& ruta) { return ::mkfifo(ruta.c_str(), 0600) == 0; }
-
 }  // namespace comprobar

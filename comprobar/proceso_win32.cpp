@@ -613,7 +613,4 @@ std::filesystem::path ruta(std::string_view utf8) {
 
 std::string enUtf8(const std::filesystem::path& ruta) { return cimientos::utf8(ruta.native()); }
 
-// Windows has no FIFOs in its file system.
-bool hacerFifo(const std::filesystem::path&) { return false; }
-
 }  // namespace comprobar

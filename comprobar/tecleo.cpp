@@ -40,7 +40,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             return r;
         }
         const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);
-        const std::size_t antes = r.salida.size() + r.error.size();
+        const std::size_t antes = r.llegados + r.llegadosError;  // past the cap too
         hijo->recoger(pendiente.empty() ? std::min(mirada, queda) : microseconds{0}, r);
         if (!pendiente.empty()) {
             const std::size_t n = hijo->teclear(pendiente);
@@ -51,7 +51,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             }
             continue;
         }
-        if (r.salida.size() + r.error.size() != antes) {
+        if (r.llegados + r.llegadosError != antes) {
             mirada = kPrimeraMirada;
             continue;
         }
