@@ -1,0 +1,3 @@
+#include "clase.h"
+
+namespace comprobar {}  // namespace comprobar

@@ -1,0 +1,71 @@
+// A class checked at once: every student's version of every program, and what came of each.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace comprobar {
+
+/// One case of one student's program, as its report gave it.
+struct CasoDeClase {
+    std::string nombre;
+    // "bien", "mal", "eleccion" (its output is the implementer's choice), "de_c" (tests C
+    // itself, set apart for another language), "aparte" (set apart by --sin).
+    std::string veredicto;
+    std::string razon;  // the case's line in the report, in Spanish, without its mark
+    bool cuenta = false;  // whether it counts in N/M
+    double segundos = 0;  // how long its run took
+};
+
+/// What a student handed in for one program, and how it did.
+struct Entrega {
+    enum class Estado {
+        comprobada,   // it ran on the cases
+        noEntregada,  // there is no file for the program
+        noCompila,    // its source did not compile
+        error,        // it could not be run on the cases at all
+    };
+    Estado estado = Estado::noEntregada;
+    std::string archivo;  // the file handed in, as named in the student's folder
+    std::size_t bien = 0, cuentan = 0;
+    // Some case ended by a signal, an exception or the time limit: shown as ERROR.
+    bool terminoMal = false;
+    // The report as the terminal shows it for this program alone; for noCompila, the
+    // compiler's first lines; for error, what stopped it.
+    std::string informe;
+    std::vector<CasoDeClase> casos;
+
+    /// Every counted case passed and nothing ended badly.
+    bool paso() const {
+        return estado == Estado::comprobada && bien == cuentan && !terminoMal;
+    }
+};
+
+struct Alumno {
+    std::string nombre;              // the name of the student's folder
+    std::vector<Entrega> entregas;  // one per program of the class, in the class's order
+};
+
+struct Clase {
+    std::string carpeta;                 // the class folder, as given
+    std::vector<std::string> programas;  // the columns: programs someone handed in
+    std::vector<Alumno> alumnos;         // by folder name
+    // The lines that open the report: how the runs are isolated and limited.
+    std::string cabecera;
+};
+
+/// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".
+std::string celda(const Entrega& e);
+
+/// The table as the terminal shows it: a row per student, a column per program, and a last
+/// line with how many students passed each program.
+std::string tablaDeClase(const Clase& c);
+
+/// The files for a grade book, a platform or a browser; UTF-8 each.
+std::string enCsv(const Clase& c);
+std::string enJsonDeClase(const Clase& c);
+std::string enJunit(const Clase& c);
+std::string enHtml(const Clase& c);
+
+}  // namespace comprobar
