@@ -1,8 +1,11 @@
 #include "clase.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "informe.h"
+#include "proceso.h"
 
 namespace comprobar {
 
@@ -20,6 +23,54 @@ std::string relleno(const std::string& texto, std::size_t ancho) {
 }
 
 }  // namespace
+
+std::string enJsonDeEntrega(const Entrega& e) {
+    nlohmann::json casos = nlohmann::json::array();
+    for (const auto& c : e.casos) {
+        casos.push_back({{"nombre", c.nombre},
+                         {"veredicto", c.veredicto},
+                         {"razon", c.razon},
+                         {"cuenta", c.cuenta},
+                         {"segundos", c.segundos}});
+    }
+    const nlohmann::json j = {{"bien", e.bien},
+                              {"cuentan", e.cuentan},
+                              {"termino_mal", e.terminoMal},
+                              {"casos", casos}};
+    // A case's name is a table's, which may hold any bytes: never a reason to throw.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool leerEntrega(const std::string& texto, Entrega& e) {
+    try {
+        const auto j = nlohmann::json::parse(texto);
+        e.bien = j.at("bien").get<std::size_t>();
+        e.cuentan = j.at("cuentan").get<std::size_t>();
+        e.terminoMal = j.at("termino_mal").get<bool>();
+        e.casos.clear();
+        for (const auto& c : j.at("casos")) {
+            e.casos.push_back({c.at("nombre").get<std::string>(),
+                               c.at("veredicto").get<std::string>(),
+                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
+                               c.at("segundos").get<double>()});
+        }
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
+                     std::string& problema) {
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
+    f.close();
+    if (!f) {
+        problema = "no se pudo escribir «" + visible(enUtf8(ruta)) + "»";
+        return false;
+    }
+    return true;
+}
 
 std::string celda(const Entrega& e) {
     switch (e.estado) {

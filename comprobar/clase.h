@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace comprobar {
@@ -54,6 +56,16 @@ struct Clase {
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
 };
+
+/// What the comprobar checking one program tells the class mode: its counts and cases, as
+/// JSON; and that read back into `e`, false when it is not such a text.
+std::string enJsonDeEntrega(const Entrega& e);
+bool leerEntrega(const std::string& texto, Entrega& e);
+
+/// `contenido` as the whole of the file `ruta`, made or replaced; false, and `problema` said,
+/// when it cannot be written.
+bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
+                     std::string& problema);
 
 /// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".
 std::string celda(const Entrega& e);

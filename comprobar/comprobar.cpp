@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "aula.h"
 #include "carpeta.h"
 #include "casos.h"
+#include "clase.h"
 #include "consola.h"
 #include "cuenta.h"
 #include "informe.h"
@@ -47,12 +49,6 @@ bool esInterprete(const std::string& ejecutable) {
 }
 
 void escribir(std::string_view texto) { consola::escribir("%s", texto); }
-
-int usoIncorrecto(std::string_view problema) {
-    consola::escribirError("comprobar: " + std::string(problema) +
-                           "\n«comprobar --ayuda» dice cómo se usa.\n");
-    return kEstadoUso;
-}
 
 std::filesystem::path carpetaDeCasos(const std::optional<std::string>& dada) {
     if (dada) {
@@ -208,10 +204,34 @@ int grabarCasos(const Opciones& o) {
     return consola::terminar(0);
 }
 
-// Runs one case and reports it; false when it could not be run at all (`problema` says why).
+// The case as the class mode keeps it: its verdict's code, from its weight and how it did.
+CasoDeClase deClase(const Caso& caso, Peso p, bool paso, bool mal, const std::string& linea,
+                    std::chrono::steady_clock::duration tiempo) {
+    const auto marca = linea.find("] ");
+    CasoDeClase c{caso.nombre, "", linea.substr(marca == std::string::npos ? 0 : marca + 2),
+                  p == Peso::cuenta, std::chrono::duration<double>(tiempo).count()};
+    switch (p) {
+        case Peso::cuenta:
+            c.veredicto = paso ? "bien" : "mal";
+            break;
+        case Peso::eleccion:
+            c.veredicto = mal ? "mal" : "eleccion";
+            break;
+        case Peso::deC:
+            c.veredicto = "de_c";
+            break;
+        case Peso::apartado:
+            c.veredicto = "aparte";
+            break;
+    }
+    return c;
+}
+
+// Runs one case and reports it, and keeps it in `clase` for the class mode; false when it
+// could not be run at all (`problema` says why).
 bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
                 const std::vector<std::string>& argumentos, const Pares& cuenta, Recuento& recuento,
-                std::string& problema) {
+                Entrega& clase, std::string& problema) {
     const auto carpetaCaso = carpetaNueva(problema);
     Orden orden{argumentos, {}, {}};
     if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
@@ -220,17 +240,24 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         }
         return false;
     }
+    orden.memoria = o.memoria << 20;
+    encerrar(orden, o.encierro, o.ocultas);
     const Esperado e = esperado(caso, cuenta, o.sistema);
+    const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
+    const auto tiempo = std::chrono::steady_clock::now() - inicio;
     borrar(*carpetaCaso);
     if (!corrida || interrumpido()) {
         return false;
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    escribir(anotar(caso, tabla, peso(caso, o.enC, o.estricto, o.sin), j, r, o.tiempo,
-                    terminoMal(r, caso.estado), recuento) +
-             "\n");
+    const Peso p = peso(caso, o.enC, o.estricto, o.sin);
+    const bool mal = terminoMal(r, caso.estado);
+    const std::string linea = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    escribir(linea + "\n");
+    clase.casos.push_back(deClase(caso, p, j.paso(), mal, linea, tiempo));
+    clase.terminoMal = clase.terminoMal || (mal && p != Peso::deC && p != Peso::apartado);
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
         escribir(detalles(e, r, j));
@@ -347,6 +374,7 @@ int comprobarTabla(Opciones o) {
     }
     cabecera(o, p->tabla);
     Recuento recuento;
+    Entrega clase;
     for (const auto& caso : p->tabla.casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
@@ -355,17 +383,32 @@ int comprobarTabla(Opciones o) {
             ++recuento.ajenos;
             continue;
         }
-        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, problema)) {
+        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, clase,
+                        problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoUso);
         }
     }
     escribir(resumen(recuento, o.sistema) + "\n");
+    if (o.informeDeClase) {
+        clase.bien = recuento.bien;
+        clase.cuentan = recuento.cuentan;
+        if (!escribirArchivo(ruta(*o.informeDeClase), enJsonDeEntrega(clase), problema)) {
+            consola::escribirError("comprobar: " + problema + "\n");
+            return consola::terminar(kEstadoUso);
+        }
+    }
     return consola::terminar(recuento.fallos() == 0 ? 0 : 1);
 }
 
 }  // namespace
+
+int usoIncorrecto(std::string_view problema) {
+    consola::escribirError("comprobar: " + std::string(problema) +
+                           "\n«comprobar --ayuda» dice cómo se usa.\n");
+    return kEstadoUso;
+}
 
 }  // namespace comprobar
 
@@ -390,6 +433,9 @@ int main(int argc, char** argv) {
     }
     if (o.grabar) {
         return grabarCasos(o);
+    }
+    if (o.clase) {
+        return comprobarClase(o, carpetaDeCasos(o.casos));
     }
     return comprobarTabla(o);
 }

@@ -18,9 +18,21 @@ constexpr std::size_t kSangria = 22;
 struct Opcion {
     std::string_view nombre;
     std::string_view valor;
-    std::string_view ayuda;
+    std::string ayuda;  // empty for those the class mode gives the comprobar it starts
     std::optional<std::string> (*poner)(Opciones& o, const std::string& valor);
 };
+
+// A whole number from `minimo` to `maximo`, as typed.
+std::optional<std::size_t> numero(const std::string& texto, std::size_t minimo,
+                                  std::size_t maximo) {
+    std::size_t valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error != std::errc{} || fin != texto.data() + texto.size() || valor < minimo ||
+        valor > maximo) {
+        return std::nullopt;
+    }
+    return valor;
+}
 
 std::optional<std::chrono::milliseconds> segundos(std::string texto) {
     // 2,5 as a Spanish speaker writes it, or 2.5.
@@ -122,6 +134,86 @@ const std::vector<Opcion>& opciones() {
              o.grabar = v;
              return std::nullopt;
          }},
+        {"--memoria", "MiB",
+         "la memoria que puede tomar cada caso; con --clase, " +
+             std::to_string(kMemoriaDeClase) + " si no lo dices",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto m = numero(v, 1, kMemoriaMaxima);
+             if (!m) {
+                 return "--memoria pide los MiB de cada caso, de 1 a " +
+                        std::to_string(kMemoriaMaxima);
+             }
+             o.memoria = *m;
+             return std::nullopt;
+         }},
+        {"--clase", "CARPETA",
+         "comprueba a toda una clase: en CARPETA, una carpeta por alumno con sus programas "
+         "(PROGRAMA.c, .cpp, .py o el ejecutable); da una tabla",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.clase = v;
+             return std::nullopt;
+         }},
+        {"-j", "N", "con --clase, cuántos programas se comprueban a la vez (si no, uno por núcleo)",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto n = numero(v, 1, 256);
+             if (!n) {
+                 return std::string("-j pide cuántos a la vez, de 1 a 256");
+             }
+             o.hilos = *n;
+             return std::nullopt;
+         }},
+        {"--cc", "ORDEN", "con --clase, el compilador de C (si no, " +
+                              std::string(kCompiladorC) + ")",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.cc = v;
+             return std::nullopt;
+         }},
+        {"--c++", "ORDEN", "con --clase, el de C++ (si no, " + std::string(kCompiladorCxx) + ")",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.cxx = v;
+             return std::nullopt;
+         }},
+        {"--python", "ORDEN", "con --clase, lo que ejecuta los .py (si no, " +
+                                  std::string(kPython) + ")",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.python = v;
+             return std::nullopt;
+         }},
+        {"--csv", "ARCHIVO", "con --clase, la tabla para un libro de notas",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.csv = v;
+             return std::nullopt;
+         }},
+        {"--json", "ARCHIVO", "con --clase, cada caso de cada alumno, en JSON",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.json = v;
+             return std::nullopt;
+         }},
+        {"--junit", "ARCHIVO", "con --clase, en XML de JUnit, para una plataforma",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.junit = v;
+             return std::nullopt;
+         }},
+        {"--html", "ARCHIVO", "con --clase, una página con la tabla y los detalles",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.html = v;
+             return std::nullopt;
+         }},
+        {"--informe-de-clase", "ARCHIVO", "",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.informeDeClase = v;
+             return std::nullopt;
+         }},
+        {"--encierro", "ORDEN", "",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.encierro = v;
+             return std::nullopt;
+         }},
+        {"--oculta", "CARPETA", "",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.ocultas.push_back(v);
+             return std::nullopt;
+         }},
         {"--lista", "", "dice de qué programas hay casos",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.lista = true;
@@ -163,6 +255,18 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                    : std::optional<std::string>(
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
+    const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html ||
+                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
+    if (o.clase) {
+        return quedan == 0 ? std::nullopt
+                           : std::optional<std::string>(
+                                 "--clase CARPETA no lleva programa ni ejecutable: comprueba "
+                                 "todos los que haya en las carpetas de los alumnos");
+    }
+    if (deClase) {
+        return std::string("-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
+                           "--clase CARPETA");
+    }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt
                            : std::optional<std::string>(
@@ -187,7 +291,7 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
 std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>& args) {
     Opciones o;
     std::size_t i = 1;
-    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    for (; i < args.size() && (args[i].starts_with("--") || args[i] == "-j"); ++i) {
         const Opcion* opcion = buscar(args[i]);
         if (opcion == nullptr) {
             return "no conozco la opción «" + visible(args[i]) + "»";
@@ -210,7 +314,7 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
     if (o.grabar) {
         o.programa = *o.grabar;
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    } else if (!o.ayuda && !o.lista && !o.casosDe) {
+    } else if (!o.ayuda && !o.lista && !o.casosDe && !o.clase) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     }
@@ -223,6 +327,7 @@ std::string ayuda() {
         "     comprobar --lista [--casos CARPETA]\n"
         "     comprobar --casos-de PROGRAMA [--casos CARPETA]\n"
         "     comprobar --grabar PROGRAMA [--casos CARPETA] EJECUTABLE ENTRADA...\n"
+        "     comprobar --clase CARPETA [OPCIONES]\n"
         "     comprobar --ayuda\n"
         "\n";
     r += partido(
@@ -236,6 +341,9 @@ std::string ayuda() {
     r += "  comprobar multiplo ./a.out\n  comprobar narrador python3 narrador.py\n\nOpciones:\n";
     const std::string sangria(kSangria, ' ');
     for (const auto& o : opciones()) {
+        if (o.ayuda.empty()) {
+            continue;
+        }
         std::string linea = "  ";
         linea.append(o.nombre);
         if (!o.valor.empty()) {
@@ -243,7 +351,8 @@ std::string ayuda() {
         }
         // A long name has its help on the next line.
         if (linea.size() + 2 > kSangria) {
-            linea.append("\n").append(sangria);
+            r += linea + "\n";
+            linea = sangria;
         } else {
             linea.append(kSangria - linea.size(), ' ');
         }

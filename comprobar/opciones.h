@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace comprobar {
 inline constexpr std::chrono::milliseconds kTiempoPorOmision{5000};
 inline constexpr std::chrono::milliseconds kTiempoMinimo{1};
 inline constexpr std::chrono::milliseconds kTiempoMaximo{86400 * 1000};
+/// The memory a class's runs may take unless --memoria says, in MiB, and the most it takes.
+inline constexpr std::size_t kMemoriaDeClase = 512;
+inline constexpr std::size_t kMemoriaMaxima = std::size_t{1} << 20;
+/// What compiles and runs a class's sources unless told otherwise.
+#ifdef _WIN32
+inline constexpr std::string_view kCompiladorC = "gcc", kCompiladorCxx = "g++", kPython = "python";
+#else
+inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", kPython = "python3";
+#endif
 /// Failing cases shown in full unless --todo asks for every one.
 inline constexpr std::size_t kDetallesPorOmision = 3;
 
@@ -37,6 +47,20 @@ struct Opciones {
     std::vector<std::string> sin;        // tags whose cases are set apart
     std::string programa;
     std::vector<std::string> orden;  // the executable and its arguments
+    std::size_t memoria = 0;         // MiB each run may take; 0 for no limit
+
+    // A class checked at once (--clase): its folder, how many runs at a time (0: one per
+    // core), the compilers and Python, and the files the results go to.
+    std::optional<std::string> clase;
+    std::size_t hilos = 0;
+    std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
+    std::optional<std::string> csv, json, junit, html;
+
+    // What the class mode tells each comprobar it starts: where that program's cases go, what
+    // shuts its runs in and the folders hidden from them.
+    std::optional<std::string> informeDeClase;
+    std::string encierro;
+    std::vector<std::string> ocultas;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct Orden {
     std::vector<std::string> argumentos;  // [0] is the program, as ubicar gave it; UTF-8
     std::filesystem::path carpeta;        // the working folder
     std::vector<std::pair<std::string, std::string>> entorno;  // set on top of ours
+    std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
+    // A program that only holds the run in (encerrar): its processes wait on the terminal's
+    // descriptor for their own reasons, never for a line.
+    std::string envoltorio = {};
 };
 
 /// How a run ended and what it wrote.
@@ -81,6 +86,44 @@ void terminarSiInterrumpido();
 /// `programa` made ready for Orden: a name with a folder in it is made absolute, a bare name is
 /// looked for on PATH. Nothing, and `problema` said, when there is no such runnable file.
 std::optional<std::string> ubicar(const std::string& programa, std::string& problema);
+
+/// A process of comprobar's own that runs to its end: a compiler, or comprobar checking one
+/// program of a class. Its input is empty; its output and its error go to one file.
+struct Encargo {
+    std::intptr_t id = 0;  // the process, as the system names it
+};
+
+/// Starts `orden` (no memory limit, no terminal) writing to the new file `salida`; nothing,
+/// and `problema` said, when it could not start.
+std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
+                                std::string& problema);
+
+/// Waits until one of `encargos` ends: its place in the list, and its exit status (-1 when it
+/// did not end by itself). Nothing once comprobar is interrupted.
+std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos);
+
+/// Asks each of `encargos` to stop, then waits until all are gone.
+void pararEncargos(const std::vector<Encargo>& encargos);
+
+/// True when standard error is a terminal: where a progress line can be rewritten.
+bool errorEsTerminal();
+
+/// How runs of strangers' programs are shut in here. `programa` is what shuts them in (empty
+/// where nothing does); `palabras` says, for the report's first lines, what is and is not
+/// kept from them.
+struct Encierro {
+    std::string programa;
+    std::string palabras;
+};
+
+/// What this system can shut a class's runs in, found out by trying it.
+Encierro encierroPosible();
+
+/// `orden` shut in by `programa`, as encierroPosible gave it: it reads the whole system but `ocultas` and the users' and
+/// temporary folders, and the files it is given by name; it writes only its folder; it has no
+/// network. Unchanged when `programa` is empty.
+void encerrar(Orden& orden, const std::string& programa,
+              const std::vector<std::string>& ocultas);
 
 /// The system comprobar runs on.
 extern const Sistema kEsteSistema;

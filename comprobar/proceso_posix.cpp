@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -256,6 +257,13 @@ bool esLaTerminal(const std::string& ruta, dev_t terminal) {
            (st.st_rdev == terminal || st.st_rdev == makedev(5, 0));
 }
 
+// True when the process runs `programa`.
+bool esEnvoltorio(const std::string& proceso, const std::string& programa) {
+    std::array<char, 4096> destino{};
+    const ssize_t n = ::readlink((proceso + "/exe").c_str(), destino.data(), destino.size());
+    return n > 0 && std::string_view(destino.data(), static_cast<std::size_t>(n)) == programa;
+}
+
 Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t terminal) {
     const std::string stat = leerTexto(hilo + "/stat");
     const auto cierre = stat.rfind(')');
@@ -292,6 +300,64 @@ Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t termina
     return Hilo::quieto;
 }
 
+// What the child of a run needs, all made before the fork: after it the child only makes
+// system calls, the one safe thing in a copy of a process.
+struct Arranque {
+    const char* terminal;  // the slave's name
+    int error;             // the write end of standard error's pipe
+    int aviso;             // where the errno of a failure goes; closed by a successful exec
+    const char* carpeta;
+    std::size_t memoria;   // bytes of address space, 0 for no limit
+    char* const* argv;
+    char* const* envp;
+};
+
+// In the child: a session of its own with the terminal as its controlling one (opened after
+// setsid, so /dev/tty is ours and never the user's), signals as a shell leaves them, nothing
+// open beyond the three standard descriptors, then the program. Never returns.
+[[noreturn]] void arrancar(const Arranque& a) {
+    struct sigaction porOmision {};
+    porOmision.sa_handler = SIG_DFL;
+    for (int senal = 1; senal < NSIG; ++senal) {
+        ::sigaction(senal, &porOmision, nullptr);
+    }
+    sigset_t vacio;
+    sigemptyset(&vacio);
+    ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
+    int fd = -1;
+    bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
+                (fd == 0 || ::dup2(fd, 0) == 0) && ::dup2(0, 1) == 1 && ::dup2(a.error, 2) == 2;
+    if (bien && ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        // Kernels before 5.11 mark them one at a time.
+        for (int i = 3; i < 65536; ++i) {
+            if (i != a.aviso) {
+                ::fcntl(i, F_SETFD, FD_CLOEXEC);
+            }
+        }
+    }
+    bien = bien && ::chdir(a.carpeta) == 0;
+    if (bien && a.memoria > 0) {
+        const rlimit limite{a.memoria, a.memoria};
+        bien = ::setrlimit(RLIMIT_AS, &limite) == 0;
+    }
+    if (bien) {
+        ::execve(a.argv[0], a.argv, a.envp);
+    }
+    const int fallo = errno;
+    (void)!::write(a.aviso, &fallo, sizeof fallo);
+    ::_exit(127);
+}
+
+// The errno the child sent, when its start failed: false once the exec closed the pipe.
+bool leerFallo(int aviso, int& fallo) {
+    // The pipe was made not to wait on our end: here it must.
+    ::fcntl(aviso, F_SETFL, 0);
+    ssize_t n = 0;
+    while ((n = ::read(aviso, &fallo, sizeof fallo)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof fallo);
+}
+
 volatile std::sig_atomic_t senalRecibida = 0;
 
 extern "C" void alInterrumpir(int senal) { senalRecibida = senal; }
@@ -307,6 +373,7 @@ struct Hijo::Estado {
     bool veo = true;
     bool sinEntrada = false;      // it stopped reading: typing goes nowhere
     bool quiereEscribir = false;  // the last typing found no room
+    std::string envoltorio;
 };
 
 Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
@@ -326,35 +393,31 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     ::fstat(e->esclavo.fd(), &st);
     e->terminal = st.st_rdev;
 
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    // Opened after the new session is made, so it is the program's controlling terminal:
-    // /dev/tty is this one, never the user's.
-    posix_spawn_file_actions_addopen(&acciones, 0, nombre.c_str(), O_RDWR, 0);
-    posix_spawn_file_actions_adddup2(&acciones, 0, 1);
-    posix_spawn_file_actions_adddup2(&acciones, errorHijo.fd(), 2);
-    // Nothing else: not even what comprobar itself was given open by whoever started it.
-    posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
-    const std::string carpeta = orden.carpeta.string();
-    posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
-    posix_spawnattr_t atributos;
-    posix_spawnattr_init(&atributos);
-    // A session of its own, as a terminal's shell gives; signals as a shell leaves them.
-    sigset_t vacio, todas;
-    sigemptyset(&vacio);
-    sigfillset(&todas);
-    posix_spawnattr_setsigmask(&atributos, &vacio);
-    posix_spawnattr_setsigdefault(&atributos, &todas);
-    posix_spawnattr_setflags(&atributos,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> argumentos = orden.argumentos;
     std::vector<std::string> entorno = entornoDelHijo(orden);
     const auto argv = punteros(argumentos);
     const auto envp = punteros(entorno);
-    const int fallo =
-        ::posix_spawn(&e->pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&acciones);
-    posix_spawnattr_destroy(&atributos);
+    const std::string carpeta = orden.carpeta.string();
+    Descriptor aviso, avisoHijo;
+    if (!tuberia(aviso, avisoHijo)) {
+        problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
+        return nullptr;
+    }
+    // A fork rather than posix_spawn: only a child of its own can take a memory limit before
+    // the program's first instruction.
+    e->envoltorio = orden.envoltorio;
+    e->pid = ::fork();
+    if (e->pid == 0) {
+        arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(),
+                  orden.memoria, argv.data(), envp.data()});
+    }
+    avisoHijo.cerrar();
+    errorHijo.cerrar();
+    int fallo = e->pid < 0 ? errno : 0;
+    if (e->pid > 0 && leerFallo(aviso.fd(), fallo)) {
+        int estado = 0;
+        ::waitpid(e->pid, &estado, 0);
+    }
     if (fallo != 0) {
         problema = porQueNoArranca(orden.argumentos[0], fallo);
         return nullptr;
@@ -437,6 +500,9 @@ bool Hijo::esperando() {
     bool leyendo = false, ocupado = false;
     for (const pid_t pid : descendientes()) {
         const std::string proceso = "/proc/" + std::to_string(pid);
+        if (!e_->envoltorio.empty() && esEnvoltorio(proceso, e_->envoltorio)) {
+            continue;
+        }
         DIR* d = ::opendir((proceso + "/task").c_str());
         if (d == nullptr) {
             continue;
