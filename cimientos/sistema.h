@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cimientos {
@@ -23,6 +24,9 @@ enum class Lectura {
 /// wrong with it otherwise. `grande` when it holds more than `limite` bytes. Who may write it
 /// is not looked at.
 Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto);
+
+/// Makes or replaces the file at `ruta` (UTF-8) with `texto`; false when it cannot be written.
+bool escribirArchivo(const std::string& ruta, std::string_view texto);
 
 /// The folder of the running program, in UTF-8 and ending in its separator; nothing when the
 /// system cannot tell.

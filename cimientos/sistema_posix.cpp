@@ -50,6 +50,15 @@ Lectura leerAbierto(int fd, const struct stat& datos, std::size_t limite, std::s
     return texto.size() > limite ? Lectura::grande : Lectura::bien;
 }
 
+bool escribirArchivo(const std::string& ruta, std::string_view texto) {
+    const int fd = open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    const bool bien = escribirTodo(fd, texto);
+    return close(fd) == 0 && bien;
+}
+
 bool escribirTodo(int fd, std::string_view texto) {
     while (!texto.empty()) {
         const ssize_t n = write(fd, texto.data(), texto.size());

@@ -22,6 +22,25 @@ std::optional<std::string> carpetaDelPrograma() {
     return utf8(ruta);
 }
 
+bool escribirArchivo(const std::string& ruta, std::string_view texto) {
+    const std::wstring nombre = ancho(ruta);
+    const HANDLE archivo = nombre.empty() ? INVALID_HANDLE_VALUE
+                                          : CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                        nullptr);
+    if (archivo == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool bien = true;
+    while (bien && !texto.empty()) {
+        DWORD escritos = 0;
+        const auto trozo = static_cast<DWORD>(std::min<std::size_t>(texto.size(), 1U << 20));
+        bien = WriteFile(archivo, texto.data(), trozo, &escritos, nullptr) != 0 && escritos > 0;
+        texto.remove_prefix(escritos);
+    }
+    return CloseHandle(archivo) != 0 && bien;
+}
+
 Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {
     const std::wstring nombre = ancho(ruta);
     if (nombre.empty()) {

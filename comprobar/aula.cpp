@@ -129,7 +129,7 @@ private:
     std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
     void terminado(Trabajo& t, int estado);
     std::string cabecera() const;
-    void progreso(std::size_t hechos, bool ultimo) const;
+    void progreso(std::size_t hechos, bool ultimo);
     bool escribirArchivos(std::string& problema) const;
 
     const Opciones& o_;
@@ -143,6 +143,7 @@ private:
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     Clase clase_;
+    std::size_t anchoDelProgreso_ = 0;
 };
 
 bool Aula::preparar(std::string& problema) {
@@ -336,20 +337,23 @@ std::string Aula::cabecera() const {
     return r;
 }
 
-void Aula::progreso(std::size_t hechos, bool ultimo) const {
+void Aula::progreso(std::size_t hechos, bool ultimo) {
     if (!errorEsTerminal()) {
         return;
     }
-    if (ultimo) {
-        consola::escribirError("\r\x1b[K");
-        return;
+    // Blanks over what the line said before: no terminal's own codes needed.
+    std::string linea;
+    if (!ultimo) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - inicio_);
+        linea.append(std::to_string(hechos)).append(" de ");
+        linea.append(std::to_string(trabajos_.size())).append(" programas comprobados, ");
+        linea.append(segundosEnPalabras(ms / 100 * 100)).append(" s");
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - inicio_);
-    std::string linea = "\r";
-    linea.append(std::to_string(hechos)).append(" de ").append(std::to_string(trabajos_.size()));
-    linea.append(" programas comprobados, ").append(segundosEnPalabras(ms / 100 * 100));
-    consola::escribirError(linea.append(" s\x1b[K"));
+    const std::size_t antes = anchoDelProgreso_;
+    anchoDelProgreso_ = linea.size();
+    linea.append(antes > linea.size() ? antes - linea.size() : 0, ' ');
+    consola::escribirError("\r" + linea + (ultimo ? "\r" : ""));
 }
 
 bool Aula::escribirArchivos(std::string& problema) const {

@@ -1,11 +1,11 @@
 #include "clase.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "informe.h"
 #include "proceso.h"
+#include "sistema.h"
 
 namespace comprobar {
 
@@ -62,10 +62,7 @@ bool leerEntrega(const std::string& texto, Entrega& e) {
 
 bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
                      std::string& problema) {
-    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
-    f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
-    f.close();
-    if (!f) {
+    if (!cimientos::escribirArchivo(enUtf8(ruta), contenido)) {
         problema = "no se pudo escribir «" + visible(enUtf8(ruta)) + "»";
         return false;
     }

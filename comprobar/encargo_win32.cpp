@@ -1,4 +1,22 @@
-// comprobar's own helper processes on Windows; a class's runs are held by job objects only.
+// What holds a class's runs in on Windows: each run's job object, and nothing else.
+#include <windows.h>
+
 #include "proceso.h"
 
-namespace comprobar {}  // namespace comprobar
+namespace comprobar {
+
+bool errorEsTerminal() {
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modo) != 0;
+}
+
+Encierro encierroPosible() {
+    return {"",
+            "Sin aislamiento en Windows: cada caso corre en un objeto de trabajo que limita su "
+            "tiempo y su memoria y termina todo lo que arranca, pero los programas tienen red y "
+            "pueden leer y escribir lo mismo que tú; su HOME es la carpeta de su caso."};
+}
+
+void encerrar(Orden&, const std::string&, const std::vector<std::string>&) {}
+
+}  // namespace comprobar

@@ -164,7 +164,8 @@ std::vector<wchar_t> entornoDelHijo(const Orden& orden) {
 // The attribute that hands the child just `asas`; null where the system will not make one.
 class SoloEstas {
 public:
-    explicit SoloEstas(std::array<HANDLE, 3>& asas) {
+    template <std::size_t N>
+    explicit SoloEstas(std::array<HANDLE, N>& asas) {
         SIZE_T tamano = 0;
         InitializeProcThreadAttributeList(nullptr, 1, 0, &tamano);
         void* memoria = tamano > 0 ? HeapAlloc(GetProcessHeap(), 0, tamano) : nullptr;
@@ -398,6 +399,10 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
     limites.BasicLimitInformation.LimitFlags =
         JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    if (orden.memoria > 0) {
+        limites.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limites.ProcessMemoryLimit = orden.memoria;
+    }
     if (!e->trabajo || SetInformationJobObject(e->trabajo.h(), JobObjectExtendedLimitInformation,
                                                &limites, sizeof limites) == 0) {
         problema = "no se pudo preparar la ejecución: " + mensajeDe(GetLastError());
@@ -519,6 +524,97 @@ void terminarSiInterrumpido() {
     if (interrumpido()) {
         // As a console program ends at Ctrl-C.
         ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+}
+
+std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
+                                std::string& problema) {
+    // Every encargo in one job: when comprobar goes, however it goes, they go with it.
+    static const Asa trabajo = [] {
+        Asa t(CreateJobObjectW(nullptr, nullptr));
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+        limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (t) {
+            SetInformationJobObject(t.h(), JobObjectExtendedLimitInformation, &limites,
+                                    sizeof limites);
+        }
+        return t;
+    }();
+    SECURITY_ATTRIBUTES heredar{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Asa archivo(CreateFileW(salida.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heredar,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Asa nada(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &heredar,
+                         OPEN_EXISTING, 0, nullptr));
+    if (!archivo || !nada) {
+        problema = "no se pudo crear «" + enUtf8(salida) + "»: " + mensajeDe(GetLastError());
+        return std::nullopt;
+    }
+    std::array<HANDLE, 2> heredadas{nada.h(), archivo.h()};
+    SoloEstas soloEstas(heredadas);
+    STARTUPINFOEXW inicio{};
+    inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
+    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    inicio.StartupInfo.hStdInput = nada.h();
+    inicio.StartupInfo.hStdOutput = archivo.h();
+    inicio.StartupInfo.hStdError = archivo.h();
+    inicio.lpAttributeList = soloEstas.lista();
+    // A console of its own, never shown: Ctrl-C at ours is comprobar's to pass on.
+    DWORD banderas = CREATE_SUSPENDED | CREATE_NO_WINDOW;
+    if (soloEstas.lista() != nullptr) {
+        banderas |= EXTENDED_STARTUPINFO_PRESENT;
+    }
+    const std::wstring programa = ancho(orden.argumentos.at(0));
+    std::wstring linea = lineaDeOrdenes(orden.argumentos);
+    const std::wstring carpeta = orden.carpeta.wstring();
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas, nullptr,
+                       carpeta.empty() ? nullptr : carpeta.c_str(), &inicio.StartupInfo,
+                       &pi) == 0) {
+        problema = porQueNoArranca(orden.argumentos[0], GetLastError(), programa);
+        return std::nullopt;
+    }
+    Asa hilo(pi.hThread);
+    if (trabajo) {
+        AssignProcessToJobObject(trabajo.h(), pi.hProcess);
+    }
+    ResumeThread(hilo.h());
+    return Encargo{reinterpret_cast<std::intptr_t>(pi.hProcess)};
+}
+
+std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos) {
+    std::vector<HANDLE> asas;
+    for (const auto& e : encargos) {
+        asas.push_back(reinterpret_cast<HANDLE>(e.id));
+    }
+    // MAXIMUM_WAIT_OBJECTS at a time; a short wait each, so an interruption is seen.
+    while (!interrumpido()) {
+        for (std::size_t desde = 0; desde < asas.size(); desde += MAXIMUM_WAIT_OBJECTS) {
+            const auto n = static_cast<DWORD>(
+                std::min<std::size_t>(MAXIMUM_WAIT_OBJECTS, asas.size() - desde));
+            const DWORD r = WaitForMultipleObjects(n, asas.data() + desde, FALSE, 50);
+            if (r >= WAIT_OBJECT_0 && r < WAIT_OBJECT_0 + n) {
+                const std::size_t i = desde + (r - WAIT_OBJECT_0);
+                DWORD codigo = 0;
+                GetExitCodeProcess(asas[i], &codigo);
+                CloseHandle(asas[i]);
+                return std::pair{i, codigo <= 255 ? static_cast<int>(codigo) : -1};
+            }
+            if (r == WAIT_FAILED) {
+                return std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void pararEncargos(const std::vector<Encargo>& encargos) {
+    // Each comprobar's own job ends its run when the comprobar goes.
+    for (const auto& e : encargos) {
+        TerminateProcess(reinterpret_cast<HANDLE>(e.id), STATUS_CONTROL_C_EXIT);
+    }
+    for (const auto& e : encargos) {
+        WaitForSingleObject(reinterpret_cast<HANDLE>(e.id), INFINITE);
+        CloseHandle(reinterpret_cast<HANDLE>(e.id));
     }
 }
 
