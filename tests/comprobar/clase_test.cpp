@@ -1,0 +1,475 @@
+// The class's files read back as their readers would: the CSV's fields, the JSON parsed, the
+// JUnit XML checked for well-formedness, the page for what it escapes and what it loads. The
+// page as a browser draws it is tests/navegador.py's.
+#include "clase.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "utf8.h"
+
+namespace comprobar {
+namespace {
+
+using nlohmann::json;
+
+// Names a student could give a folder, and texts a program could write, meant to break a file.
+const std::string kHostil = "<script>alert(1)</script>]]>&amp;\"'\x01\x1b[31m\xff\xc3";
+
+CasoDeClase caso(std::string nombre, std::string veredicto, bool cuenta, double segundos = 0.5) {
+    CasoDeClase c;
+    c.nombre = std::move(nombre);
+    c.veredicto = std::move(veredicto);
+    c.razon = "razón de " + c.nombre;
+    c.cuenta = cuenta;
+    c.segundos = segundos;
+    return c;
+}
+
+Entrega comprobada(std::vector<CasoDeClase> casos, bool terminoMal = false) {
+    Entrega e;
+    e.estado = Entrega::Estado::comprobada;
+    e.archivo = "programa.c";
+    for (const auto& c : casos) {
+        e.cuentan += c.cuenta ? 1U : 0U;
+        e.bien += c.cuenta && c.veredicto == "bien" ? 1U : 0U;
+    }
+    e.casos = std::move(casos);
+    e.terminoMal = terminoMal;
+    e.informe = "[bien] uno\n";
+    return e;
+}
+
+Entrega en(Entrega::Estado estado, std::string informe = "") {
+    Entrega e;
+    e.estado = estado;
+    e.informe = std::move(informe);
+    return e;
+}
+
+// A class with a student per state a program can be in: passed, failed, ended badly, not
+// compiled, not run, not handed in.
+Clase todosLosEstados() {
+    Clase c;
+    c.carpeta = "clase_1b";
+    c.cabecera = "Cada caso se ejecuta aislado.\n";
+    c.programas = {"multiplo", "media"};
+    const Entrega pasa = comprobada({caso("uno", "bien", true), caso("dos", "bien", true)});
+    c.alumnos = {
+        {"ana", {pasa, comprobada({caso("uno", "bien", true), caso("dos", "mal", true)})}},
+        {"bea",
+         {comprobada({caso("uno", "mal", true), caso("elige", "eleccion", false),
+                      caso("elige_mal", "mal", false)},
+                     true),
+          en(Entrega::Estado::noCompila, "media.c:3:1: error: falta ';'\n")}},
+        {"carlos", {en(Entrega::Estado::error, "no se pudo ejecutar\n"), Entrega{}}},
+    };
+    return c;
+}
+
+// ---- CSV
+
+TEST(ClaseCsv, ComillasYFormulas) {
+    const std::vector<std::pair<std::string, std::string>> campos = {
+        {"ana", "ana"},
+        {"a,b", "\"a,b\""},
+        {"di \"hola\"", "\"di \"\"hola\"\"\""},
+        {"dos\nlíneas", "\"dos\nlíneas\""},
+        {"a\r", "\"a\r\""},
+        {"a=b", "a=b"},
+        // A spreadsheet would run these as formulas.
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1", "'+1"},
+        {"-1", "'-1"},
+        {"@SUMA", "'@SUMA"},
+        {"\tx", "'\tx"},
+        {"\rx", "\"'\rx\""},
+        // Bytes that are not UTF-8 would garble the file's encoding.
+        {"jos\xe9", "jos\xEF\xBF\xBD"},
+    };
+    for (const auto& [nombre, campo] : campos) {
+        Clase c;
+        c.programas = {"multiplo"};
+        c.alumnos = {{nombre, {comprobada({caso("uno", "bien", true)})}}};
+        EXPECT_EQ(enCsv(c), "alumno,multiplo\r\n" + campo + ",1/1\r\n") << nombre;
+    }
+}
+
+TEST(ClaseCsv, UnaFilaPorAlumnoYSusCeldas) {
+    EXPECT_EQ(enCsv(todosLosEstados()),
+              "alumno,multiplo,media\r\n"
+              "ana,2/2,1/2\r\n"
+              "bea,0/1 ERROR,no compila\r\n"
+              "carlos,ERROR,no entregado\r\n");
+    // A student short of entries still has a cell per program.
+    Clase c = todosLosEstados();
+    c.alumnos[0].entregas.pop_back();
+    EXPECT_NE(enCsv(c).find("ana,2/2,no entregado\r\n"), std::string::npos);
+}
+
+// ---- JSON
+
+TEST(ClaseJson, CadaEstadoConSusCampos) {
+    const json j = json::parse(enJsonDeClase(todosLosEstados()));
+    EXPECT_EQ(j.at("formato"), "comprobar-clase");
+    EXPECT_EQ(j.at("version"), 1);
+    EXPECT_EQ(j.at("carpeta"), "clase_1b");
+    EXPECT_EQ(j.at("programas"), json({"multiplo", "media"}));
+    ASSERT_EQ(j.at("alumnos").size(), 3U);
+
+    struct Esperado {
+        std::size_t alumno;
+        std::string programa, estado, celda;
+        std::size_t bien, cuentan, casos;
+        bool terminoMal, paso;
+    };
+    const std::vector<Esperado> tabla = {
+        {0, "multiplo", "comprobada", "2/2", 2, 2, 2, false, true},
+        {0, "media", "comprobada", "1/2", 1, 2, 2, false, false},
+        {1, "multiplo", "comprobada", "0/1 ERROR", 0, 1, 3, true, false},
+        {1, "media", "no_compila", "no compila", 0, 0, 0, false, false},
+        {2, "multiplo", "error", "ERROR", 0, 0, 0, false, false},
+        {2, "media", "no_entregada", "no entregado", 0, 0, 0, false, false},
+    };
+    for (const auto& e : tabla) {
+        SCOPED_TRACE(e.programa + " " + e.estado);
+        const json& a = j.at("alumnos").at(e.alumno);
+        const json& p = a.at("programas").at(e.programa);
+        EXPECT_EQ(p.at("estado"), e.estado);
+        EXPECT_EQ(p.at("celda"), e.celda);
+        EXPECT_EQ(p.at("bien"), e.bien);
+        EXPECT_EQ(p.at("cuentan"), e.cuentan);
+        EXPECT_EQ(p.at("termino_mal"), e.terminoMal);
+        EXPECT_EQ(p.at("paso"), e.paso);
+        EXPECT_EQ(p.at("casos").size(), e.casos);
+        EXPECT_TRUE(p.at("archivo").is_string());
+        EXPECT_TRUE(p.at("informe").is_string());
+    }
+    EXPECT_EQ(j["alumnos"][1]["programas"]["media"]["informe"], "media.c:3:1: error: falta ';'\n");
+    const json& elige = j["alumnos"][1]["programas"]["multiplo"]["casos"][1];
+    EXPECT_EQ(elige, json({{"nombre", "elige"},
+                           {"veredicto", "eleccion"},
+                           {"razon", "razón de elige"},
+                           {"cuenta", false},
+                           {"segundos", 0.5}}));
+}
+
+TEST(ClaseJson, UnNombreQueNoEsUtf8NoLaRompe) {
+    Clase c = todosLosEstados();
+    c.carpeta = "clase\xff";
+    c.alumnos[0].nombre = kHostil;
+    std::string texto;
+    ASSERT_NO_THROW(texto = enJsonDeClase(c));
+    const json j = json::parse(texto);
+    EXPECT_EQ(j.at("carpeta"), "clase\xEF\xBF\xBD");
+    // What is UTF-8 comes back as it was, control bytes too.
+    const std::string nombre = j["alumnos"][0]["nombre"];
+    EXPECT_EQ(nombre.substr(0, kHostil.find('\xff')), kHostil.substr(0, kHostil.find('\xff')));
+    EXPECT_TRUE(cimientos::esUtf8(nombre));
+}
+
+// ---- JUnit XML
+
+// Why `xml` is not a well-formed XML 1.0 document, or "" when it is: a prolog, one root, tags
+// that nest and close, quoted attributes, no raw < or & in text or values, only the predefined
+// or numeric references, and only the characters XML allows.
+std::string malFormado(std::string_view xml) {
+    if (!cimientos::esUtf8(xml)) {
+        return "not UTF-8";
+    }
+    for (const char c : xml) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return "a control byte";
+        }
+    }
+    if (xml.find("\xEF\xBF\xBE") != std::string_view::npos ||
+        xml.find("\xEF\xBF\xBF") != std::string_view::npos) {
+        return "U+FFFE or U+FFFF";
+    }
+    std::size_t k = 0;
+    const auto empieza = [&](std::string_view s) { return xml.substr(k, s.size()) == s; };
+    const auto blancos = [&] {
+        while (k < xml.size() && std::string_view(" \t\r\n").find(xml[k]) != std::string::npos) {
+            ++k;
+        }
+    };
+    const auto nombre = [&] {
+        const std::size_t inicio = k;
+        while (k < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[k])) != 0 ||
+                                  std::string_view("-_:.").find(xml[k]) != std::string::npos)) {
+            ++k;
+        }
+        return std::string(xml.substr(inicio, k - inicio));
+    };
+    const auto referencia = [&] {
+        static const std::regex valida("amp|lt|gt|quot|apos|#([0-9]{1,7})|#x([0-9a-fA-F]{1,6})");
+        const std::size_t fin = xml.find(';', k);
+        std::smatch m;
+        const std::string cuerpo(
+            xml.substr(k + 1, fin == std::string_view::npos ? 0 : fin - k - 1));
+        if (fin == std::string_view::npos || !std::regex_match(cuerpo, m, valida)) {
+            return false;
+        }
+        if (m[1].matched || m[2].matched) {
+            const unsigned long punto =
+                m[1].matched ? std::stoul(m[1].str()) : std::stoul(m[2].str(), nullptr, 16);
+            if ((punto < 0x20 && punto != 9 && punto != 10 && punto != 13) ||
+                (punto >= 0xD800 && punto <= 0xDFFF) || punto == 0xFFFE || punto == 0xFFFF ||
+                punto > 0x10FFFF) {
+                return false;
+            }
+        }
+        k = fin + 1;
+        return true;
+    };
+    if (!empieza("<?xml ")) {
+        return "no XML declaration";
+    }
+    k = xml.find("?>") + 2;
+    std::vector<std::string> abiertos;
+    bool raiz = false;
+    while (k < xml.size()) {
+        if (empieza("</")) {
+            k += 2;
+            const std::string n = nombre();
+            blancos();
+            if (abiertos.empty() || abiertos.back() != n || !empieza(">")) {
+                return "a stray end tag </" + n + ">";
+            }
+            abiertos.pop_back();
+            ++k;
+        } else if (empieza("<")) {
+            ++k;
+            const std::string n = nombre();
+            if (n.empty() || (abiertos.empty() && raiz)) {
+                return "a tag with no name or a second root";
+            }
+            raiz = true;
+            for (;;) {
+                blancos();
+                if (empieza("/>")) {
+                    k += 2;
+                    break;
+                }
+                if (empieza(">")) {
+                    ++k;
+                    abiertos.push_back(n);
+                    break;
+                }
+                if (nombre().empty() || !empieza("=\"")) {
+                    return "an attribute of <" + n + "> not name=\"value\"";
+                }
+                k += 2;
+                while (k < xml.size() && xml[k] != '"') {
+                    if (xml[k] == '<') {
+                        return "a raw < in an attribute of <" + n + ">";
+                    }
+                    if (xml[k] != '&') {
+                        ++k;
+                    } else if (!referencia()) {
+                        return "a raw & in an attribute of <" + n + ">";
+                    }
+                }
+                ++k;
+            }
+        } else if (xml[k] == '&') {
+            if (!referencia()) {
+                return "a raw & in text";
+            }
+        } else {
+            if (empieza("]]>")) {
+                return "]]> in text";
+            }
+            if (abiertos.empty() && std::string_view(" \t\r\n").find(xml[k]) == std::string::npos) {
+                return "text outside the root";
+            }
+            ++k;
+        }
+    }
+    return !abiertos.empty() ? "<" + abiertos.back() + "> not closed" : raiz ? "" : "no root";
+}
+
+std::size_t veces(std::string_view texto, std::string_view que) {
+    std::size_t n = 0;
+    for (auto k = texto.find(que); k != std::string_view::npos; k = texto.find(que, k + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The value of the attribute `nombre` of the tag that starts `etiqueta`.
+std::string atributo(std::string_view etiqueta, const std::string& nombre) {
+    etiqueta = etiqueta.substr(0, etiqueta.find('>'));
+    const auto k = etiqueta.find(" " + nombre + "=\"");
+    if (k == std::string_view::npos) {
+        return "(none)";
+    }
+    const auto inicio = k + nombre.size() + 3;
+    return std::string(etiqueta.substr(inicio, etiqueta.find('"', inicio) - inicio));
+}
+
+TEST(ClaseJunit, LasCuentasSonLasDeSusElementos) {
+    const std::string x = enJunit(todosLosEstados());
+    ASSERT_EQ(malFormado(x), "") << x;
+    // Each suite's counts, then the whole file's.
+    std::size_t suites = 0;
+    for (auto k = x.find("<testsuite "); k != std::string::npos; k = x.find("<testsuite ", k + 1)) {
+        const std::string_view s = std::string_view(x).substr(k, x.find("</testsuite>", k) - k);
+        SCOPED_TRACE(std::string(s));
+        EXPECT_EQ(atributo(s, "tests"), std::to_string(veces(s, "<testcase ")));
+        EXPECT_EQ(atributo(s, "failures"), std::to_string(veces(s, "<failure ")));
+        EXPECT_EQ(atributo(s, "errors"), std::to_string(veces(s, "<error ")));
+        EXPECT_EQ(atributo(s, "skipped"), std::to_string(veces(s, "<skipped ")));
+        ++suites;
+    }
+    EXPECT_EQ(suites, 6U);
+    const std::string_view raiz = std::string_view(x).substr(x.find("<testsuites "));
+    EXPECT_EQ(atributo(raiz, "name"), "comprobar");
+    EXPECT_EQ(atributo(raiz, "tests"), std::to_string(veces(x, "<testcase ")));
+    EXPECT_EQ(atributo(raiz, "failures"), std::to_string(veces(x, "<failure ")));
+    EXPECT_EQ(atributo(raiz, "errors"), std::to_string(veces(x, "<error ")));
+}
+
+TEST(ClaseJunit, CadaEstadoSuPrueba) {
+    const std::string x = enJunit(todosLosEstados());
+    // The testcase each program's state gives, and what it holds.
+    const std::vector<std::pair<std::string, std::string>> pruebas = {
+        {"classname=\"ana.media\" name=\"dos\"", "<failure message=\"razón de dos\">"},
+        {"classname=\"bea.multiplo\" name=\"elige\"", "<skipped message=\"razón de elige\"/>"},
+        // A choice that ended badly is a fault though it does not count.
+        {"classname=\"bea.multiplo\" name=\"elige_mal\"",
+         "<failure message=\"razón de elige_mal\">"},
+        {"classname=\"bea.media\" name=\"compilar\"",
+         "<error message=\"no compila\">media.c:3:1: error: falta &#39;;&#39;\n</error>"},
+        {"classname=\"carlos.multiplo\" name=\"ejecutar\"",
+         "<error message=\"no se pudo ejecutar\">"},
+        {"classname=\"carlos.media\" name=\"entregar\"", "<failure message=\"no entregado\"/>"},
+    };
+    for (const auto& [prueba, dentro] : pruebas) {
+        const auto k = x.find(prueba);
+        ASSERT_NE(k, std::string::npos) << prueba << "\n" << x;
+        const std::string cuerpo = x.substr(k, x.find("</testcase>", k) - k);
+        EXPECT_NE(cuerpo.find(dentro), std::string::npos) << cuerpo;
+    }
+    // A case that passed holds nothing.
+    const auto k = x.find("classname=\"ana.multiplo\" name=\"uno\"");
+    ASSERT_NE(k, std::string::npos);
+    EXPECT_EQ(x.substr(x.find('>', k) - 1, 2), "/>");
+}
+
+TEST(ClaseJunit, TiemposConPuntoYTresDecimales) {
+    const std::vector<std::pair<double, std::string>> tiempos = {
+        {0.5, "0.500"},
+        {2, "2.000"},
+        {0.1236, "0.124"},
+        {0.0004, "0.000"},
+        {86400.25, "86400.250"},
+        {-1, "0.000"},
+        {std::numeric_limits<double>::quiet_NaN(), "0.000"},
+    };
+    for (const auto& [s, texto] : tiempos) {
+        Clase c;
+        c.programas = {"multiplo"};
+        c.alumnos = {{"ana", {comprobada({caso("uno", "bien", true, s)})}}};
+        const std::string x = enJunit(c);
+        EXPECT_NE(x.find("name=\"uno\" time=\"" + texto + "\""), std::string::npos) << s << x;
+        EXPECT_NE(x.find("<testsuite name=\"ana/multiplo\""), std::string::npos);
+        EXPECT_EQ(atributo(x.substr(x.find("<testsuite ")), "time"), texto);
+    }
+}
+
+TEST(ClaseJunit, BienFormadaConTextosHostiles) {
+    Clase c = todosLosEstados();
+    c.programas[1] = kHostil;
+    for (auto& a : c.alumnos) {
+        a.nombre += kHostil;
+        for (auto& e : a.entregas) {
+            e.informe += kHostil + "\n" + kHostil;
+            for (auto& k : e.casos) {
+                k.nombre += kHostil;
+                k.razon += kHostil + "\r\n\t";
+            }
+        }
+    }
+    const std::string x = enJunit(c);
+    EXPECT_EQ(malFormado(x), "") << x;
+    EXPECT_EQ(x.find("<script"), std::string::npos);
+    EXPECT_EQ(veces(x, "<testcase "), 10U);
+    // The checker itself finds what the writer must avoid.
+    const std::vector<std::string> rotos = {
+        "<a>&</a>",     "<a>]]></a>", "<a>\x01</a>", "<a>\xff</a>",
+        "<a b=\"<\"/>", "<a><b></a>", "<a>&#1;</a>", "<a/><b/>",
+    };
+    for (const auto& roto : rotos) {
+        EXPECT_NE(malFormado("<?xml version=\"1.0\"?>" + roto), "") << roto;
+    }
+}
+
+// ---- HTML
+
+TEST(ClaseHtml, EscapaTodoYNoCargaNada) {
+    Clase c = todosLosEstados();
+    c.carpeta = kHostil;
+    c.cabecera = kHostil;
+    c.programas[0] = "<img onerror=alert(1)>";
+    c.alumnos[0].nombre = kHostil;
+    c.alumnos[1].entregas[1].informe = "</pre><script>alert(2)</script>";
+    c.alumnos[2].entregas[0].archivo = "\"><a onclick='alert(3)'>";
+    const std::string h = enHtml(c);
+    EXPECT_EQ(h.rfind("<!DOCTYPE html>\n<html lang=\"es\">", 0), 0U);
+    EXPECT_NE(h.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(h.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'"),
+              std::string::npos);
+    EXPECT_TRUE(cimientos::esUtf8(h));
+    EXPECT_NE(h.find("<title>Clase: &lt;script&gt;alert(1)&lt;/script&gt;]]&gt;&amp;amp;"),
+              std::string::npos);
+    for (const std::string_view prohibido : {"<script", "<img", "http:", "https:", "src=", "<link",
+                                             "@import", "url(", "<a onclick", "\x01", "\x1b"}) {
+        EXPECT_EQ(h.find(prohibido), std::string::npos) << prohibido;
+    }
+    // Every link goes to an anchor of the page, named by numbers only.
+    const std::regex enlace("href=\"#([^\"]*)\"");
+    std::size_t enlaces = 0;
+    for (auto i = std::sregex_iterator(h.begin(), h.end(), enlace); i != std::sregex_iterator();
+         ++i) {
+        const std::string id = (*i)[1];
+        EXPECT_TRUE(std::regex_match(id, std::regex("a[0-9]+(-p[0-9]+)?"))) << id;
+        EXPECT_EQ(veces(h, "id=\"" + id + "\""), 1U) << id;
+        ++enlaces;
+    }
+    EXPECT_EQ(enlaces, 3U * (1 + 2));
+}
+
+TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
+    const std::string h = enHtml(todosLosEstados());
+    const std::vector<std::string> celdas = {
+        "<td class=\"paso\"><a href=\"#a0-p0\">2/2</a></td>",
+        "<td class=\"falla\"><a href=\"#a0-p1\">1/2</a></td>",
+        "<td class=\"error\"><a href=\"#a1-p0\">0/1 ERROR</a></td>",
+        "<td class=\"no-compila\"><a href=\"#a1-p1\">no compila</a></td>",
+        "<td class=\"error\"><a href=\"#a2-p0\">ERROR</a></td>",
+        "<td class=\"no-entregado\"><a href=\"#a2-p1\">no entregado</a></td>",
+        "<th>pasan</th><td>1 de 3</td><td>0 de 3</td>",
+        "<table id=\"clase\">",
+        "<pre class=\"cabecera\">Cada caso se ejecuta aislado.\n</pre>",
+        "<details>\n<summary>media <span class=\"no-compila\">no compila</span></summary>\n"
+        "<div id=\"a1-p1\">\n<pre>media.c:3:1: error: falta &#39;;&#39;\n</pre>\n</div>\n"
+        "</details>",
+    };
+    for (const auto& celda : celdas) {
+        EXPECT_NE(h.find(celda), std::string::npos) << celda;
+    }
+    // Each colour the cells use is in the style.
+    for (const std::string_view clase : {"paso", "falla", "error", "no-compila", "no-entregado"}) {
+        EXPECT_NE(h.find("." + std::string(clase) + " { background:"), std::string::npos) << clase;
+    }
+}
+
+}  // namespace
+}  // namespace comprobar
