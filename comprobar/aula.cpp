@@ -429,6 +429,9 @@ int Aula::comprobar() {
     progreso(hechos, true);
     borrar(nuestra_);
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
+    if (o_.csv || o_.json || o_.junit || o_.html) {
+        consola::escribir("%s", "\n");
+    }
     if (!escribirArchivos(problema)) {
         consola::escribirError("comprobar: " + problema + "\n");
         return consola::terminar(2);

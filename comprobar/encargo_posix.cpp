@@ -213,7 +213,16 @@ void encerrar(Orden& orden, const std::string& programa,
     }
     std::error_code e;
     const std::string carpeta = orden.carpeta.string();
-    r.insert(r.end(), {"--bind", carpeta, carpeta, "--chdir", carpeta, "--"});
+    r.insert(r.end(), {"--bind", carpeta, carpeta});
+    // The empty folders put over others are not a place to write either: nothing a run writes
+    // outside its own folder may look as if it had been kept.
+    for (const auto& vacia : {"/tmp", "/var/tmp", "/home", "/root", "/run"}) {
+        r.insert(r.end(), {"--remount-ro", vacia});
+    }
+    for (const auto& o : ocultas) {
+        r.insert(r.end(), {"--remount-ro", o});
+    }
+    r.insert(r.end(), {"--chdir", carpeta, "--"});
     r.insert(r.end(), orden.argumentos.begin(), orden.argumentos.end());
     orden.argumentos = std::move(r);
     orden.envoltorio = std::filesystem::canonical(programa, e).string();

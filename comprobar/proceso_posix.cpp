@@ -567,10 +567,17 @@ void Hijo::parar() {
 
 void Hijo::fin(Resultado& r) const {
     const int estado = e_->estado;
-    if (WIFSIGNALED(estado)) {
+    // What holds a run in ends with 128 and the signal when the program ends by one, as a
+    // shell tells it: read back as that signal.
+    const int senal = WIFSIGNALED(estado) ? WTERMSIG(estado)
+                      : !e_->envoltorio.empty() && WEXITSTATUS(estado) > 128 &&
+                              WEXITSTATUS(estado) < 128 + NSIG
+                          ? WEXITSTATUS(estado) - 128
+                          : 0;
+    if (senal != 0) {
         r.fin = Resultado::Fin::senal;
-        r.codigo = static_cast<unsigned long>(WTERMSIG(estado));
-        const char* abreviatura = ::sigabbrev_np(WTERMSIG(estado));
+        r.codigo = static_cast<unsigned long>(senal);
+        const char* abreviatura = ::sigabbrev_np(senal);
         r.nombre = abreviatura != nullptr ? std::string("SIG") + abreviatura : "";
     } else {
         r.codigo = static_cast<unsigned long>(WEXITSTATUS(estado));
