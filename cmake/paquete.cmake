@@ -37,6 +37,8 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+# comprobar --clase compiles with the system's compiler and shuts the runs in with bubblewrap.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc, g++, python3, bubblewrap")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # What Debian wants beside the files, outside the prefix: copyright, changelog, lintian overrides.

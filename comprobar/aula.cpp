@@ -14,6 +14,7 @@
 #include "informe.h"
 #include "proceso.h"
 #include "sistema.h"
+#include "utf8.h"
 
 namespace comprobar {
 
@@ -79,18 +80,28 @@ std::string leer(const std::filesystem::path& archivo) {
     return texto;
 }
 
-// The compiler's first lines, readable whatever bytes it wrote.
-std::string primerasLineas(const std::string& texto) {
+// The compiler's first lines as it wrote them, with what a terminal would obey or could not
+// show (controls but the tab, bytes that are not UTF-8) as U+FFFD.
+std::string primerasLineas(std::string_view texto) {
     std::string r;
-    std::size_t i = 0;
-    for (std::size_t n = 0; n < kLineasDelCompilador && i < texto.size(); ++n) {
-        const auto fin = std::min(texto.find('\n', i), texto.size());
-        std::string linea = texto.substr(i, fin - i);
-        if (!linea.empty() && linea.back() == '\r') {
-            linea.pop_back();
+    for (std::size_t n = 0; n < kLineasDelCompilador && !texto.empty(); ++n) {
+        auto linea = texto.substr(0, texto.find('\n'));
+        texto.remove_prefix(std::min(texto.size(), linea.size() + 1));
+        if (linea.ends_with('\r')) {
+            linea.remove_suffix(1);
         }
-        r += visible(linea) + "\n";
-        i = fin + 1;
+        while (!linea.empty()) {
+            const std::size_t control = linea[0] == '\t' ? 0 : cimientos::largoControl(linea);
+            const std::size_t largo = cimientos::largoUtf8(linea);
+            if (control > 0 || largo == 0) {
+                r += "\uFFFD";
+                linea.remove_prefix(std::max<std::size_t>(control, 1));
+            } else {
+                r.append(linea.substr(0, largo));
+                linea.remove_prefix(largo);
+            }
+        }
+        r += "\n";
     }
     return r;
 }
@@ -284,12 +295,16 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
     if (t.compilando) {
         auto orden = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
         orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
-        orden.insert(orden.end(), {"-o", programas_[t.programa] + std::string(kEjecutable),
-                                   enUtf8(t.entregado)});
+        // In the student's folder, so that the compiler names the source as the student
+        // does; what it makes goes in ours.
+        orden.insert(orden.end(),
+                     {"-o", enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))),
+                      enUtf8(t.entregado.filename())});
         if (t.tipo == Tipo::c) {
             orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
         }
-        return encargar({orden, t.carpeta, {}}, t.carpeta / ruta("compilar.txt"), problema);
+        return encargar({orden, t.entregado.parent_path(), {}}, t.carpeta / ruta("compilar.txt"),
+                        problema);
     }
     return encargar({ordenDeComprobar(t), t.carpeta, {}}, t.carpeta / ruta("informe.txt"),
                     problema);

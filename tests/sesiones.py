@@ -17,6 +17,10 @@ and it names every case of the table that is a choice or carries a tag.
 
 The case file a document shows (```json) is one that comprobar reads from a folder given with
 --casos, and our program passes every case of it, the choices and C's cases counted too.
+
+A teacher's session is the console block that runs `comprobar --clase`: its commands are run by
+a shell in a fresh folder holding the learner's program, and the last one must write what
+follows it and make the four files it names.
 """
 
 import json
@@ -97,6 +101,41 @@ def alumno(documento, texto, comprobar):
     return []
 
 
+# What comprobar --clase says of isolation is the machine's own: bubblewrap may be missing, or
+# not work in a container.
+AISLAMIENTO = re.compile(r"^(Aislamiento con bubblewrap|Sin aislamiento).*?(?=^Cada caso)",
+                         re.M | re.S)
+
+
+def clase(documento, texto, comprobar):
+    """Failures of the document's teacher session: its commands, run by a shell in a fresh
+    folder with the learner's multiplo.c, write the table shown and the four files. The lines
+    on isolation are taken as this machine's."""
+    programa = re.search(r"^```c\n(.*?)^```$", texto, re.M | re.S)
+    sesion = next((b for b in bloques_de(texto, "console") if "$ comprobar --clase" in b), None)
+    if not programa or not sesion:
+        return [f"{documento} has no class session"] if "--clase" in texto else []
+    lineas = sesion.splitlines(keepends=True)
+    ordenes = [l[2:] for l in lineas if l.startswith("$ ")]
+    esperado = "".join(l for l in lineas if not l.startswith("$ "))
+    env = dict(os.environ, PATH=os.path.dirname(comprobar) + os.pathsep + os.environ["PATH"])
+    with tempfile.TemporaryDirectory() as t:
+        (pathlib.Path(t) / "multiplo.c").write_text(programa.group(1), encoding="utf-8")
+        for orden in ordenes:
+            r = correr(["sh", "-c", orden], capture_output=True, cwd=t, env=env, timeout=TOPE)
+        hechos = [a for a in ("notas.csv", "clase.json", "clase.xml", "clase.html")
+                  if (pathlib.Path(t) / a).stat().st_size > 0]
+    salida = r.stdout.decode("utf-8")
+    propia = AISLAMIENTO.search(salida)
+    if propia:
+        esperado = AISLAMIENTO.sub(lambda _: propia.group(0), esperado)
+    fallos = [] if salida == esperado and not r.stderr else [
+        f"{documento}: comprobar --clase wrote\n{salida}{r.stderr.decode()}"
+        f"the session shows\n{esperado}"]
+    return fallos + ([f"{documento}: the class files made are only {hechos}"]
+                     if len(hechos) != 4 else [])
+
+
 def casos_propios(documento, texto, rutas, comprobar):
     """Failures of the case file the document shows, if any, run on our program."""
     fallos = []
@@ -164,6 +203,7 @@ def main():
         texto = pathlib.Path(documento).read_text(encoding="utf-8")
         c.sin_fallos(alumno(documento, texto, comprobar))
         c.sin_fallos(casos_propios(documento, texto, rutas, comprobar))
+        c.sin_fallos(clase(documento, texto, comprobar))
         bloques = re.findall(r"^```text\n(.*?)^```$", texto, re.M | re.S)
         if not c.comprobar(len(bloques) == len(SESIONES),
                            f"{documento} has {len(bloques)} sessions, expected {len(SESIONES)}"):
