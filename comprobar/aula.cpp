@@ -253,8 +253,7 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                                enC_[t.programa] ? "c" : "otro",
                                "--memoria",
                                std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
-                               "--informe-de-clase",
-                               enUtf8(t.carpeta / ruta("casos.json"))};
+                               "--para-la-clase"};
     if (o_.estricto) {
         r.emplace_back("--estricto");
     }
@@ -263,10 +262,6 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
     }
     if (o_.usuario) {
         r.insert(r.end(), {"--usuario", *o_.usuario, "--clave", *o_.clave});
-    }
-    if (!encierro_.programa.empty()) {
-        r.insert(r.end(), {"--encierro", encierro_.programa, "--oculta", enUtf8(carpetaClase_),
-                           "--oculta", enUtf8(nuestra_)});
     }
     r.push_back(programas_[t.programa]);
     switch (t.tipo) {
@@ -304,9 +299,17 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
             orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
         }
         return encargar({orden, t.entregado.parent_path(), {}}, t.carpeta / ruta("compilar.txt"),
-                        problema);
+                        {}, problema);
     }
-    return encargar({ordenDeComprobar(t), t.carpeta, {}}, t.carpeta / ruta("informe.txt"),
+    // Shut in with all it runs: it reads the system, its tables, itself and what it checks,
+    // and writes only a /tmp of its own; its report comes out through the files we opened.
+    Orden orden{ordenDeComprobar(t), t.carpeta, {}};
+    std::vector<std::string> legibles{comprobarPropio_, enUtf8(casos_), orden.argumentos.back()};
+    if (t.tipo == Tipo::python) {
+        legibles.push_back(python_);
+    }
+    encerrar(orden, encierro_.programa, {enUtf8(carpetaClase_), enUtf8(nuestra_)}, legibles);
+    return encargar(orden, t.carpeta / ruta("informe.txt"), t.carpeta / ruta("casos.json"),
                     problema);
 }
 
@@ -321,9 +324,13 @@ void Aula::terminado(Trabajo& t, int estado) {
         return;
     }
     e.informe = leer(t.carpeta / ruta("informe.txt"));
-    const bool leido = (estado == 0 || estado == 1) &&
-                       leerEntrega(leer(t.carpeta / ruta("casos.json")), e);
+    // Standard error holds the cases, or else what went wrong.
+    const std::string casos = leer(t.carpeta / ruta("casos.json"));
+    const bool leido = (estado == 0 || estado == 1) && leerEntrega(casos, e);
     e.estado = leido ? Entrega::Estado::comprobada : Entrega::Estado::error;
+    if (!leido) {
+        e.informe += casos;
+    }
 }
 
 std::string Aula::cabecera() const {

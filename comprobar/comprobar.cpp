@@ -241,7 +241,6 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
-    encerrar(orden, o.encierro, o.ocultas);
     const Esperado e = esperado(caso, cuenta, o.sistema);
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
@@ -391,13 +390,10 @@ int comprobarTabla(Opciones o) {
         }
     }
     escribir(resumen(recuento, o.sistema) + "\n");
-    if (o.informeDeClase) {
+    if (o.paraLaClase) {
         clase.bien = recuento.bien;
         clase.cuentan = recuento.cuentan;
-        if (!escribirArchivo(ruta(*o.informeDeClase), enJsonDeEntrega(clase), problema)) {
-            consola::escribirError("comprobar: " + problema + "\n");
-            return consola::terminar(kEstadoUso);
-        }
+        consola::escribirError(enJsonDeEntrega(clase));
     }
     return consola::terminar(recuento.fallos() == 0 ? 0 : 1);
 }
@@ -421,6 +417,9 @@ int main(int argc, char** argv) {
         return usoIncorrecto(*problema);
     }
     const auto& o = *std::get_if<Opciones>(&opciones);
+    if (o.paraLaClase) {
+        cerrarseALosSuyos();
+    }
     if (o.ayuda) {
         escribir(ayuda());
         return consola::terminar(0);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,15 +80,21 @@ std::string carpetaDeInstalacion(const std::string& archivo) {
 }  // namespace
 
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
-                                std::string& problema) {
+                                const std::filesystem::path& error, std::string& problema) {
     const std::string archivo = salida.string();
+    const std::string archivoError = error.string();
     const std::string carpeta = orden.carpeta.string();
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
     posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&acciones, 1, archivo.c_str(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    posix_spawn_file_actions_adddup2(&acciones, 1, 2);
+    if (archivoError.empty()) {
+        posix_spawn_file_actions_adddup2(&acciones, 1, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&acciones, 2, archivoError.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    }
     posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
     if (!carpeta.empty()) {
         posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
@@ -153,6 +160,12 @@ void pararEncargos(const std::vector<Encargo>& encargos) {
     }
 }
 
+void cerrarseALosSuyos() {
+    // Not dumpable: neither ptrace nor /proc/<pid>/fd or /mem, not even for root without
+    // CAP_SYS_PTRACE, which bubblewrap drops. What it execs is dumpable again.
+    (void)::prctl(PR_SET_DUMPABLE, 0);
+}
+
 bool errorEsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 Encierro encierroPosible() {
@@ -174,7 +187,7 @@ Encierro encierroPosible() {
     if (fd >= 0) {
         ::close(fd);
         ::unlink(plantilla);
-        e = encargar(prueba, plantilla, problema);
+        e = encargar(prueba, plantilla, {}, problema);
     }
     const auto fin = e ? esperarEncargo({*e}) : std::nullopt;
     std::string porQue;
@@ -186,12 +199,13 @@ Encierro encierroPosible() {
                         (porQue.empty() ? std::string() : ": " + porQue) + ")" + sinEncierro};
     }
     return {*bwrap,
-            "Aislamiento con bubblewrap: sin red; solo pueden escribir en la carpeta de su "
-            "caso, que es su HOME; no ven las carpetas personales, /tmp ni la clase."};
+            "Aislamiento con bubblewrap: sin red; solo pueden escribir en un /tmp propio, que "
+            "se borra al acabar (HOME es la carpeta de cada caso, dentro); no ven las carpetas "
+            "personales, el /tmp de fuera ni la clase, ni pueden cambiar el resto."};
 }
 
-void encerrar(Orden& orden, const std::string& programa,
-              const std::vector<std::string>& ocultas) {
+void encerrar(Orden& orden, const std::string& programa, const std::vector<std::string>& ocultas,
+              const std::vector<std::string>& legibles) {
     if (programa.empty()) {
         return;
     }
@@ -199,33 +213,27 @@ void encerrar(Orden& orden, const std::string& programa,
     for (const auto& o : ocultas) {
         r.insert(r.end(), {"--tmpfs", o});
     }
-    // The program and the script it is given, read where they are; an interpreter installed
-    // in a hidden folder of a home (pyenv, conda) with that whole folder.
-    for (const auto& a : orden.argumentos) {
-        std::error_code e;
-        if (a.starts_with("/") && std::filesystem::is_regular_file(a, e)) {
-            r.insert(r.end(), {"--ro-bind", a, a});
-            const auto instalado = carpetaDeInstalacion(a);
-            if (!instalado.empty()) {
-                r.insert(r.end(), {"--ro-bind", instalado, instalado});
-            }
+    // What it is given, read where it is; an interpreter installed in a hidden folder of a
+    // home (pyenv, conda) with that whole folder.
+    for (const auto& l : legibles) {
+        r.insert(r.end(), {"--ro-bind", l, l});
+        const auto instalado = carpetaDeInstalacion(l);
+        if (!instalado.empty()) {
+            r.insert(r.end(), {"--ro-bind", instalado, instalado});
         }
     }
-    std::error_code e;
-    const std::string carpeta = orden.carpeta.string();
-    r.insert(r.end(), {"--bind", carpeta, carpeta});
-    // The empty folders put over others are not a place to write either: nothing a run writes
-    // outside its own folder may look as if it had been kept.
-    for (const auto& vacia : {"/tmp", "/var/tmp", "/home", "/root", "/run"}) {
+    // The empty folders put over others are not a place to write either; only /tmp is, and
+    // it goes with the run.
+    for (const auto& vacia : {"/var/tmp", "/home", "/root", "/run"}) {
         r.insert(r.end(), {"--remount-ro", vacia});
     }
     for (const auto& o : ocultas) {
         r.insert(r.end(), {"--remount-ro", o});
     }
-    r.insert(r.end(), {"--chdir", carpeta, "--"});
+    r.insert(r.end(), {"--setenv", "TMPDIR", "/tmp", "--chdir", "/tmp", "--"});
     r.insert(r.end(), orden.argumentos.begin(), orden.argumentos.end());
     orden.argumentos = std::move(r);
-    orden.envoltorio = std::filesystem::canonical(programa, e).string();
+    orden.carpeta.clear();
 }
 
 }  // namespace comprobar

@@ -5,6 +5,10 @@
 
 namespace comprobar {
 
+// A program started with the same rights may open comprobar's process here: only its own
+// job object holds it.
+void cerrarseALosSuyos() {}
+
 bool errorEsTerminal() {
     DWORD modo = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modo) != 0;
@@ -17,6 +21,7 @@ Encierro encierroPosible() {
             "pueden leer y escribir lo mismo que tú; su HOME es la carpeta de su caso."};
 }
 
-void encerrar(Orden&, const std::string&, const std::vector<std::string>&) {}
+void encerrar(Orden&, const std::string&, const std::vector<std::string>&,
+              const std::vector<std::string>&) {}
 
 }  // namespace comprobar

@@ -199,19 +199,9 @@ const std::vector<Opcion>& opciones() {
              o.html = v;
              return std::nullopt;
          }},
-        {"--informe-de-clase", "ARCHIVO", "",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.informeDeClase = v;
-             return std::nullopt;
-         }},
-        {"--encierro", "ORDEN", "",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.encierro = v;
-             return std::nullopt;
-         }},
-        {"--oculta", "CARPETA", "",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.ocultas.push_back(v);
+        {"--para-la-clase", "", "",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.paraLaClase = true;
              return std::nullopt;
          }},
         {"--lista", "", "dice de qué programas hay casos",

@@ -56,11 +56,9 @@ struct Opciones {
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
 
-    // What the class mode tells each comprobar it starts: where that program's cases go, what
-    // shuts its runs in and the folders hidden from them.
-    std::optional<std::string> informeDeClase;
-    std::string encierro;
-    std::vector<std::string> ocultas;
+    // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
+    // error once all have run.
+    bool paraLaClase = false;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

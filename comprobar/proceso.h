@@ -22,9 +22,6 @@ struct Orden {
     std::filesystem::path carpeta;        // the working folder
     std::vector<std::pair<std::string, std::string>> entorno;  // set on top of ours
     std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
-    // A program that only holds the run in (encerrar): its processes wait on the terminal's
-    // descriptor for their own reasons, never for a line.
-    std::string envoltorio = {};
 };
 
 /// How a run ended and what it wrote.
@@ -93,10 +90,11 @@ struct Encargo {
     std::intptr_t id = 0;  // the process, as the system names it
 };
 
-/// Starts `orden` (no memory limit, no terminal) writing to the new file `salida`; nothing,
+/// Starts `orden` (no memory limit, no terminal) writing its output to the new file `salida`
+/// and its error to the new file `error`, or to `salida` too when `error` is empty; nothing,
 /// and `problema` said, when it could not start.
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
-                                std::string& problema);
+                                const std::filesystem::path& error, std::string& problema);
 
 /// Waits until one of `encargos` ends: its place in the list, and its exit status (-1 when it
 /// did not end by itself). Nothing once comprobar is interrupted.
@@ -104,6 +102,11 @@ std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Enca
 
 /// Asks each of `encargos` to stop, then waits until all are gone.
 void pararEncargos(const std::vector<Encargo>& encargos);
+
+/// Keeps the programs comprobar starts from reaching into it (where the system lets them,
+/// as the same user): its memory, its descriptors. For the class mode's comprobar, whose
+/// report a student's program must not write.
+void cerrarseALosSuyos();
 
 /// True when standard error is a terminal: where a progress line can be rewritten.
 bool errorEsTerminal();
@@ -119,11 +122,12 @@ struct Encierro {
 /// What this system can shut a class's runs in, found out by trying it.
 Encierro encierroPosible();
 
-/// `orden` shut in by `programa`, as encierroPosible gave it: it reads the whole system but `ocultas` and the users' and
-/// temporary folders, and the files it is given by name; it writes only its folder; it has no
-/// network. Unchanged when `programa` is empty.
-void encerrar(Orden& orden, const std::string& programa,
-              const std::vector<std::string>& ocultas);
+/// `orden` shut in by `programa`, as encierroPosible gave it. It reads the whole system but
+/// the users' and temporary folders and `ocultas`, and within those only the files of
+/// `legibles`; it writes only a /tmp of its own, gone when it ends; it has no network. Nothing
+/// it starts can reach what is outside either. Unchanged when `programa` is empty.
+void encerrar(Orden& orden, const std::string& programa, const std::vector<std::string>& ocultas,
+              const std::vector<std::string>& legibles);
 
 /// The system comprobar runs on.
 extern const Sistema kEsteSistema;

@@ -257,13 +257,6 @@ bool esLaTerminal(const std::string& ruta, dev_t terminal) {
            (st.st_rdev == terminal || st.st_rdev == makedev(5, 0));
 }
 
-// True when the process runs `programa`.
-bool esEnvoltorio(const std::string& proceso, const std::string& programa) {
-    std::array<char, 4096> destino{};
-    const ssize_t n = ::readlink((proceso + "/exe").c_str(), destino.data(), destino.size());
-    return n > 0 && std::string_view(destino.data(), static_cast<std::size_t>(n)) == programa;
-}
-
 Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t terminal) {
     const std::string stat = leerTexto(hilo + "/stat");
     const auto cierre = stat.rfind(')');
@@ -373,7 +366,6 @@ struct Hijo::Estado {
     bool veo = true;
     bool sinEntrada = false;      // it stopped reading: typing goes nowhere
     bool quiereEscribir = false;  // the last typing found no room
-    std::string envoltorio;
 };
 
 Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
@@ -405,7 +397,6 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     }
     // A fork rather than posix_spawn: only a child of its own can take a memory limit before
     // the program's first instruction.
-    e->envoltorio = orden.envoltorio;
     e->pid = ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(),
@@ -500,9 +491,6 @@ bool Hijo::esperando() {
     bool leyendo = false, ocupado = false;
     for (const pid_t pid : descendientes()) {
         const std::string proceso = "/proc/" + std::to_string(pid);
-        if (!e_->envoltorio.empty() && esEnvoltorio(proceso, e_->envoltorio)) {
-            continue;
-        }
         DIR* d = ::opendir((proceso + "/task").c_str());
         if (d == nullptr) {
             continue;
@@ -567,13 +555,7 @@ void Hijo::parar() {
 
 void Hijo::fin(Resultado& r) const {
     const int estado = e_->estado;
-    // What holds a run in ends with 128 and the signal when the program ends by one, as a
-    // shell tells it: read back as that signal.
-    const int senal = WIFSIGNALED(estado) ? WTERMSIG(estado)
-                      : !e_->envoltorio.empty() && WEXITSTATUS(estado) > 128 &&
-                              WEXITSTATUS(estado) < 128 + NSIG
-                          ? WEXITSTATUS(estado) - 128
-                          : 0;
+    const int senal = WIFSIGNALED(estado) ? WTERMSIG(estado) : 0;
     if (senal != 0) {
         r.fin = Resultado::Fin::senal;
         r.codigo = static_cast<unsigned long>(senal);

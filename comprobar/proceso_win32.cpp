@@ -164,8 +164,8 @@ std::vector<wchar_t> entornoDelHijo(const Orden& orden) {
 // The attribute that hands the child just `asas`; null where the system will not make one.
 class SoloEstas {
 public:
-    template <std::size_t N>
-    explicit SoloEstas(std::array<HANDLE, N>& asas) {
+    // `n` distinct handles from `asas`.
+    SoloEstas(HANDLE* asas, std::size_t n) {
         SIZE_T tamano = 0;
         InitializeProcThreadAttributeList(nullptr, 1, 0, &tamano);
         void* memoria = tamano > 0 ? HeapAlloc(GetProcessHeap(), 0, tamano) : nullptr;
@@ -178,8 +178,8 @@ public:
             return;
         }
         lista_ = lista;
-        if (UpdateProcThreadAttribute(lista, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas.data(),
-                                      sizeof(HANDLE) * asas.size(), nullptr, nullptr) == 0) {
+        if (UpdateProcThreadAttribute(lista, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas,
+                                      sizeof(HANDLE) * n, nullptr, nullptr) == 0) {
             liberar();
         }
     }
@@ -415,7 +415,7 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     std::vector<wchar_t> entorno = entornoDelHijo(orden);
     const std::wstring carpeta = orden.carpeta.wstring();
     std::array<HANDLE, 3> heredadas{entradaHijo.h(), salidaHijo.h(), errorHijo.h()};
-    SoloEstas soloEstas(heredadas);
+    SoloEstas soloEstas(heredadas.data(), heredadas.size());
     // Without the list it takes every inheritable handle of ours, which are only these three.
     STARTUPINFOEXW inicio{};
     inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
@@ -528,7 +528,7 @@ void terminarSiInterrumpido() {
 }
 
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
-                                std::string& problema) {
+                                const std::filesystem::path& error, std::string& problema) {
     // Every encargo in one job: when comprobar goes, however it goes, they go with it.
     static const Asa trabajo = [] {
         Asa t(CreateJobObjectW(nullptr, nullptr));
@@ -545,18 +545,23 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     Asa nada(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &heredar,
                          OPEN_EXISTING, 0, nullptr));
-    if (!archivo || !nada) {
+    Asa archivoError(error.empty() ? nullptr
+                                   : CreateFileW(error.wstring().c_str(), GENERIC_WRITE,
+                                                 FILE_SHARE_READ, &heredar, CREATE_NEW,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!archivo || !nada || (!error.empty() && !archivoError)) {
         problema = "no se pudo crear «" + enUtf8(salida) + "»: " + mensajeDe(GetLastError());
         return std::nullopt;
     }
-    std::array<HANDLE, 2> heredadas{nada.h(), archivo.h()};
-    SoloEstas soloEstas(heredadas);
+    const HANDLE paraError = archivoError ? archivoError.h() : archivo.h();
+    std::array<HANDLE, 3> heredadas{nada.h(), archivo.h(), paraError};
+    SoloEstas soloEstas(heredadas.data(), archivoError ? 3 : 2);
     STARTUPINFOEXW inicio{};
     inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
     inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     inicio.StartupInfo.hStdInput = nada.h();
     inicio.StartupInfo.hStdOutput = archivo.h();
-    inicio.StartupInfo.hStdError = archivo.h();
+    inicio.StartupInfo.hStdError = paraError;
     inicio.lpAttributeList = soloEstas.lista();
     // A console of its own, never shown: Ctrl-C at ours is comprobar's to pass on.
     DWORD banderas = CREATE_SUSPENDED | CREATE_NO_WINDOW;

@@ -189,6 +189,15 @@ except OSError:
     pass
 print("Hola, mundo!" if not hecho else ", ".join(hecho))
 """
+# One that would write its own verdict into the report of the comprobar that runs it.
+FORJA = """import os
+try:
+    with open(f"/proc/{os.getppid()}/fd/2", "w") as informe:
+        informe.write('{"bien": 2, "cuentan": 2, "termino_mal": false, "casos": []}')
+    os._exit(0)
+except OSError:
+    print("adiós")
+"""
 # One that needs more memory than the limit: it greets only when it cannot have it.
 GLOTON = """#include <stdio.h>
 #include <stdlib.h>
@@ -204,8 +213,9 @@ int main(void) {
 
 
 def aislado(c, comprobar, env):
-    """With bubblewrap the runs reach nothing of the teacher's; without it, the header says so
-    (a PATH without bwrap shows that case wherever the test runs)."""
+    """With bubblewrap the runs reach nothing of the teacher's, nor the report of the comprobar
+    that runs them; without it, the header says so (a PATH without bwrap shows that case
+    wherever the test runs), and still no student writes a pass of their own."""
     servidor = socket.socket()
     servidor.bind(("127.0.0.1", 0))
     servidor.listen()
@@ -213,12 +223,14 @@ def aislado(c, comprobar, env):
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         guion = ESCAPA.replace("PUERTO", str(servidor.getsockname()[1]))
-        hacer_clase(t / "clase", {"ana": {"hola.py": guion}, "beto": {"hola.c": GLOTON}})
+        hacer_clase(t / "clase", {"ana": {"hola.py": guion}, "beto": {"hola.c": GLOTON},
+                                  "carlos": {"hola.py": FORJA}})
         r = correr([comprobar, "--clase", "clase", "--memoria", "64"], capture_output=True,
                    timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
         # Memory: the 256 MiB it asks for are refused under 64.
-        c.comprobar("ana     2/2" in salida and "beto    2/2" in salida,
+        c.comprobar("ana     2/2" in salida and "beto    2/2" in salida and
+                    "carlos  0/2" in salida,
                     f"isolated runs:\n{salida}{r.stderr.decode()}")
         if "Aislamiento con bubblewrap" in salida:
             try:
@@ -244,7 +256,8 @@ def aislado(c, comprobar, env):
             shutil.rmtree(sin)
         salida = r.stdout.decode("utf-8", "replace")
         c.comprobar("Sin aislamiento (no está bubblewrap" in salida.replace("\n", " ") and
-                    "ana     0/2" in salida and "beto    2/2" in salida,
+                    "ana     0/2" in salida and "beto    2/2" in salida and
+                    "carlos  2/2" not in salida,
                     f"without bubblewrap:\n{salida}{r.stderr.decode()}")
     servidor.close()
 
