@@ -24,10 +24,10 @@ std::optional<std::string> carpetaDelPrograma() {
 
 bool escribirArchivo(const std::string& ruta, std::string_view texto) {
     const std::wstring nombre = ancho(ruta);
-    const HANDLE archivo = nombre.empty() ? INVALID_HANDLE_VALUE
-                                          : CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                                        nullptr);
+    const HANDLE archivo = nombre.empty()
+                               ? INVALID_HANDLE_VALUE
+                               : CreateFileW(nombre.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (archivo == INVALID_HANDLE_VALUE) {
         return false;
     }

@@ -42,10 +42,12 @@ constexpr std::string_view kEjecutable = "";
 
 // What a student handed in for `programa`: a C, C++ or Python source, or an executable. The
 // first of these that is a file of its own (not a link to one elsewhere) is taken.
-std::optional<std::pair<Tipo, std::filesystem::path>> entregado(
-    const std::filesystem::path& alumno, const std::string& programa) {
-    const std::pair<std::string_view, Tipo> kFormas[] = {
-        {".c", Tipo::c}, {".cpp", Tipo::cxx}, {".py", Tipo::python}, {kEjecutable, Tipo::ejecutable}};
+std::optional<std::pair<Tipo, std::filesystem::path>> entregado(const std::filesystem::path& alumno,
+                                                                const std::string& programa) {
+    const std::pair<std::string_view, Tipo> kFormas[] = {{".c", Tipo::c},
+                                                         {".cpp", Tipo::cxx},
+                                                         {".py", Tipo::python},
+                                                         {kEjecutable, Tipo::ejecutable}};
     for (const auto& [extension, tipo] : kFormas) {
         const auto archivo = alumno / ruta(programa + std::string(extension));
         std::error_code e;
@@ -200,8 +202,8 @@ bool Aula::preparar(std::string& problema) {
     if (programas_.empty()) {
         problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
                    "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
-                   "o el ejecutable PROGRAMA" + std::string(kEjecutable) +
-                   " («comprobar --lista» dice los programas)";
+                   "o el ejecutable PROGRAMA" +
+                   std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
         return false;
     }
     auto herramienta = [&](bool hace, const std::string& orden, std::string_view opcion,
@@ -212,7 +214,8 @@ bool Aula::preparar(std::string& problema) {
         const auto p = palabras(orden);
         const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
         if (!hallado) {
-            problema = "no se encuentra «" + visible(orden) + "», que hace falta para las entregas; di cuál con " + std::string(opcion);
+            problema = "no se encuentra «" + visible(orden) +
+                       "», que hace falta para las entregas; di cuál con " + std::string(opcion);
             return false;
         }
         donde = *hallado;
@@ -267,7 +270,8 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
     switch (t.tipo) {
         case Tipo::c:
         case Tipo::cxx:
-            r.push_back(enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))));
+            r.push_back(
+                enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))));
             break;
         case Tipo::python:
             r.insert(r.end(), {python_, enUtf8(t.entregado)});
@@ -292,9 +296,10 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
         orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
         // In the student's folder, so that the compiler names the source as the student
         // does; what it makes goes in ours.
-        orden.insert(orden.end(),
-                     {"-o", enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))),
-                      enUtf8(t.entregado.filename())});
+        orden.insert(
+            orden.end(),
+            {"-o", enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))),
+             enUtf8(t.entregado.filename())});
         if (t.tipo == Tipo::c) {
             orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
         }
@@ -337,8 +342,7 @@ std::string Aula::cabecera() const {
     std::string r = "Clase de " + visible(*o_.clase) + ": " +
                     std::to_string(clase_.alumnos.size()) +
                     (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
-                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) +
-                    ".\n";
+                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
     r += partido(encierro_.palabras, "");
     r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
@@ -379,8 +383,8 @@ void Aula::progreso(std::size_t hechos, bool ultimo) {
 }
 
 bool Aula::escribirArchivos(std::string& problema) const {
-    const std::pair<const std::optional<std::string>*, std::string (*)(const Clase&)> kArchivos[] = {
-        {&o_.csv, enCsv}, {&o_.json, enJsonDeClase}, {&o_.junit, enJunit}, {&o_.html, enHtml}};
+    const std::pair<const std::optional<std::string>*, std::string (*)(const Clase&)> kArchivos[] =
+        {{&o_.csv, enCsv}, {&o_.json, enJsonDeClase}, {&o_.junit, enJunit}, {&o_.html, enHtml}};
     for (const auto& [archivo, hacer] : kArchivos) {
         if (*archivo) {
             if (!escribirArchivo(ruta(**archivo), hacer(clase_), problema)) {

@@ -1,7 +1,6 @@
 #include "clase.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "informe.h"
 #include "proceso.h"
@@ -23,42 +22,6 @@ std::string relleno(const std::string& texto, std::size_t ancho) {
 }
 
 }  // namespace
-
-std::string enJsonDeEntrega(const Entrega& e) {
-    nlohmann::json casos = nlohmann::json::array();
-    for (const auto& c : e.casos) {
-        casos.push_back({{"nombre", c.nombre},
-                         {"veredicto", c.veredicto},
-                         {"razon", c.razon},
-                         {"cuenta", c.cuenta},
-                         {"segundos", c.segundos}});
-    }
-    const nlohmann::json j = {{"bien", e.bien},
-                              {"cuentan", e.cuentan},
-                              {"termino_mal", e.terminoMal},
-                              {"casos", casos}};
-    // A case's name is a table's, which may hold any bytes: never a reason to throw.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-bool leerEntrega(const std::string& texto, Entrega& e) {
-    try {
-        const auto j = nlohmann::json::parse(texto);
-        e.bien = j.at("bien").get<std::size_t>();
-        e.cuentan = j.at("cuentan").get<std::size_t>();
-        e.terminoMal = j.at("termino_mal").get<bool>();
-        e.casos.clear();
-        for (const auto& c : j.at("casos")) {
-            e.casos.push_back({c.at("nombre").get<std::string>(),
-                               c.at("veredicto").get<std::string>(),
-                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
-                               c.at("segundos").get<double>()});
-        }
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
-}
 
 bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
                      std::string& problema) {

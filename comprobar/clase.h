@@ -15,7 +15,7 @@ struct CasoDeClase {
     // "bien", "mal", "eleccion" (its output is the implementer's choice), "de_c" (tests C
     // itself, set apart for another language), "aparte" (set apart by --sin).
     std::string veredicto;
-    std::string razon;  // the case's line in the report, in Spanish, without its mark
+    std::string razon;    // the case's line in the report, in Spanish, without its mark
     bool cuenta = false;  // whether it counts in N/M
     double segundos = 0;  // how long its run took
 };
@@ -39,13 +39,11 @@ struct Entrega {
     std::vector<CasoDeClase> casos;
 
     /// Every counted case passed and nothing ended badly.
-    bool paso() const {
-        return estado == Estado::comprobada && bien == cuentan && !terminoMal;
-    }
+    bool paso() const { return estado == Estado::comprobada && bien == cuentan && !terminoMal; }
 };
 
 struct Alumno {
-    std::string nombre;              // the name of the student's folder
+    std::string nombre;             // the name of the student's folder
     std::vector<Entrega> entregas;  // one per program of the class, in the class's order
 };
 

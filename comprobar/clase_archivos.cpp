@@ -42,6 +42,7 @@
 // say their verdict in words too. Anchors are numbered, since folder names can hold anything.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "clase.h"
@@ -55,9 +56,23 @@ using nlohmann::json;
 
 constexpr std::string_view kReemplazo = "\xEF\xBF\xBD";  // U+FFFD
 
+// The cases of `e`, as both the class's file and the comprobar checking one program give them.
+json casosEnJson(const Entrega& e) {
+    json casos = json::array();
+    std::transform(e.casos.begin(), e.casos.end(), std::back_inserter(casos),
+                   [](const CasoDeClase& c) -> json {
+                       return {{"nombre", c.nombre},
+                               {"veredicto", c.veredicto},
+                               {"razon", c.razon},
+                               {"cuenta", c.cuenta},
+                               {"segundos", c.segundos}};
+                   });
+    return casos;
+}
+
 // A student's entry for the i-th program; a student short of entries has not handed them in.
 const Entrega& entregaDe(const Alumno& a, std::size_t i) {
-    static const Entrega ninguna;
+    static const Entrega ninguna{};
     return i < a.entregas.size() ? a.entregas[i] : ninguna;
 }
 
@@ -205,7 +220,10 @@ std::string_view claseDeCelda(const Entrega& e) {
 }
 
 std::string ancla(std::size_t alumno, std::size_t programa) {
-    return "a" + std::to_string(alumno) + "-p" + std::to_string(programa);
+    // Appended, not added to a literal: g++ 12 sees an overlap in that which is not there.
+    std::string r(1, 'a');
+    r.append(std::to_string(alumno)).append("-p").append(std::to_string(programa));
+    return r;
 }
 
 }  // namespace
@@ -228,20 +246,40 @@ std::string enCsv(const Clase& c) {
     return r;
 }
 
+std::string enJsonDeEntrega(const Entrega& e) {
+    const json j = {{"bien", e.bien},
+                    {"cuentan", e.cuentan},
+                    {"termino_mal", e.terminoMal},
+                    {"casos", casosEnJson(e)}};
+    // A case's name is a table's, which may hold any bytes: never a reason to throw.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool leerEntrega(const std::string& texto, Entrega& e) {
+    try {
+        const auto j = json::parse(texto);
+        e.bien = j.at("bien").get<std::size_t>();
+        e.cuentan = j.at("cuentan").get<std::size_t>();
+        e.terminoMal = j.at("termino_mal").get<bool>();
+        e.casos.clear();
+        for (const auto& c : j.at("casos")) {
+            e.casos.push_back({c.at("nombre").get<std::string>(),
+                               c.at("veredicto").get<std::string>(),
+                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
+                               c.at("segundos").get<double>()});
+        }
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
 std::string enJsonDeClase(const Clase& c) {
     json alumnos = json::array();
     for (const auto& a : c.alumnos) {
         json programas = json::object();
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
-            json casos = json::array();
-            for (const auto& caso : e.casos) {
-                casos.push_back({{"nombre", caso.nombre},
-                                 {"veredicto", caso.veredicto},
-                                 {"razon", caso.razon},
-                                 {"cuenta", caso.cuenta},
-                                 {"segundos", caso.segundos}});
-            }
             programas[c.programas[i]] = {{"estado", nombreDeEstado(e.estado)},
                                          {"archivo", e.archivo},
                                          {"celda", celda(e)},
@@ -250,7 +288,7 @@ std::string enJsonDeClase(const Clase& c) {
                                          {"termino_mal", e.terminoMal},
                                          {"paso", e.paso()},
                                          {"informe", e.informe},
-                                         {"casos", std::move(casos)}};
+                                         {"casos", casosEnJson(e)}};
         }
         alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
     }

@@ -382,8 +382,7 @@ int comprobarTabla(Opciones o) {
             ++recuento.ajenos;
             continue;
         }
-        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, clase,
-                        problema)) {
+        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, clase, problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoUso);

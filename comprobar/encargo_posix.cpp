@@ -46,11 +46,28 @@ std::optional<std::string> dondeEsta(const std::string& nombre) {
 // capabilities, the system read-only, a /dev and /proc of its own, and the folders where
 // users and other runs keep their files hidden under empty ones.
 std::vector<std::string> prefijoDe(const std::string& bwrap) {
-    return {bwrap,     "--die-with-parent", "--unshare-all", "--cap-drop", "ALL",
-            "--ro-bind", "/",               "/",             "--dev",      "/dev",
-            "--proc",    "/proc",           "--tmpfs",       "/tmp",       "--tmpfs",
-            "/var/tmp",  "--tmpfs",         "/home",         "--tmpfs",    "/root",
-            "--tmpfs",   "/run"};
+    return {bwrap,
+            "--die-with-parent",
+            "--unshare-all",
+            "--cap-drop",
+            "ALL",
+            "--ro-bind",
+            "/",
+            "/",
+            "--dev",
+            "/dev",
+            "--proc",
+            "/proc",
+            "--tmpfs",
+            "/tmp",
+            "--tmpfs",
+            "/var/tmp",
+            "--tmpfs",
+            "/home",
+            "--tmpfs",
+            "/root",
+            "--tmpfs",
+            "/run"};
 }
 
 // The hidden folder of a home that `archivo` is in, as /root/.pyenv holds an interpreter and
@@ -113,12 +130,14 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
         entorno.emplace_back(*v);
     }
     for (const auto& [nombre, valor] : orden.entorno) {
-        entorno.push_back(nombre + "=" + valor);
+        entorno.push_back(nombre);
+        entorno.back().append("=").append(valor);
     }
     const auto argv = punteros(argumentos);
     const auto envp = punteros(entorno);
     pid_t pid = 0;
-    const int fallo = ::posix_spawnp(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
+    const int fallo =
+        ::posix_spawnp(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&acciones);
     posix_spawnattr_destroy(&atributos);
     if (fallo != 0) {
@@ -182,9 +201,9 @@ Encierro encierroPosible() {
     prueba.argumentos.insert(prueba.argumentos.end(), {"--", "/bin/true"});
     char plantilla[] = "/tmp/comprobar-bwrap-XXXXXX";
     const int fd = ::mkstemp(plantilla);
-    std::string problema;
     std::optional<Encargo> e;
     if (fd >= 0) {
+        std::string problema;
         ::close(fd);
         ::unlink(plantilla);
         e = encargar(prueba, plantilla, {}, problema);
@@ -193,7 +212,7 @@ Encierro encierroPosible() {
     std::string porQue;
     (void)cimientos::leerArchivo(plantilla, 4096, porQue);
     ::unlink(plantilla);
-    porQue = porQue.substr(0, porQue.find('\n'));
+    porQue.resize(std::min(porQue.size(), porQue.find('\n')));
     if (!fin || fin->second != 0) {
         return {"", "Sin aislamiento (bubblewrap no funciona aquí" +
                         (porQue.empty() ? std::string() : ": " + porQue) + ")" + sinEncierro};

@@ -135,8 +135,8 @@ const std::vector<Opcion>& opciones() {
              return std::nullopt;
          }},
         {"--memoria", "MiB",
-         "la memoria que puede tomar cada caso; con --clase, " +
-             std::to_string(kMemoriaDeClase) + " si no lo dices",
+         "la memoria que puede tomar cada caso; con --clase, " + std::to_string(kMemoriaDeClase) +
+             " si no lo dices",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              const auto m = numero(v, 1, kMemoriaMaxima);
              if (!m) {
@@ -162,8 +162,8 @@ const std::vector<Opcion>& opciones() {
              o.hilos = *n;
              return std::nullopt;
          }},
-        {"--cc", "ORDEN", "con --clase, el compilador de C (si no, " +
-                              std::string(kCompiladorC) + ")",
+        {"--cc", "ORDEN",
+         "con --clase, el compilador de C (si no, " + std::string(kCompiladorC) + ")",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              o.cc = v;
              return std::nullopt;
@@ -173,8 +173,8 @@ const std::vector<Opcion>& opciones() {
              o.cxx = v;
              return std::nullopt;
          }},
-        {"--python", "ORDEN", "con --clase, lo que ejecuta los .py (si no, " +
-                                  std::string(kPython) + ")",
+        {"--python", "ORDEN",
+         "con --clase, lo que ejecuta los .py (si no, " + std::string(kPython) + ")",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              o.python = v;
              return std::nullopt;
@@ -254,8 +254,9 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                                  "todos los que haya en las carpetas de los alumnos");
     }
     if (deClase) {
-        return std::string("-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
-                           "--clase CARPETA");
+        return std::string(
+            "-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
+            "--clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt

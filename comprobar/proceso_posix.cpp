@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -300,7 +300,7 @@ struct Arranque {
     int error;             // the write end of standard error's pipe
     int aviso;             // where the errno of a failure goes; closed by a successful exec
     const char* carpeta;
-    std::size_t memoria;   // bytes of address space, 0 for no limit
+    std::size_t memoria;  // bytes of address space, 0 for no limit
     char* const* argv;
     char* const* envp;
 };
@@ -399,8 +399,8 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     // the program's first instruction.
     e->pid = ::fork();
     if (e->pid == 0) {
-        arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(),
-                  orden.memoria, argv.data(), envp.data()});
+        arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
+                  argv.data(), envp.data()});
     }
     avisoHijo.cerrar();
     errorHijo.cerrar();

@@ -545,10 +545,10 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     Asa nada(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &heredar,
                          OPEN_EXISTING, 0, nullptr));
-    Asa archivoError(error.empty() ? nullptr
-                                   : CreateFileW(error.wstring().c_str(), GENERIC_WRITE,
-                                                 FILE_SHARE_READ, &heredar, CREATE_NEW,
-                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    Asa archivoError(error.empty()
+                         ? nullptr
+                         : CreateFileW(error.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                       &heredar, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!archivo || !nada || (!error.empty() && !archivoError)) {
         problema = "no se pudo crear «" + enUtf8(salida) + "»: " + mensajeDe(GetLastError());
         return std::nullopt;

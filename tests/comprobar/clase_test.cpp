@@ -183,10 +183,10 @@ std::string malFormado(std::string_view xml) {
     if (!cimientos::esUtf8(xml)) {
         return "not UTF-8";
     }
-    for (const char c : xml) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            return "a control byte";
-        }
+    if (std::any_of(xml.begin(), xml.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        })) {
+        return "a control byte";
     }
     if (xml.find("\xEF\xBF\xBE") != std::string_view::npos ||
         xml.find("\xEF\xBF\xBF") != std::string_view::npos) {
@@ -390,7 +390,7 @@ TEST(ClaseJunit, BienFormadaConTextosHostiles) {
     for (auto& a : c.alumnos) {
         a.nombre += kHostil;
         for (auto& e : a.entregas) {
-            e.informe += kHostil + "\n" + kHostil;
+            e.informe.append(kHostil).append("\n").append(kHostil);
             for (auto& k : e.casos) {
                 k.nombre += kHostil;
                 k.razon += kHostil + "\r\n\t";
@@ -458,12 +458,12 @@ TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
         "<th>pasan</th><td>1 de 3</td><td>0 de 3</td>",
         "<table id=\"clase\">",
         "<pre class=\"cabecera\">Cada caso se ejecuta aislado.\n</pre>",
-        "<details>\n<summary>media <span class=\"no-compila\">no compila</span></summary>\n"
-        "<div id=\"a1-p1\">\n<pre>media.c:3:1: error: falta &#39;;&#39;\n</pre>\n</div>\n"
-        "</details>",
+        std::string("<details>\n<summary>media <span class=\"no-compila\">no compila</span>"
+                    "</summary>\n<div id=\"a1-p1\">\n<pre>media.c:3:1: error: falta "
+                    "&#39;;&#39;\n</pre>\n</div>\n</details>"),
     };
-    for (const auto& celda : celdas) {
-        EXPECT_NE(h.find(celda), std::string::npos) << celda;
+    for (const auto& esperada : celdas) {
+        EXPECT_NE(h.find(esperada), std::string::npos) << esperada;
     }
     // Each colour the cells use is in the style.
     for (const std::string_view clase : {"paso", "falla", "error", "no-compila", "no-entregado"}) {
