@@ -114,7 +114,8 @@ def clase(documento, texto, comprobar):
     programa = re.search(r"^```c\n(.*?)^```$", texto, re.M | re.S)
     sesion = next((b for b in bloques_de(texto, "console") if "$ comprobar --clase" in b), None)
     if not programa or not sesion:
-        return [f"{documento} has no class session"] if "--clase" in texto else []
+        # The teachers' guide must have one; another document may leave it to that guide.
+        return [f"{documento} has no class session"] if "## Para el profesorado" in texto else []
     lineas = sesion.splitlines(keepends=True)
     ordenes = [l[2:] for l in lineas if l.startswith("$ ")]
     esperado = "".join(l for l in lineas if not l.startswith("$ "))
