@@ -225,14 +225,17 @@ def aislado(c, comprobar, env):
         guion = ESCAPA.replace("PUERTO", str(servidor.getsockname()[1]))
         hacer_clase(t / "clase", {"ana": {"hola.py": guion}, "beto": {"hola.c": GLOTON},
                                   "carlos": {"hola.py": FORJA}})
-        r = correr([comprobar, "--clase", "clase", "--memoria", "64"], capture_output=True,
-                   timeout=TOPE, cwd=t, env=env)
+        # This very Python, wherever it is installed, runs the students' scripts.
+        orden = [comprobar, "--clase", "clase", "--memoria", "64", "--python", sys.executable,
+                 "--json", "clase.json"]
+        r = correr(orden, capture_output=True, timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
-        # Memory: the 256 MiB it asks for are refused under 64.
-        c.comprobar("ana     2/2" in salida and "beto    2/2" in salida and
-                    "carlos  0/2" in salida,
-                    f"isolated runs:\n{salida}{r.stderr.decode()}")
+        # Memory: the 256 MiB beto's program asks for are refused under 64, shut in or not.
+        c.comprobar("beto    2/2" in salida and "carlos  2/2" not in salida,
+                    f"limited runs:\n{salida}{r.stderr.decode()}")
         if "Aislamiento con bubblewrap" in salida:
+            c.comprobar("ana     2/2" in salida and "carlos  0/2" in salida,
+                        f"isolated runs:\n{salida}{r.stderr.decode()}")
             try:
                 servidor.accept()
                 llego = True
@@ -246,17 +249,18 @@ def aislado(c, comprobar, env):
         # Without bubblewrap on PATH: said at the top, and the program then does reach out.
         sin = tempfile.mkdtemp()
         try:
-            for programa in ("python3", "cc", "gcc", "ld", "as"):
+            for programa in ("cc", "gcc", "ld", "as"):
                 destino = shutil.which(programa)
                 if destino:
                     os.symlink(destino, os.path.join(sin, programa))
-            r = correr([comprobar, "--clase", "clase", "--memoria", "64"], capture_output=True,
-                       timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
+            (t / "clase.json").unlink()
+            r = correr(orden, capture_output=True, timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
         finally:
             shutil.rmtree(sin)
         salida = r.stdout.decode("utf-8", "replace")
+        ana = json.loads((t / "clase.json").read_text())["alumnos"][0]["programas"]["hola"]
         c.comprobar("Sin aislamiento (no está bubblewrap" in salida.replace("\n", " ") and
-                    "ana     0/2" in salida and "beto    2/2" in salida and
+                    "escribió en la clase" in ana["informe"] and "beto    2/2" in salida and
                     "carlos  2/2" not in salida,
                     f"without bubblewrap:\n{salida}{r.stderr.decode()}")
     servidor.close()
