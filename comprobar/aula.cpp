@@ -70,12 +70,6 @@ std::vector<std::string> palabras(const std::string& orden) {
     return r;
 }
 
-std::string segundosParaOrden(std::chrono::milliseconds ms) {
-    const auto milesimas = static_cast<int>(ms.count() % 1000);
-    return std::to_string(ms.count() / 1000) + "." + std::to_string(milesimas / 100) +
-           std::to_string(milesimas / 10 % 10) + std::to_string(milesimas % 10);
-}
-
 std::string leer(const std::filesystem::path& archivo) {
     std::string texto;
     (void)cimientos::leerArchivo(enUtf8(archivo), kSalidaGuardada, texto);
@@ -250,7 +244,7 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                                "--casos",
                                enUtf8(casos_),
                                "--tiempo",
-                               segundosParaOrden(o_.tiempo),
+                               segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
                                o_.sistema == Sistema::linux ? "--linux" : "--windows",
                                "--lenguaje",
                                enC_[t.programa] ? "c" : "otro",

@@ -65,6 +65,10 @@ bool leerEntrega(const std::string& texto, Entrega& e);
 bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
                      std::string& problema);
 
+/// Seconds with three decimals and a dot, whatever the locale, as files and commands take
+/// them; what cannot be a time is 0.000.
+std::string segundosConPunto(double s);
+
 /// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".
 std::string celda(const Entrega& e);
 

@@ -178,13 +178,6 @@ std::string_view nombreDeEstado(Entrega::Estado e) {
     return "error";
 }
 
-// Seconds with three decimals and a dot, whatever the locale; what cannot be a time is 0.
-std::string segundos(double s) {
-    const long long ms = std::isfinite(s) && s > 0 ? std::llround(s * 1000) : 0;
-    const std::string milesimas = std::to_string(ms % 1000);
-    return std::to_string(ms / 1000) + "." + std::string(3 - milesimas.size(), '0') + milesimas;
-}
-
 double segundosDe(const Entrega& e) {
     double total = 0;
     for (const auto& caso : e.casos) {
@@ -244,6 +237,12 @@ std::string enCsv(const Clase& c) {
         r += "\r\n";
     }
     return r;
+}
+
+std::string segundosConPunto(double s) {
+    const long long ms = std::isfinite(s) && s > 0 ? std::llround(s * 1000) : 0;
+    const std::string milesimas = std::to_string(ms % 1000);
+    return std::to_string(ms / 1000) + "." + std::string(3 - milesimas.size(), '0') + milesimas;
 }
 
 std::string enJsonDeEntrega(const Entrega& e) {
@@ -337,7 +336,7 @@ std::string enJunit(const Clase& c) {
                         ++n;
                         casos += "    <testcase classname=\"" + clase + "\" name=\"" +
                                  marcado(caso.nombre, true) + "\" time=\"" +
-                                 segundos(caso.segundos) + "\"";
+                                 segundosConPunto(caso.segundos) + "\"";
                         const std::string razon = marcado(caso.razon, true);
                         if (caso.veredicto == "mal") {
                             ++f;
@@ -361,7 +360,8 @@ std::string enJunit(const Clase& c) {
             suites += "  <testsuite name=\"" + marcado(a.nombre + "/" + c.programas[i], true) +
                       "\" tests=\"" + std::to_string(n) + "\" failures=\"" + std::to_string(f) +
                       "\" errors=\"" + std::to_string(err) + "\" skipped=\"" +
-                      std::to_string(saltados) + "\" time=\"" + segundos(tiempo) + "\">\n" + casos;
+                      std::to_string(saltados) + "\" time=\"" + segundosConPunto(tiempo) + "\">\n" +
+                      casos;
             if (e.estado == Entrega::Estado::comprobada && !e.informe.empty()) {
                 suites += "    <system-out>" + marcado(e.informe) + "</system-out>\n";
             }
@@ -370,7 +370,7 @@ std::string enJunit(const Clase& c) {
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"comprobar\" tests=\"" +
            std::to_string(pruebas) + "\" failures=\"" + std::to_string(fallos) + "\" errors=\"" +
-           std::to_string(errores) + "\" time=\"" + segundos(total) + "\">\n" + suites +
+           std::to_string(errores) + "\" time=\"" + segundosConPunto(total) + "\">\n" + suites +
            "</testsuites>\n";
 }
 
