@@ -563,8 +563,9 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     inicio.StartupInfo.hStdOutput = archivo.h();
     inicio.StartupInfo.hStdError = paraError;
     inicio.lpAttributeList = soloEstas.lista();
-    // A console of its own, never shown: Ctrl-C at ours is comprobar's to pass on.
-    DWORD banderas = CREATE_SUSPENDED | CREATE_NO_WINDOW;
+    // Our console, so that Ctrl-C reaches it too and a comprobar cleans up after its run;
+    // without one, none shown.
+    DWORD banderas = CREATE_SUSPENDED | (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
     if (soloEstas.lista() != nullptr) {
         banderas |= EXTENDED_STARTUPINFO_PRESENT;
     }
@@ -613,9 +614,20 @@ std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Enca
 }
 
 void pararEncargos(const std::vector<Encargo>& encargos) {
-    // Each comprobar's own job ends its run when the comprobar goes.
+    // A Ctrl-C at the console reached them as well: a while to stop their runs and remove
+    // their folders. Then each is ended, and its own job ends its run with it.
+    std::vector<HANDLE> asas;
     for (const auto& e : encargos) {
-        TerminateProcess(reinterpret_cast<HANDLE>(e.id), STATUS_CONTROL_C_EXIT);
+        asas.push_back(reinterpret_cast<HANDLE>(e.id));
+    }
+    const DWORD espera = interrumpido() ? 5000 : 0;
+    for (std::size_t desde = 0; desde < asas.size(); desde += MAXIMUM_WAIT_OBJECTS) {
+        const auto n =
+            static_cast<DWORD>(std::min<std::size_t>(MAXIMUM_WAIT_OBJECTS, asas.size() - desde));
+        WaitForMultipleObjects(n, asas.data() + desde, TRUE, espera);
+    }
+    for (const HANDLE a : asas) {
+        TerminateProcess(a, STATUS_CONTROL_C_EXIT);
     }
     for (const auto& e : encargos) {
         WaitForSingleObject(reinterpret_cast<HANDLE>(e.id), INFINITE);
