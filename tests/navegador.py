@@ -43,7 +43,9 @@ def _chromium(chromium, perfil, argumentos):
     """Runs Chromium on its own profile; (status, stdout), status None when it was stopped."""
     orden = [chromium, "--headless", "--disable-gpu", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--disable-extensions", f"--user-data-dir={perfil}"]
+             "--disable-extensions", f"--user-data-dir={perfil}",
+             # A container's /dev/shm can be too small for it: its files go to /tmp instead.
+             "--disable-dev-shm-usage"]
     if os.geteuid() == 0:
         # Chromium refuses to run as root with its sandbox.
         orden.append("--no-sandbox")
