@@ -415,14 +415,18 @@ int Aula::comprobar() {
             encargos.push_back(*e);
             deQuien.push_back(siguiente++);
         }
-        const auto fin = esperarEncargo(encargos);
-        if (!fin) {
-            // Interrupted: every comprobar started stops its run and removes its folder.
+        // A second at most, so that the time the progress line says goes on.
+        const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
+        if (interrumpido()) {
+            // Every comprobar started stops its run and removes its folder.
             pararEncargos(encargos);
             borrar(nuestra_);
             progreso(hechos, true);
             terminarSiInterrumpido();
-            return usoIncorrecto("se dejó de esperar a los programas");
+        }
+        if (!fin) {
+            progreso(hechos, false);
+            continue;
         }
         const auto [i, estado] = *fin;
         Trabajo& t = trabajos_[deQuien[i]];

@@ -147,15 +147,20 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     return Encargo{pid};
 }
 
-std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos) {
+std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
+                                                          std::chrono::milliseconds plazo) {
+    const auto hasta = std::chrono::steady_clock::now() + plazo;
     while (!interrumpido()) {
         int estado = 0;
-        const pid_t ido = ::waitpid(-1, &estado, 0);
-        if (ido < 0) {
-            if (errno == EINTR) {
-                continue;
+        const pid_t ido = ::waitpid(-1, &estado, WNOHANG);
+        if (ido <= 0) {
+            if (std::chrono::steady_clock::now() >= hasta) {
+                return std::nullopt;
             }
-            return std::nullopt;
+            // A short nap between looks: a signal cuts it short.
+            const timespec siesta{0, 5'000'000};
+            ::nanosleep(&siesta, nullptr);
+            continue;
         }
         // Anything else that ends here is left behind by a run that was stopped: reaped.
         const auto i = std::find_if(encargos.begin(), encargos.end(),
@@ -208,7 +213,10 @@ Encierro encierroPosible() {
         ::unlink(plantilla);
         e = encargar(prueba, plantilla, {}, problema);
     }
-    const auto fin = e ? esperarEncargo({*e}) : std::nullopt;
+    std::optional<std::pair<std::size_t, int>> fin;
+    while (e && !fin && !interrumpido()) {
+        fin = esperarEncargo({*e}, std::chrono::seconds(1));
+    }
     std::string porQue;
     (void)cimientos::leerArchivo(plantilla, 4096, porQue);
     ::unlink(plantilla);

@@ -96,9 +96,11 @@ struct Encargo {
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
                                 const std::filesystem::path& error, std::string& problema);
 
-/// Waits until one of `encargos` ends: its place in the list, and its exit status (-1 when it
-/// did not end by itself). Nothing once comprobar is interrupted.
-std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos);
+/// Waits at most `plazo` for one of `encargos` to end: its place in the list, and its exit
+/// status (-1 when it did not end by itself). Nothing when none ended by then, or once
+/// comprobar is interrupted.
+std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
+                                                          std::chrono::milliseconds plazo);
 
 /// Asks each of `encargos` to stop, then waits until all are gone.
 void pararEncargos(const std::vector<Encargo>& encargos);

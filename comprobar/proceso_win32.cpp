@@ -587,13 +587,15 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     return Encargo{reinterpret_cast<std::intptr_t>(pi.hProcess)};
 }
 
-std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos) {
+std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
+                                                          std::chrono::milliseconds plazo) {
+    const auto hasta = std::chrono::steady_clock::now() + plazo;
     std::vector<HANDLE> asas;
     for (const auto& e : encargos) {
         asas.push_back(reinterpret_cast<HANDLE>(e.id));
     }
     // MAXIMUM_WAIT_OBJECTS at a time; a short wait each, so an interruption is seen.
-    while (!interrumpido()) {
+    while (!interrumpido() && std::chrono::steady_clock::now() < hasta) {
         for (std::size_t desde = 0; desde < asas.size(); desde += MAXIMUM_WAIT_OBJECTS) {
             const auto n = static_cast<DWORD>(
                 std::min<std::size_t>(MAXIMUM_WAIT_OBJECTS, asas.size() - desde));
