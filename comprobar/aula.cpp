@@ -4,7 +4,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "carpeta.h"
@@ -302,7 +301,14 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
     }
     // Shut in with all it runs: it reads the system, its tables, itself and what it checks,
     // and writes only a /tmp of its own; its report comes out through the files we opened.
-    Orden orden{ordenDeComprobar(t), t.carpeta, {}};
+    // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
+    const auto temporal = t.carpeta / ruta("tmp");
+    std::error_code e;
+    std::filesystem::create_directory(temporal, e);
+    Orden orden{
+        ordenDeComprobar(t),
+        t.carpeta,
+        {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
     std::vector<std::string> legibles{comprobarPropio_, enUtf8(casos_), orden.argumentos.back()};
     if (t.tipo == Tipo::python) {
         legibles.push_back(python_);
@@ -398,8 +404,7 @@ int Aula::comprobar() {
     clase_.cabecera = cabecera();
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
-    const std::size_t hilos =
-        o_.hilos > 0 ? o_.hilos : std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
     std::vector<Encargo> encargos;
     std::vector<std::size_t> deQuien;  // the trabajo of each encargo
     std::size_t siguiente = 0, hechos = 0;

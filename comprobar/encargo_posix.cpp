@@ -190,6 +190,11 @@ void cerrarseALosSuyos() {
     (void)::prctl(PR_SET_DUMPABLE, 0);
 }
 
+std::size_t nucleos() {
+    const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<std::size_t>(n) : 1;
+}
+
 bool errorEsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 Encierro encierroPosible() {

@@ -110,6 +110,9 @@ void pararEncargos(const std::vector<Encargo>& encargos);
 /// report a student's program must not write.
 void cerrarseALosSuyos();
 
+/// How many cores this machine has: how many the class mode runs at a time unless told.
+std::size_t nucleos();
+
 /// True when standard error is a terminal: where a progress line can be rewritten.
 bool errorEsTerminal();
 

@@ -527,9 +527,11 @@ void terminarSiInterrumpido() {
     }
 }
 
-std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
-                                const std::filesystem::path& error, std::string& problema) {
-    // Every encargo in one job: when comprobar goes, however it goes, they go with it.
+namespace {
+
+// Every encargo in one job, and the runs they start in jobs of their own within it: when
+// comprobar goes, however it goes, they all go with it.
+const Asa& trabajoDeEncargos() {
     static const Asa trabajo = [] {
         Asa t(CreateJobObjectW(nullptr, nullptr));
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
@@ -540,6 +542,14 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
         }
         return t;
     }();
+    return trabajo;
+}
+
+}  // namespace
+
+std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
+                                const std::filesystem::path& error, std::string& problema) {
+    const Asa& trabajo = trabajoDeEncargos();
     SECURITY_ATTRIBUTES heredar{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Asa archivo(CreateFileW(salida.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heredar,
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -565,17 +575,19 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     inicio.lpAttributeList = soloEstas.lista();
     // Our console, so that Ctrl-C reaches it too and a comprobar cleans up after its run;
     // without one, none shown.
-    DWORD banderas = CREATE_SUSPENDED | (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
+    DWORD banderas = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
+                     (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
     if (soloEstas.lista() != nullptr) {
         banderas |= EXTENDED_STARTUPINFO_PRESENT;
     }
     const std::wstring programa = ancho(orden.argumentos.at(0));
     std::wstring linea = lineaDeOrdenes(orden.argumentos);
     const std::wstring carpeta = orden.carpeta.wstring();
+    std::vector<wchar_t> entorno = entornoDelHijo(orden);
     PROCESS_INFORMATION pi{};
-    if (CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas, nullptr,
-                       carpeta.empty() ? nullptr : carpeta.c_str(), &inicio.StartupInfo,
-                       &pi) == 0) {
+    if (CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas,
+                       entorno.data(), carpeta.empty() ? nullptr : carpeta.c_str(),
+                       &inicio.StartupInfo, &pi) == 0) {
         problema = porQueNoArranca(orden.argumentos[0], GetLastError(), programa);
         return std::nullopt;
     }
@@ -630,10 +642,20 @@ void pararEncargos(const std::vector<Encargo>& encargos) {
     }
     for (const HANDLE a : asas) {
         TerminateProcess(a, STATUS_CONTROL_C_EXIT);
+        WaitForSingleObject(a, INFINITE);
+        CloseHandle(a);
     }
-    for (const auto& e : encargos) {
-        WaitForSingleObject(reinterpret_cast<HANDLE>(e.id), INFINITE);
-        CloseHandle(reinterpret_cast<HANDLE>(e.id));
+    // The runs they started end with their jobs, a moment later: waited for, since a folder
+    // that is a live program's own cannot be removed.
+    const Asa& trabajo = trabajoDeEncargos();
+    for (int i = 0; trabajo && i < 500; ++i) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION cuentas{};
+        if (QueryInformationJobObject(trabajo.h(), JobObjectBasicAccountingInformation, &cuentas,
+                                      sizeof cuentas, nullptr) == 0 ||
+            cuentas.ActiveProcesses == 0) {
+            break;
+        }
+        Sleep(10);
     }
 }
 

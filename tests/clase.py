@@ -3,10 +3,10 @@
 and Python (on Windows, their executables), right, wrong, not compiling, crashing and missing.
 The table, the four files, the isolation of the runs, their memory limit and Ctrl-C are checked.
 
-    clase.py [--emulador CMD] --sistema linux|windows COMPROBAR [HOLA MULTIPLO ALUMNO]
+    clase.py [--emulador CMD] --sistema linux|windows COMPROBAR [HOLA MULTIPLO ALUMNO SIN_FIN]
 
-On Windows the students hand in executables: our own hola and multiplo, and the test's
-learner's multiplo (ALUMNO), which is right.
+On Windows the students hand in executables: our own hola and multiplo, the test's learner's
+multiplo (ALUMNO), which is right, and a program that never ends (SIN_FIN), to be stopped.
 """
 
 import argparse
@@ -146,7 +146,7 @@ def tabla(c, comprobar, emulador, env, navegador):
         archivos(c, t, t / "clase", r, navegador)
 
 
-def windows(c, comprobar, emulador, env, hola, multiplo, alumno):
+def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
              "beto": {"multiplo.exe": pathlib.Path(alumno), "hola.exe": "no es un programa"}}
@@ -165,6 +165,49 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno):
                     f"expected:\n{esperada}")
         c.comprobar("Sin aislamiento en Windows" in salida, f"no word on isolation:\n{salida}")
         c.comprobar((t / "clase.json").exists(), "no JSON file")
+    interrumpido_windows(c, comprobar, emulador, env, sin_fin)
+
+
+def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
+    """Ctrl-C at the console Wine gives comprobar on a terminal, while programs never end:
+    comprobar ends as a console program does at Ctrl-C, and leaves no run and no case folder in
+    Wine's temporary folder."""
+    temporal = pathlib.Path(env.get("WINEPREFIX", pathlib.Path.home() / ".wine")) / \
+        "drive_c" / "users" / os.environ.get("USER", "root") / "Temp"
+    antes = set(os.listdir(temporal)) if temporal.is_dir() else set()
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {f"a{i}": {"hola.exe": pathlib.Path(sin_fin)} for i in range(2)})
+        orden = emulador.split() + [comprobar, "--clase", str(t / "clase"),
+                                    "--tiempo", str(10 * PLAZO)]
+        with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
+            p.esperar("programas comprobados")
+            fin = time.monotonic() + PLAZO
+            while not vivos(b"hola.exe") and time.monotonic() < fin:
+                time.sleep(0.05)
+            p.pulsar("C-c")
+            estado = p.fin()
+    problemas = [] if estado == 0xC000013A & 0xFF else [f"comprobar ended with status {estado}"]
+    fin = time.monotonic() + PLAZO
+    while vivos(b"hola.exe") and time.monotonic() < fin:
+        time.sleep(0.05)
+    problemas += [f"runs left: {vivos(b'hola.exe')}"] if vivos(b"hola.exe") else []
+    despues = set(os.listdir(temporal)) if temporal.is_dir() else set()
+    problemas += [f"folders left: {sorted(despues - antes)}"] if despues - antes else []
+    c.comprobar(not problemas, "Ctrl-C on Windows: " + "; ".join(problemas))
+
+
+def vivos(nombre):
+    """The processes that run a program called `nombre`, as Wine names them."""
+    r = []
+    for proceso in pathlib.Path("/proc").glob("[0-9]*"):
+        try:
+            programa = (proceso / "cmdline").read_bytes().split(b"\0")[0]
+        except OSError:
+            continue
+        if programa.endswith(b"\\" + nombre):
+            r.append(proceso.name)
+    return r
 
 
 # A student's hola that tries what a run must not do: write beside its own source, read a
