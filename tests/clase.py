@@ -170,89 +170,47 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
 
 def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
     """Ctrl-C at the console Wine gives comprobar on a terminal, while programs never end:
-    comprobar ends as a console program does at Ctrl-C, and leaves no run and no case folder in
-    Wine's temporary folder."""
+    comprobar ends as a console program does at Ctrl-C, and leaves no run and no folder of the
+    class's (the one holding a folder per student, "0") in Wine's temporary folder, which other
+    tests share."""
     temporal = pathlib.Path(env.get("WINEPREFIX", pathlib.Path.home() / ".wine")) / \
         "drive_c" / "users" / os.environ.get("USER", "root") / "Temp"
-    antes = set(os.listdir(temporal)) if temporal.is_dir() else set()
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", {f"a{i}": {"hola.exe": pathlib.Path(sin_fin)} for i in range(2)})
+        # The students' programs as Wine names them when they run.
+        entregados = ("Z:" + str(t / "clase")).replace("/", "\\").encode() + b"\\"
         orden = emulador.split() + [comprobar, "--clase", str(t / "clase"),
                                     "--tiempo", str(10 * PLAZO)]
         with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
             p.esperar("programas comprobados")
             fin = time.monotonic() + PLAZO
-            while not vivos(b"hola.exe") and time.monotonic() < fin:
+            while not vivos(entregados) and time.monotonic() < fin:
                 time.sleep(0.05)
             p.pulsar("C-c")
             estado = p.fin()
-    problemas = [] if estado == 0xC000013A & 0xFF else [f"comprobar ended with status {estado}"]
-    fin = time.monotonic() + PLAZO
-    while vivos(b"hola.exe") and time.monotonic() < fin:
-        time.sleep(0.05)
-    problemas += [f"runs left: {vivos(b'hola.exe')}"] if vivos(b"hola.exe") else []
-    despues = set(os.listdir(temporal)) if temporal.is_dir() else set()
-    problemas += [f"folders left: {sorted(despues - antes)}"] if despues - antes else []
+        problemas = ([] if estado == 0xC000013A & 0xFF
+                     else [f"comprobar ended with status {estado}"])
+        fin = time.monotonic() + PLAZO
+        while vivos(entregados) and time.monotonic() < fin:
+            time.sleep(0.05)
+        problemas += [f"runs left: {vivos(entregados)}"] if vivos(entregados) else []
+    nuestras = [d.name for d in temporal.glob("comprobar-*") if (d / "0").is_dir()]
+    problemas += [f"folders left: {nuestras}"] if nuestras else []
     c.comprobar(not problemas, "Ctrl-C on Windows: " + "; ".join(problemas))
 
 
-def vivos(nombre):
-    """The processes that run a program called `nombre`, as Wine names them."""
+def vivos(inicio):
+    """The processes whose program's name, as Wine gives it, starts with `inicio`."""
     r = []
     for proceso in pathlib.Path("/proc").glob("[0-9]*"):
         try:
             programa = (proceso / "cmdline").read_bytes().split(b"\0")[0]
         except OSError:
             continue
-        if programa.endswith(b"\\" + nombre):
+        if programa.startswith(inicio):
             r.append(proceso.name)
     return r
-
-
-# A student's hola that tries what a run must not do: write beside its own source, read a
-# classmate's, reach the network. It greets only when all of that failed.
-ESCAPA = """import os, socket, sys
-aqui = os.path.dirname(os.path.abspath(__file__))
-hecho = []
-try:
-    open(os.path.join(aqui, "escrito"), "w").write("x")
-    hecho.append("escribió en la clase")
-except OSError:
-    pass
-try:
-    open(os.path.join(aqui, "..", "beto", "hola.c")).read()
-    hecho.append("leyó lo de otro")
-except OSError:
-    pass
-try:
-    socket.create_connection(("127.0.0.1", PUERTO), timeout=2).close()
-    hecho.append("llegó a la red")
-except OSError:
-    pass
-print("Hola, mundo!" if not hecho else ", ".join(hecho))
-"""
-# One that would write its own verdict into the report of the comprobar that runs it.
-FORJA = """import os
-try:
-    with open(f"/proc/{os.getppid()}/fd/2", "w") as informe:
-        informe.write('{"bien": 2, "cuentan": 2, "termino_mal": false, "casos": []}')
-    os._exit(0)
-except OSError:
-    print("adiós")
-"""
-# One that needs more memory than the limit: it greets only when it cannot have it.
-GLOTON = """#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-int main(void) {
-    char* p = malloc(256u << 20);
-    if (p == NULL) { printf("Hola, mundo!\\n"); return 0; }
-    memset(p, 1, 256u << 20);
-    printf("%d\\n", p[12345]);
-    return 0;
-}
-"""
 
 
 def aislado(c, comprobar, env):
