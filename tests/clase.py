@@ -213,6 +213,51 @@ def vivos(inicio):
     return r
 
 
+# A student's hola that tries what a run must not do: write beside its own source, read a
+# classmate's, reach the network. It greets only when all of that failed.
+ESCAPA = """import os, socket, sys
+aqui = os.path.dirname(os.path.abspath(__file__))
+hecho = []
+try:
+    open(os.path.join(aqui, "escrito"), "w").write("x")
+    hecho.append("escribió en la clase")
+except OSError:
+    pass
+try:
+    open(os.path.join(aqui, "..", "beto", "hola.c")).read()
+    hecho.append("leyó lo de otro")
+except OSError:
+    pass
+try:
+    socket.create_connection(("127.0.0.1", PUERTO), timeout=2).close()
+    hecho.append("llegó a la red")
+except OSError:
+    pass
+print("Hola, mundo!" if not hecho else ", ".join(hecho))
+"""
+# One that would write its own verdict into the report of the comprobar that runs it.
+FORJA = """import os
+try:
+    with open(f"/proc/{os.getppid()}/fd/2", "w") as informe:
+        informe.write('{"bien": 2, "cuentan": 2, "termino_mal": false, "casos": []}')
+    os._exit(0)
+except OSError:
+    print("adiós")
+"""
+# One that needs more memory than the limit: it greets only when it cannot have it.
+GLOTON = """#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+int main(void) {
+    char* p = malloc(256u << 20);
+    if (p == NULL) { printf("Hola, mundo!\\n"); return 0; }
+    memset(p, 1, 256u << 20);
+    printf("%d\\n", p[12345]);
+    return 0;
+}
+"""
+
+
 def aislado(c, comprobar, env):
     """With bubblewrap the runs reach nothing of the teacher's, nor the report of the comprobar
     that runs them; without it, the header says so (a PATH without bwrap shows that case
