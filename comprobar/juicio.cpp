@@ -81,7 +81,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
     };
     using F = Resultado::Fin;
     static constexpr Causa kCausas[] = {
-        {F::senal, 8, "una división entera entre cero"},
+        {F::senal, 8, "una división entera entre cero, o del menor entero entre -1"},
         {F::senal, 11, "un acceso a memoria que no es del programa"},
         {F::senal, 7, "un acceso a memoria que no es del programa"},
         {F::senal, 6, "abort: un assert que no se cumplió o un error que vio la biblioteca"},
