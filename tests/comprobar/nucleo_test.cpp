@@ -45,7 +45,8 @@ TEST(Juicio, CadaFaltaEnSuOrdenYEnPalabras) {
     EXPECT_EQ(j.faltas, (std::vector<Falta>{Falta::salida, Falta::senal, Falta::salidaError,
                                             Falta::pregunta}));
     EXPECT_EQ(enPalabras(j, r, 0, milliseconds{5000}, Falta::salida),
-              "terminó por la señal SIGFPE (8): una división entera entre cero, o del menor entero entre -1; escribió en la "
+              "terminó por la señal SIGFPE (8): una división entera entre cero, o del menor entero "
+              "entre -1; escribió en la "
               "salida de error; esperó la línea 1 de la entrada sin haber mostrado antes su "
               "pregunta");
     r.fin = Resultado::Fin::tiempo;
