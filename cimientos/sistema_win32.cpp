@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "sistema.h"
+#include "sistema_win32.h"
 #include "texto_ancho.h"
 
 namespace cimientos {
@@ -31,14 +32,20 @@ bool escribirArchivo(const std::string& ruta, std::string_view texto) {
     if (archivo == INVALID_HANDLE_VALUE) {
         return false;
     }
-    bool bien = true;
-    while (bien && !texto.empty()) {
+    const bool bien = escribirTodo(archivo, texto);
+    return CloseHandle(archivo) != 0 && bien;
+}
+
+bool escribirTodo(HANDLE archivo, std::string_view texto) {
+    while (!texto.empty()) {
         DWORD escritos = 0;
         const auto trozo = static_cast<DWORD>(std::min<std::size_t>(texto.size(), 1U << 20));
-        bien = WriteFile(archivo, texto.data(), trozo, &escritos, nullptr) != 0 && escritos > 0;
+        if (WriteFile(archivo, texto.data(), trozo, &escritos, nullptr) == 0 || escritos == 0) {
+            return false;
+        }
         texto.remove_prefix(escritos);
     }
-    return CloseHandle(archivo) != 0 && bien;
+    return true;
 }
 
 Lectura leerArchivo(const std::string& ruta, std::size_t limite, std::string& texto) {

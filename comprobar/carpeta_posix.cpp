@@ -9,6 +9,7 @@
 
 #include "carpeta.h"
 #include "informe.h"
+#include "sistema_posix.h"
 
 namespace comprobar {
 
@@ -90,16 +91,9 @@ bool escribirDentro(const std::filesystem::path& carpeta, std::string_view nombr
         problema = porque(errno, hoja);
         return false;
     }
-    while (!contenido.empty()) {
-        const ssize_t n = ::write(fd.fd(), contenido.data(), contenido.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            problema = std::strerror(errno);
-            return false;
-        }
-        contenido.remove_prefix(static_cast<std::size_t>(n));
+    if (!cimientos::escribirTodo(fd.fd(), contenido)) {
+        problema = std::strerror(errno);
+        return false;
     }
     return true;
 }

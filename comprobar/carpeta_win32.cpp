@@ -5,6 +5,7 @@
 
 #include "carpeta.h"
 #include "informe.h"
+#include "sistema_win32.h"
 
 namespace comprobar {
 
@@ -62,13 +63,7 @@ bool escribirDentro(const fs::path& carpeta, std::string_view nombre, std::strin
         problema = porque(GetLastError());
         return false;
     }
-    bool bien = true;
-    while (bien && !contenido.empty()) {
-        DWORD escritos = 0;
-        const auto pedidos = static_cast<DWORD>(std::min<std::size_t>(contenido.size(), 1U << 20));
-        bien = WriteFile(h, contenido.data(), pedidos, &escritos, nullptr) != 0 && escritos > 0;
-        contenido.remove_prefix(escritos);
-    }
+    const bool bien = cimientos::escribirTodo(h, contenido);
     if (!bien) {
         problema = porque(GetLastError());
     }

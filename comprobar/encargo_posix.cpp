@@ -11,36 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "arranque_posix.h"
 #include "proceso.h"
 #include "sistema.h"
 
 namespace comprobar {
 
 namespace {
-
-std::vector<char*> punteros(std::vector<std::string>& textos) {
-    std::vector<char*> r(textos.size() + 1, nullptr);
-    std::transform(textos.begin(), textos.end(), r.begin(),
-                   [](std::string& t) { return t.data(); });
-    return r;
-}
-
-// Where bubblewrap is on PATH, if it is.
-std::optional<std::string> dondeEsta(const std::string& nombre) {
-    const char* path = std::getenv("PATH");
-    std::string_view resto = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (!resto.empty()) {
-        const auto dos = resto.find(':');
-        const std::string candidato = std::string(resto.substr(0, dos)) + "/" + nombre;
-        if (!candidato.starts_with("/")) {
-            // A relative folder on PATH would make the prefix depend on each run's folder.
-        } else if (::access(candidato.c_str(), X_OK) == 0) {
-            return candidato;
-        }
-        resto.remove_prefix(dos == std::string_view::npos ? resto.size() : dos + 1);
-    }
-    return std::nullopt;
-}
 
 // What bubblewrap is given for every run: no network nor any other namespace shared, no
 // capabilities, the system read-only, a /dev and /proc of its own, and the folders where
@@ -125,14 +102,7 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     posix_spawnattr_setsigdefault(&atributos, &todas);
     posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> argumentos = orden.argumentos;
-    std::vector<std::string> entorno;
-    for (char** v = environ; *v != nullptr; ++v) {
-        entorno.emplace_back(*v);
-    }
-    for (const auto& [nombre, valor] : orden.entorno) {
-        entorno.push_back(nombre);
-        entorno.back().append("=").append(valor);
-    }
+    std::vector<std::string> entorno = entornoDelHijo(orden);
     const auto argv = punteros(argumentos);
     const auto envp = punteros(entorno);
     pid_t pid = 0;
@@ -198,7 +168,8 @@ std::size_t nucleos() {
 bool errorEsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 Encierro encierroPosible() {
-    const auto bwrap = dondeEsta("bwrap");
+    std::string problema;
+    const auto bwrap = ubicar("bwrap", problema);
     const std::string sinEncierro =
         ": los programas tienen red y pueden leer y escribir lo mismo que tú; solo los limitan "
         "el tiempo, la memoria y la salida, y su HOME es la carpeta de su caso.";
@@ -213,7 +184,6 @@ Encierro encierroPosible() {
     const int fd = ::mkstemp(plantilla);
     std::optional<Encargo> e;
     if (fd >= 0) {
-        std::string problema;
         ::close(fd);
         ::unlink(plantilla);
         e = encargar(prueba, plantilla, {}, problema);

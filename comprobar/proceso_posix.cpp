@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -22,6 +21,7 @@
 #include <iterator>
 #include <utility>
 
+#include "arranque_posix.h"
 #include "hijo.h"
 #include "proceso.h"
 #include "sistema.h"
@@ -141,33 +141,6 @@ bool terminalNueva(Descriptor& maestro, Descriptor& esclavo, std::string& nombre
     nombre = texto.data();
     esclavo = arriba(::open(nombre.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     return esclavo.fd() >= 0 && ponerModo(esclavo.fd());
-}
-
-std::vector<std::string> entornoDelHijo(const Orden& orden) {
-    std::vector<std::string> r;
-    for (char** v = environ; *v != nullptr; ++v) {
-        const std::string_view linea(*v);
-        bool tapada = false;
-        for (const auto& [nombre, valor] : orden.entorno) {
-            tapada = tapada || (linea.size() > nombre.size() && linea.starts_with(nombre) &&
-                                linea[nombre.size()] == '=');
-        }
-        if (!tapada) {
-            r.emplace_back(linea);
-        }
-    }
-    for (const auto& [nombre, valor] : orden.entorno) {
-        r.push_back(nombre);
-        r.back().append("=").append(valor);
-    }
-    return r;
-}
-
-std::vector<char*> punteros(std::vector<std::string>& textos) {
-    std::vector<char*> r(textos.size() + 1, nullptr);
-    std::transform(textos.begin(), textos.end(), r.begin(),
-                   [](std::string& t) { return t.data(); });
-    return r;
 }
 
 // Reads all that `fd` holds now into `destino`; false at its end.
@@ -356,6 +329,33 @@ volatile std::sig_atomic_t senalRecibida = 0;
 extern "C" void alInterrumpir(int senal) { senalRecibida = senal; }
 
 }  // namespace
+
+std::vector<std::string> entornoDelHijo(const Orden& orden) {
+    std::vector<std::string> r;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string_view linea(*v);
+        bool tapada = false;
+        for (const auto& [nombre, valor] : orden.entorno) {
+            tapada = tapada || (linea.size() > nombre.size() && linea.starts_with(nombre) &&
+                                linea[nombre.size()] == '=');
+        }
+        if (!tapada) {
+            r.emplace_back(linea);
+        }
+    }
+    for (const auto& [nombre, valor] : orden.entorno) {
+        r.push_back(nombre);
+        r.back().append("=").append(valor);
+    }
+    return r;
+}
+
+std::vector<char*> punteros(std::vector<std::string>& textos) {
+    std::vector<char*> r(textos.size() + 1, nullptr);
+    std::transform(textos.begin(), textos.end(), r.begin(),
+                   [](std::string& t) { return t.data(); });
+    return r;
+}
 
 struct Hijo::Estado {
     Descriptor maestro, esclavo, error, proceso;
