@@ -132,6 +132,10 @@ public:
 private:
     bool preparar(std::string& problema);
     std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
+    // Where the compiler puts what it makes of `t`'s source.
+    std::string compilado(const Trabajo& t) const {
+        return enUtf8(t.carpeta / ruta(clase_.programas[t.programa] + std::string(kEjecutable)));
+    }
     std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
     void terminado(Trabajo& t, int estado);
     std::string cabecera() const;
@@ -142,9 +146,8 @@ private:
     std::filesystem::path casos_;
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
-    std::vector<std::string> programas_;  // the class's columns
-    std::vector<bool> enC_;               // per column: every one handed in is in C
-    std::vector<bool> deC_;               // per column: the table has cases that test C
+    std::vector<bool> enC_;  // per column: every one handed in is in C
+    std::vector<bool> deC_;  // per column: the table has cases that test C
     std::vector<Trabajo> trabajos_;
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
@@ -172,7 +175,8 @@ bool Aula::preparar(std::string& problema) {
         std::vector<Trabajo> columna;
         for (std::size_t a = 0; a < nombres.size(); ++a) {
             if (const auto hecho = entregado(carpetaClase_ / ruta(nombres[a]), t.programa)) {
-                columna.push_back({a, programas_.size(), hecho->first, hecho->second, {}, false});
+                columna.push_back(
+                    {a, clase_.programas.size(), hecho->first, hecho->second, {}, false});
             }
         }
         if (columna.empty()) {
@@ -186,13 +190,13 @@ bool Aula::preparar(std::string& problema) {
             todosEnC = todosEnC && w.tipo != Tipo::python &&
                        !(w.tipo == Tipo::ejecutable && esGuion(enUtf8(w.entregado)));
         }
-        programas_.push_back(t.programa);
+        clase_.programas.push_back(t.programa);
         enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
         deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
                                    [](const Caso& c) { return !c.etiquetas.empty(); }));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
     }
-    if (programas_.empty()) {
+    if (clase_.programas.empty()) {
         problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
                    "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
                    "o el ejecutable PROGRAMA" +
@@ -222,13 +226,12 @@ bool Aula::preparar(std::string& problema) {
         return false;
     }
     for (const auto& n : nombres) {
-        clase_.alumnos.push_back({n, std::vector<Entrega>(programas_.size())});
+        clase_.alumnos.push_back({n, std::vector<Entrega>(clase_.programas.size())});
     }
     for (const auto& t : trabajos_) {
         clase_.alumnos[t.alumno].entregas[t.programa].archivo = enUtf8(t.entregado.filename());
     }
     clase_.carpeta = *o_.clase;
-    clase_.programas = programas_;
     encierro_ = encierroPosible();
     const auto nuestra = carpetaNueva(problema);
     if (!nuestra) {
@@ -259,12 +262,11 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
     if (o_.usuario) {
         r.insert(r.end(), {"--usuario", *o_.usuario, "--clave", *o_.clave});
     }
-    r.push_back(programas_[t.programa]);
+    r.push_back(clase_.programas[t.programa]);
     switch (t.tipo) {
         case Tipo::c:
         case Tipo::cxx:
-            r.push_back(
-                enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))));
+            r.push_back(compilado(t));
             break;
         case Tipo::python:
             r.insert(r.end(), {python_, enUtf8(t.entregado)});
@@ -289,10 +291,7 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
         orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
         // In the student's folder, so that the compiler names the source as the student
         // does; what it makes goes in ours.
-        orden.insert(
-            orden.end(),
-            {"-o", enUtf8(t.carpeta / ruta(programas_[t.programa] + std::string(kEjecutable))),
-             enUtf8(t.entregado.filename())});
+        orden.insert(orden.end(), {"-o", compilado(t), enUtf8(t.entregado.filename())});
         if (t.tipo == Tipo::c) {
             orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
         }
@@ -349,9 +348,9 @@ std::string Aula::cabecera() const {
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
          " MiB.\n";
     std::string otros;
-    for (std::size_t i = 0; i < programas_.size(); ++i) {
+    for (std::size_t i = 0; i < clase_.programas.size(); ++i) {
         if (!enC_[i] && deC_[i] && !o_.estricto) {
-            otros += (otros.empty() ? "" : ", ") + visible(programas_[i]);
+            otros += (otros.empty() ? "" : ", ") + visible(clase_.programas[i]);
         }
     }
     if (!otros.empty()) {
