@@ -13,7 +13,6 @@
 #include "informe.h"
 #include "proceso.h"
 #include "sistema.h"
-#include "utf8.h"
 
 namespace comprobar {
 
@@ -75,8 +74,7 @@ std::string leer(const std::filesystem::path& archivo) {
     return texto;
 }
 
-// The compiler's first lines as it wrote them, with what a terminal would obey or could not
-// show (controls but the tab, bytes that are not UTF-8) as U+FFFD.
+// The compiler's first lines as it wrote them, made safe to show (textoLimpio).
 std::string primerasLineas(std::string_view texto) {
     std::string r;
     for (std::size_t n = 0; n < kLineasDelCompilador && !texto.empty(); ++n) {
@@ -85,18 +83,7 @@ std::string primerasLineas(std::string_view texto) {
         if (linea.ends_with('\r')) {
             linea.remove_suffix(1);
         }
-        while (!linea.empty()) {
-            const std::size_t control = linea[0] == '\t' ? 0 : cimientos::largoControl(linea);
-            const std::size_t largo = cimientos::largoUtf8(linea);
-            if (control > 0 || largo == 0) {
-                r += "\uFFFD";
-                linea.remove_prefix(std::max<std::size_t>(control, 1));
-            } else {
-                r.append(linea.substr(0, largo));
-                linea.remove_prefix(largo);
-            }
-        }
-        r += "\n";
+        r += textoLimpio(linea) + "\n";
     }
     return r;
 }

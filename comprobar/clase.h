@@ -65,6 +65,11 @@ bool leerEntrega(const std::string& texto, Entrega& e);
 bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
                      std::string& problema);
 
+/// `texto` as well-formed UTF-8 with no character a file format refuses or a viewer would
+/// obey: bytes that are not UTF-8, control characters but tab, LF and CR, and U+FFFE and U+FFFF
+/// (which XML 1.0 forbids) each become U+FFFD.
+std::string textoLimpio(std::string_view texto);
+
 /// Seconds with three decimals and a dot, whatever the locale, as files and commands take
 /// them; what cannot be a time is 0.000.
 std::string segundosConPunto(double s);

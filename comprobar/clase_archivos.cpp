@@ -76,46 +76,11 @@ const Entrega& entregaDe(const Alumno& a, std::size_t i) {
     return i < a.entregas.size() ? a.entregas[i] : ninguna;
 }
 
-// `texto` as well-formed UTF-8 with no character a file format refuses or a viewer would obey:
-// bytes that are not UTF-8, control characters but tab, LF and CR, and U+FFFE and U+FFFF (which
-// XML 1.0 forbids) each become U+FFFD.
-std::string limpio(std::string_view texto) {
-    std::string r;
-    r.reserve(texto.size());
-    while (!texto.empty()) {
-        const char c = texto[0];
-        if (c == '\t' || c == '\n' || c == '\r') {
-            r += c;
-            texto.remove_prefix(1);
-            continue;
-        }
-        if (const std::size_t control = cimientos::largoControl(texto); control > 0) {
-            r += kReemplazo;
-            texto.remove_prefix(control);
-            continue;
-        }
-        const std::size_t largo = cimientos::largoUtf8(texto);
-        if (largo == 0) {
-            r += kReemplazo;
-            texto.remove_prefix(1);
-            continue;
-        }
-        const char32_t punto = cimientos::puntoUtf8(texto, largo);
-        if (punto == 0xFFFE || punto == 0xFFFF) {
-            r += kReemplazo;
-        } else {
-            r.append(texto.substr(0, largo));
-        }
-        texto.remove_prefix(largo);
-    }
-    return r;
-}
-
 // For HTML and XML alike. In an attribute, tabs and line ends are written as references, which
 // a parser would otherwise turn into blanks.
 std::string marcado(std::string_view texto, bool atributo = false) {
     std::string r;
-    for (const char c : limpio(texto)) {
+    for (const char c : textoLimpio(texto)) {
         switch (c) {
             case '&':
                 r += "&amp;";
@@ -150,7 +115,7 @@ std::string marcado(std::string_view texto, bool atributo = false) {
 }
 
 std::string campoCsv(std::string_view texto) {
-    std::string campo = limpio(texto);
+    std::string campo = textoLimpio(texto);
     if (!campo.empty() && std::string_view("=+-@\t\r").find(campo[0]) != std::string_view::npos) {
         campo.insert(0, 1, '\'');
     }
@@ -235,6 +200,38 @@ std::string enCsv(const Clase& c) {
             r += campoCsv(celda(entregaDe(a, i)));
         }
         r += "\r\n";
+    }
+    return r;
+}
+
+std::string textoLimpio(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    while (!texto.empty()) {
+        const char c = texto[0];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            r += c;
+            texto.remove_prefix(1);
+            continue;
+        }
+        if (const std::size_t control = cimientos::largoControl(texto); control > 0) {
+            r += kReemplazo;
+            texto.remove_prefix(control);
+            continue;
+        }
+        const std::size_t largo = cimientos::largoUtf8(texto);
+        if (largo == 0) {
+            r += kReemplazo;
+            texto.remove_prefix(1);
+            continue;
+        }
+        const char32_t punto = cimientos::puntoUtf8(texto, largo);
+        if (punto == 0xFFFE || punto == 0xFFFF) {
+            r += kReemplazo;
+        } else {
+            r.append(texto.substr(0, largo));
+        }
+        texto.remove_prefix(largo);
     }
     return r;
 }
