@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "casos.h"
 #include "clase.h"
 #include "consola.h"
+#include "cuenta.h"
 #include "informe.h"
 #include "proceso.h"
 #include "sistema.h"
@@ -22,6 +24,54 @@ namespace {
 constexpr std::size_t kLineasDelCompilador = 12;
 
 enum class Tipo { c, cxx, python, ejecutable };
+
+// The language a submission is judged as: which cases count for it.
+enum class LenguajeEntregado { c, cxx, otro };
+
+LenguajeEntregado lenguajeDe(Tipo tipo, const std::filesystem::path& archivo) {
+    switch (tipo) {
+        case Tipo::c:
+            return LenguajeEntregado::c;
+        case Tipo::cxx:
+            return LenguajeEntregado::cxx;
+        case Tipo::python:
+            return LenguajeEntregado::otro;
+        case Tipo::ejecutable:
+            break;
+    }
+    return esGuion(enUtf8(archivo)) ? LenguajeEntregado::otro : LenguajeEntregado::c;
+}
+
+// How many of `tabla`'s cases count for each language, with the tags `sin` set apart.
+Cuentan cuentanDe(const Tabla& tabla, const Opciones& o, const std::vector<std::string>& sin) {
+    const auto para = [&](bool enC) {
+        return cuentanPara(tabla, enC, o.estricto, sin, o.sistema);
+    };
+    const bool soloOtro = o.lenguaje && *o.lenguaje == "otro";
+    const bool soloC = o.lenguaje && *o.lenguaje == "c";
+    const std::size_t enC = para(!soloOtro), otro = para(soloC);
+    return {enC, enC, otro};
+}
+
+// The tags of `sin` that `tabla` has: those set apart in its column.
+std::vector<std::string> etiquetasDe(const Tabla& tabla, const std::vector<std::string>& sin) {
+    std::vector<std::string> r;
+    std::copy_if(sin.begin(), sin.end(), std::back_inserter(r),
+                 [&](const std::string& e) { return valorDe(tabla.etiquetas, e).has_value(); });
+    return r;
+}
+
+// A tag of `sin` no table has, if any.
+std::optional<std::string> etiquetaDeNadie(const std::vector<Tabla>& tablas,
+                                           const std::vector<std::string>& sin) {
+    for (const auto& e : sin) {
+        if (std::none_of(tablas.begin(), tablas.end(),
+                         [&](const Tabla& t) { return valorDe(t.etiquetas, e).has_value(); })) {
+            return e;
+        }
+    }
+    return std::nullopt;
+}
 
 // One student's one program, from what was handed in to its check.
 struct Trabajo {
@@ -133,8 +183,7 @@ private:
     std::filesystem::path casos_;
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
-    std::vector<bool> enC_;  // per column: every one handed in is in C
-    std::vector<bool> deC_;  // per column: the table has cases that test C
+    std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
     std::vector<Trabajo> trabajos_;
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
@@ -156,6 +205,11 @@ bool Aula::preparar(std::string& problema) {
                                      : problemas.front();
         return false;
     }
+    if (const auto etiqueta = etiquetaDeNadie(tablas, o_.sin)) {
+        problema = "ningún programa tiene casos con la etiqueta «" + visible(*etiqueta) +
+                   "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";
+        return false;
+    }
     // A column for each program someone handed in.
     bool hayC = false, hayCxx = false, hayPython = false;
     for (const auto& t : tablas) {
@@ -169,18 +223,14 @@ bool Aula::preparar(std::string& problema) {
         if (columna.empty()) {
             continue;
         }
-        bool todosEnC = true;
         for (const auto& w : columna) {
             hayC = hayC || w.tipo == Tipo::c;
             hayCxx = hayCxx || w.tipo == Tipo::cxx;
             hayPython = hayPython || w.tipo == Tipo::python;
-            todosEnC = todosEnC && w.tipo != Tipo::python &&
-                       !(w.tipo == Tipo::ejecutable && esGuion(enUtf8(w.entregado)));
         }
         clase_.programas.push_back(t.programa);
-        enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
-        deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
-                                   [](const Caso& c) { return !c.etiquetas.empty(); }));
+        sin_.push_back(etiquetasDe(t, o_.sin));
+        clase_.cuentan.push_back(cuentanDe(t, o_, sin_.back()));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
     }
     if (clase_.programas.empty()) {
@@ -236,14 +286,17 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                                segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
                                o_.sistema == Sistema::linux ? "--linux" : "--windows",
                                "--lenguaje",
-                               enC_[t.programa] ? "c" : "otro",
+                               o_.lenguaje.value_or(
+                                   lenguajeDe(t.tipo, t.entregado) == LenguajeEntregado::otro
+                                       ? "otro"
+                                       : "c"),
                                "--memoria",
                                std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
                                "--para-la-clase"};
     if (o_.estricto) {
         r.emplace_back("--estricto");
     }
-    for (const auto& s : o_.sin) {
+    for (const auto& s : sin_[t.programa]) {
         r.insert(r.end(), {"--sin", s});
     }
     if (o_.usuario) {
@@ -334,17 +387,12 @@ std::string Aula::cabecera() const {
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
          " MiB.\n";
-    std::string otros;
-    for (std::size_t i = 0; i < clase_.programas.size(); ++i) {
-        if (!enC_[i] && deC_[i] && !o_.estricto) {
-            otros += (otros.empty() ? "" : ", ") + visible(clase_.programas[i]);
-        }
-    }
-    if (!otros.empty()) {
-        r += partido("En " + otros +
-                         ", hay entregas que no están en C: los casos que prueban algo propio de "
-                         "C no cuentan para nadie (--lenguaje c para que cuenten).",
-                     "");
+    if (difierenPorLenguaje(clase_)) {
+        r += partido(
+            "Cada entrega se juzga con los casos de su lenguaje: los que prueban algo propio de "
+            "C no cuentan para las que no están en C; las filas «cuentan» dicen cuántos cuentan "
+            "en cada lenguaje.",
+            "");
     }
     return r;
 }

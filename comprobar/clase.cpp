@@ -32,6 +32,17 @@ bool escribirArchivo(const std::filesystem::path& ruta, std::string_view conteni
     return true;
 }
 
+bool difierenPorLenguaje(const Clase& c) {
+    return std::any_of(c.cuentan.begin(), c.cuentan.end(),
+                       [](const Cuentan& n) { return n.c != n.otro || n.c != n.cxx; });
+}
+
+std::size_t Entrega::malSinContar() const {
+    return static_cast<std::size_t>(std::count_if(casos.begin(), casos.end(), [](auto& c) {
+        return !c.cuenta && c.veredicto == "mal";
+    }));
+}
+
 std::string celda(const Entrega& e) {
     switch (e.estado) {
         case Entrega::Estado::noEntregada:
@@ -65,6 +76,20 @@ std::string tablaDeClase(const Clase& c) {
         const auto pasan = std::count_if(c.alumnos.begin(), c.alumnos.end(),
                                          [&](const Alumno& a) { return a.entregas[i].paso(); });
         filas.back().push_back(std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()));
+    }
+    // How many count for each language, where that differs: else each cell's M says it.
+    const std::pair<std::string_view, std::size_t Cuentan::*> kLenguajes[] = {
+        {"cuentan C", &Cuentan::c},
+        {"cuentan C++", &Cuentan::cxx},
+        {"cuentan otros", &Cuentan::otro}};
+    for (const auto& [fila, cuantos] : kLenguajes) {
+        if (!difierenPorLenguaje(c)) {
+            break;
+        }
+        filas.push_back({std::string(fila)});
+        for (const auto& n : c.cuentan) {
+            filas.back().push_back(std::to_string(n.*cuantos));
+        }
     }
     std::vector<std::size_t> anchos(c.programas.size() + 1, 0);
     for (const auto& f : filas) {

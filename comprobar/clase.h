@@ -40,6 +40,9 @@ struct Entrega {
 
     /// Every counted case passed and nothing ended badly.
     bool paso() const { return estado == Estado::comprobada && bien == cuentan && !terminoMal; }
+    /// Cases that do not count but ended badly: each is one more case, and a wrong one, in its
+    /// mark.
+    std::size_t malSinContar() const;
 };
 
 struct Alumno {
@@ -47,9 +50,15 @@ struct Alumno {
     std::vector<Entrega> entregas;  // one per program of the class, in the class's order
 };
 
+/// How many cases of a program count for a submission in each language.
+struct Cuentan {
+    std::size_t c = 0, cxx = 0, otro = 0;
+};
+
 struct Clase {
     std::string carpeta;                 // the class folder, as given
     std::vector<std::string> programas;  // the columns: programs someone handed in
+    std::vector<Cuentan> cuentan;        // per column
     std::vector<Alumno> alumnos;         // by folder name
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
@@ -74,11 +83,15 @@ std::string textoLimpio(std::string_view texto);
 /// them; what cannot be a time is 0.000.
 std::string segundosConPunto(double s);
 
+/// True when some program has not as many cases counting for each language.
+bool difierenPorLenguaje(const Clase& c);
+
 /// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".
 std::string celda(const Entrega& e);
 
-/// The table as the terminal shows it: a row per student, a column per program, and a last
-/// line with how many students passed each program.
+/// The table as the terminal shows it: a row per student, a column per program, a line with
+/// how many students passed each program and, where that differs, a line per language with how
+/// many cases count for it.
 std::string tablaDeClase(const Clase& c);
 
 /// The files for a grade book, a platform or a browser; UTF-8 each.

@@ -218,10 +218,10 @@ CasoDeClase deClase(const Caso& caso, Peso p, bool paso, bool mal, const std::st
             c.veredicto = mal ? "mal" : "eleccion";
             break;
         case Peso::deC:
-            c.veredicto = "de_c";
+            c.veredicto = mal ? "mal" : "de_c";
             break;
         case Peso::apartado:
-            c.veredicto = "aparte";
+            c.veredicto = mal ? "mal" : "aparte";
             break;
     }
     return c;
@@ -256,7 +256,8 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     const std::string linea = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
     escribir(linea + "\n");
     clase.casos.push_back(deClase(caso, p, j.paso(), mal, linea, tiempo));
-    clase.terminoMal = clase.terminoMal || (mal && p != Peso::deC && p != Peso::apartado);
+    // A crash counts everywhere, whatever the case's weight.
+    clase.terminoMal = clase.terminoMal || mal;
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
         escribir(detalles(e, r, j));

@@ -39,6 +39,14 @@ Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::stri
     return caso.eleccion ? Peso::eleccion : Peso::cuenta;
 }
 
+std::size_t cuentanPara(const Tabla& tabla, bool enC, bool estricto,
+                        const std::vector<std::string>& sin, Sistema sistema) {
+    return static_cast<std::size_t>(
+        std::count_if(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
+            return (!c.solo || *c.solo == sistema) && peso(c, enC, estricto, sin) == Peso::cuenta;
+        }));
+}
+
 std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
                    const Resultado& r, std::chrono::milliseconds limite, bool mal,
                    Recuento& recuento) {
@@ -47,6 +55,14 @@ std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j
         case Peso::deC:
         case Peso::apartado:
             ++(p == Peso::deC ? recuento.deC : recuento.apartados);
+            if (mal) {
+                // Its output does not count; a crash does, whatever the case tests.
+                ++recuento.apartadosMal;
+                return "[MAL] " + nombre + ": " +
+                       enPalabras(j, r, caso.estado, limite, Falta::salida) + " (prueba " +
+                       queEtiquetas(caso, tabla) +
+                       " y su salida no cuenta, pero no puede terminar así)";
+            }
             return (p == Peso::deC ? "[de C] " : "[aparte] ") + nombre + ": " +
                    (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
                    "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta";
@@ -94,6 +110,9 @@ std::string resumen(const Recuento& c, Sistema sistema) {
     if (c.apartados > 0) {
         r += "; " + plural(c.apartados, "se aparta con --sin y no cuenta",
                            "se apartan con --sin y no cuentan");
+    }
+    if (c.apartadosMal > 0) {
+        r += ", pero " + plural(c.apartadosMal, "terminó mal", "terminaron mal");
     }
     if (c.ajenos > 0) {
         const Sistema otro = sistema == Sistema::linux ? Sistema::windows : Sistema::linux;

@@ -62,18 +62,21 @@ CLASE = {
     "dani": {"multiplo.c": MULTIPLO.replace("COMO", "a % b == 0")},
     "eva": {"multiplo.py": MULTIPLO_PY},
 }
-# Its table. Eva's multiplo is not C, so multiplo's cases of C count for no one: 13 for all.
-# Beto's reversed test still gets right the one case that counts with a divisor 0 and the
-# cases of the smallest integer, which both tests agree on. Eva's Python ends with an error on
-# what is not a number, and dani's C by SIGFPE with a divisor 0: both ERROR.
+# Its table. Each is judged on the cases of its own language: multiplo's case of C counts for
+# the C students (14) and not for eva's Python (13), whatever the classmates wrote. Beto's
+# reversed test gets none right. Eva's Python ends with an error on what is not a number, and
+# dani's C by SIGFPE with a divisor 0: both ERROR.
 TABLA = """\
-alumno  hola          multiplo
-ana     2/2           13/13
-beto    0/2           0/13
-carla   no compila    no entregado
-dani    no entregado  13/13 ERROR
-eva     no entregado  13/13 ERROR
-pasan   1 de 5        1 de 5
+alumno         hola          multiplo
+ana            2/2           14/14
+beto           0/2           0/14
+carla          no compila    no entregado
+dani           no entregado  14/14 ERROR
+eva            no entregado  13/13 ERROR
+pasan          1 de 5        1 de 5
+cuentan C      2             14
+cuentan C++    2             14
+cuentan otros  2             13
 """
 
 
@@ -101,7 +104,7 @@ def archivos(c, t, clase, r, navegador):
     problemas = []
     filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
                                         newline="")))
-    if filas[:2] != [["alumno", "hola", "multiplo"], ["ana", "2/2", "13/13"]]:
+    if filas[:2] != [["alumno", "hola", "multiplo"], ["ana", "2/2", "14/14"]]:
         problemas.append(f"CSV starts {filas[:2]}")
     datos = json.loads((t / "clase.json").read_text(encoding="utf-8"))
     eva = datos["alumnos"][4]["programas"]["multiplo"]
@@ -112,8 +115,11 @@ def archivos(c, t, clase, r, navegador):
     if eva["estado"] != "comprobada" or eva["bien"] != 13 or eva["cuentan"] != 13 or \
             not eva["termino_mal"] or eva["paso"]:
         problemas.append(f"JSON for eva's multiplo: {eva}")
-    veredictos = {k["veredicto"] for k in eva["casos"]}
-    if not veredictos <= {"bien", "mal", "eleccion", "de_c"} or "de_c" not in veredictos:
+    # Eva's Python meets its case of C ("21 7" on one line) with an uncaught error: its output
+    # does not count, its crash does.
+    veredictos = {k["nombre"]: k["veredicto"] for k in eva["casos"]}
+    if not set(veredictos.values()) <= {"bien", "mal", "eleccion"} or \
+            veredictos["misma_linea"] != "mal":
         problemas.append(f"JSON verdicts for eva: {veredictos}")
     if carla["estado"] != "no_compila" or "error" not in carla["informe"]:
         problemas.append(f"JSON for carla's hola: {carla}")
@@ -124,7 +130,7 @@ def archivos(c, t, clase, r, navegador):
     c.sin_fallos([f"files: {p}" for p in problemas])
     if navegador:
         import navegador as nav
-        esperados = ["ana 2/2 13/13", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
+        esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
         c.sin_fallos(["HTML: " + p for p in nav.comprobar_en_navegador(t / "clase.html",
                                                                         esperados)])
 
@@ -141,9 +147,67 @@ def tabla(c, comprobar, emulador, env, navegador):
         c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA) and not r.stderr,
                     f"the table, status {r.returncode}:\n{salida}{r.stderr.decode()}"
                     f"expected:\n{TABLA}")
-        c.comprobar("En multiplo, hay entregas que no están en C" in salida,
-                    f"the header does not say multiplo's cases of C are set apart:\n{salida}")
+        c.comprobar("Cada entrega se juzga con los casos de su lenguaje" in salida,
+                    f"the header does not say each is judged on its language's cases:\n{salida}")
         archivos(c, t, t / "clase", r, navegador)
+
+
+# A C multiplo that reads a line at a time and crashes when two numbers share it: on
+# multiplo's case of C, which --sin scanf_varias_en_una_linea sets apart.
+ESTRELLA = MULTIPLO.replace("#include <stdio.h>\n", """#include <stdio.h>
+#include <stdlib.h>
+
+static int leer(void) {
+    char linea[64];
+    char* fin = NULL;
+    if (fgets(linea, sizeof linea, stdin) == NULL)
+        return 0;
+    long v = strtol(linea, &fin, 10);
+    if (*fin == ' ') {
+        int* volatile nada = NULL;
+        return *nada;
+    }
+    return (int)v;
+}
+""").replace('scanf("%d", &a)', "a = leer()").replace('scanf("%d", &b)', "b = leer()") \
+    .replace("COMO", BIEN)
+
+
+def lenguajes_y_sin(c, comprobar, env):
+    """A crash counts wherever it happens, also in a case set apart; the C students' reports
+    are a C program's, with a Python classmate; --sin sets a tag apart only where a table has
+    it, and a tag no table has is refused."""
+    clase = {"ana": CLASE["ana"], "eva": CLASE["eva"],
+             "fran": {"hola.c": HOLA, "multiplo.c": ESTRELLA}}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        for sin, esperadas in [([], ["ana 2/2 14/14", "fran 2/2 13/14 ERROR",
+                                     "cuentan otros 2 13"]),
+                               (["--sin", "scanf_varias_en_una_linea"],
+                                ["ana 2/2 13/13", "fran 2/2 13/13 ERROR", "pasan 2 de 3 1 de 3"])]:
+            r = correr([comprobar, "--clase", "clase", "--tiempo", "2", "--json", "c.json",
+                        "--junit", "c.xml"] + sin, capture_output=True, timeout=TOPE, cwd=t,
+                       env=env)
+            salida = r.stdout.decode("utf-8", "replace")
+            filas = [" ".join(linea.split()) for linea in salida.splitlines()]
+            c.comprobar(r.returncode == 0 and all(e in filas for e in esperadas),
+                        f"{sin}: status {r.returncode}, expected {esperadas}:\n{salida}"
+                        f"{r.stderr.decode()}")
+            datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+            fran = datos["alumnos"][2]["programas"]["multiplo"]
+            ana = datos["alumnos"][0]["programas"]["multiplo"]
+            misma = [k for k in fran["casos"] if k["nombre"] == "misma_linea"]
+            c.comprobar(not fran["paso"] and misma and misma[0]["veredicto"] == "mal" and
+                        "No es un programa en C" not in ana["informe"],
+                        f"{sin}: fran's crash {misma}, ana's report {ana['informe'][:200]}")
+            fallos = [f.get("message", "") for f in ET.parse(t / "c.xml").getroot().iter("failure")]
+            c.comprobar(any("señal" in f for f in fallos), f"{sin}: JUnit failures {fallos}")
+        r = correr([comprobar, "--clase", "clase", "--sin", "no_hay_tal"], capture_output=True,
+                   timeout=TOPE, cwd=t, env=env)
+        error = r.stderr.decode("utf-8", "replace")
+        c.comprobar(r.returncode == 2 and "«no_hay_tal»" in error,
+                    f"--sin with a tag no table has: status {r.returncode}, {error}")
 
 
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
@@ -384,6 +448,7 @@ def main():
         windows(c, a.comprobar, a.emulador, env, *a.programas)
         return c.informe()
     tabla(c, a.comprobar, "", env, navegador=shutil.which("chromium") is not None)
+    lenguajes_y_sin(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()

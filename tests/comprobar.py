@@ -69,10 +69,11 @@ def escenarios(windows):
                   solo="linux"),
         # A faithful Python version: its prompts go to standard error at a terminal, its
         # crash on what is not a number counts even where the output is a choice, and the
-        # case of scanf's reading is set apart.
+        # case of scanf's reading is set apart, its output not counted, its crash counted.
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
                   "13 de 13 casos iguales; 7 dependen de una elección y no cuentan, pero 6 "
-                  "terminaron mal; 1 prueba algo propio de C y no cuenta", solo="linux"),
+                  "terminaron mal; 1 prueba algo propio de C y no cuenta, pero 1 terminó mal",
+                  solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.
         Escenario("python_maxmin", ["maxmin", "python3", "ALUMNO_PY", "maxmin"], 0,
                   "2 de 2 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "

@@ -123,6 +123,10 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     // --sin sets a tag's cases apart, even where every case counts.
     EXPECT_EQ(peso(deC, true, true, {"enteros"}), Peso::apartado);
     EXPECT_EQ(peso(normal, true, false, {"enteros"}), Peso::cuenta);
+    t.casos = {normal, eleccion, deC};
+    EXPECT_EQ(cuentanPara(t, true, false, {}, Sistema::linux), 2U);
+    EXPECT_EQ(cuentanPara(t, false, false, {}, Sistema::linux), 1U);
+    EXPECT_EQ(cuentanPara(t, true, false, {"enteros"}, Sistema::linux), 1U);
 
     Recuento n;
     const Resultado bien = corrida("a\n", {});
@@ -136,12 +140,16 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
-    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).substr(0, 10),
+    // A case of C that only differs is set apart; one that crashes is a fail all the same.
+    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, bien, milliseconds{1000}, false, n).substr(0, 10),
               "[de C] uno");
-    EXPECT_EQ(n.fallos(), 1U);
+    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n),
+              "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
+              "(prueba los enteros de C y su salida no cuenta, pero no puede terminar así)");
+    EXPECT_EQ(n.fallos(), 2U);
     EXPECT_EQ(resumen(n, Sistema::linux),
-              "1 de 1 caso igual; 1 depende de una elección y no cuenta, pero 1 terminó mal; 1 "
-              "prueba algo propio de C y no cuenta");
+              "1 de 1 caso igual; 1 depende de una elección y no cuenta, pero 1 terminó mal; 2 "
+              "prueban algo propio de C y no cuentan, pero 1 terminó mal");
 }
 
 TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
