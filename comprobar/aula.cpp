@@ -11,6 +11,7 @@
 #include "casos.h"
 #include "clase.h"
 #include "consola.h"
+#include "entregas.h"
 #include "cuenta.h"
 #include "informe.h"
 #include "proceso.h"
@@ -22,8 +23,6 @@ namespace {
 
 // The compiler's lines shown of a source that does not compile.
 constexpr std::size_t kLineasDelCompilador = 12;
-
-enum class Tipo { c, cxx, python, ejecutable };
 
 // The language a submission is judged as: which cases count for it.
 enum class LenguajeEntregado { c, cxx, otro };
@@ -88,22 +87,24 @@ constexpr std::string_view kEjecutable = ".exe";
 constexpr std::string_view kEjecutable = "";
 #endif
 
-// What a student handed in for `programa`: a C, C++ or Python source, or an executable. The
-// first of these that is a file of its own (not a link to one elsewhere) is taken.
-std::optional<std::pair<Tipo, std::filesystem::path>> entregado(const std::filesystem::path& alumno,
-                                                                const std::string& programa) {
-    const std::pair<std::string_view, Tipo> kFormas[] = {{".c", Tipo::c},
-                                                         {".cpp", Tipo::cxx},
-                                                         {".py", Tipo::python},
-                                                         {kEjecutable, Tipo::ejecutable}};
-    for (const auto& [extension, tipo] : kFormas) {
-        const auto archivo = alumno / ruta(programa + std::string(extension));
-        std::error_code e;
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(archivo, e))) {
-            return std::pair{tipo, archivo};
-        }
+// Each student's files shared out among the programs of `tablas`.
+std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
+                                  const std::vector<Tabla>& tablas) {
+    std::vector<std::string> programas;
+    for (const auto& t : tablas) {
+        programas.push_back(t.programa);
     }
-    return std::nullopt;
+    std::vector<Reparto> r;
+    for (const auto& a : estudiantes) {
+        std::vector<std::string> nombres;
+        std::vector<bool> propios;
+        for (const auto& archivo : a.archivos) {
+            nombres.push_back(archivo.nombre);
+            propios.push_back(archivo.propio);
+        }
+        r.push_back(repartir(nombres, propios, programas, kEjecutable));
+    }
+    return r;
 }
 
 // An ORDEN as typed ("gcc -std=c99"): its words.
@@ -135,27 +136,6 @@ std::string primerasLineas(std::string_view texto) {
         }
         r += textoLimpio(linea) + "\n";
     }
-    return r;
-}
-
-// The students' folders, by name; hidden ones are not students.
-std::vector<std::string> alumnosDe(const std::filesystem::path& clase, std::string& problema) {
-    std::vector<std::string> r;
-    std::error_code e;
-    for (const auto& entrada : std::filesystem::directory_iterator(clase, e)) {
-        const std::string nombre = enUtf8(entrada.path().filename());
-        std::error_code e2;
-        if (!nombre.starts_with(".") && entrada.is_directory(e2)) {
-            r.push_back(nombre);
-        }
-    }
-    if (e) {
-        problema = "no se puede leer la carpeta de la clase «" + visible(enUtf8(clase)) + "»";
-    } else if (r.empty()) {
-        problema = "en «" + visible(enUtf8(clase)) +
-                   "» no hay carpetas de alumnos: una por alumno, con sus programas dentro";
-    }
-    std::sort(r.begin(), r.end());
     return r;
 }
 
@@ -194,8 +174,8 @@ private:
 bool Aula::preparar(std::string& problema) {
     std::error_code e;
     carpetaClase_ = std::filesystem::absolute(ruta(*o_.clase), e).lexically_normal();
-    const auto nombres = alumnosDe(carpetaClase_, problema);
-    if (nombres.empty()) {
+    const auto estudiantes = estudiantesDe(carpetaClase_, problema);
+    if (estudiantes.empty()) {
         return false;
     }
     std::vector<std::string> problemas;
@@ -210,14 +190,18 @@ bool Aula::preparar(std::string& problema) {
                    "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";
         return false;
     }
+    const auto repartos = repartirTodo(estudiantes, tablas);
     // A column for each program someone handed in.
     bool hayC = false, hayCxx = false, hayPython = false;
-    for (const auto& t : tablas) {
+    for (std::size_t k = 0; k < tablas.size(); ++k) {
+        const Tabla& t = tablas[k];
         std::vector<Trabajo> columna;
-        for (std::size_t a = 0; a < nombres.size(); ++a) {
-            if (const auto hecho = entregado(carpetaClase_ / ruta(nombres[a]), t.programa)) {
-                columna.push_back(
-                    {a, clase_.programas.size(), hecho->first, hecho->second, {}, false});
+        for (std::size_t a = 0; a < estudiantes.size(); ++a) {
+            if (const auto i = repartos[a].deCadaPrograma[k]) {
+                const auto& archivo = estudiantes[a].archivos[*i];
+                columna.push_back({a, clase_.programas.size(),
+                                   tipoDe(archivo.nombre, kEjecutable).value_or(Tipo::ejecutable),
+                                   archivo.ruta, {}, false});
             }
         }
         if (columna.empty()) {
@@ -262,11 +246,21 @@ bool Aula::preparar(std::string& problema) {
         !herramienta(hayPython, o_.python, "--python", python_)) {
         return false;
     }
-    for (const auto& n : nombres) {
-        clase_.alumnos.push_back({n, std::vector<Entrega>(clase_.programas.size())});
+    for (std::size_t a = 0; a < estudiantes.size(); ++a) {
+        Alumno alumno{estudiantes[a].nombre, std::vector<Entrega>(clase_.programas.size())};
+        alumno.identificador = estudiantes[a].identificador;
+        alumno.notas = repartos[a].notas;
+        if (estudiantes[a].soloTexto) {
+            alumno.notas.emplace_back(
+                "en la plataforma solo escribió texto en la página: ningún archivo");
+        }
+        clase_.alumnos.push_back(std::move(alumno));
     }
     for (const auto& t : trabajos_) {
-        clase_.alumnos[t.alumno].entregas[t.programa].archivo = enUtf8(t.entregado.filename());
+        const auto& archivos = estudiantes[t.alumno].archivos;
+        const auto i = std::find_if(archivos.begin(), archivos.end(),
+                                    [&](const Archivo& x) { return x.ruta == t.entregado; });
+        clase_.alumnos[t.alumno].entregas[t.programa].archivo = i->nombre;
     }
     clase_.carpeta = *o_.clase;
     encierro_ = encierroPosible();
@@ -492,6 +486,9 @@ int Aula::comprobar() {
     progreso(hechos, true);
     borrar(nuestra_);
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
+    if (const auto notas = notasDeClase(clase_); !notas.empty()) {
+        consola::escribir("%s", "\n" + notas);
+    }
     if (o_.csv || o_.json || o_.junit || o_.html) {
         consola::escribir("%s", "\n");
     }

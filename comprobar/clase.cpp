@@ -111,4 +111,14 @@ std::string tablaDeClase(const Clase& c) {
     return r;
 }
 
+std::string notasDeClase(const Clase& c) {
+    std::string r;
+    for (const auto& a : c.alumnos) {
+        for (const auto& n : a.notas) {
+            r += partido("  " + visible(a.nombre) + ": " + n, "      ");
+        }
+    }
+    return r.empty() ? r : "Archivos que no se toman:\n" + r;
+}
+
 }  // namespace comprobar

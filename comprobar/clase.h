@@ -46,8 +46,10 @@ struct Entrega {
 };
 
 struct Alumno {
-    std::string nombre;             // the name of the student's folder
+    std::string nombre;             // the name of the student's folder, less a platform's part
     std::vector<Entrega> entregas;  // one per program of the class, in the class's order
+    std::string identificador = {};  // the platform's number for them; "" when there is none
+    std::vector<std::string> notas = {};  // a line per file not taken, and why
 };
 
 /// How many cases of a program count for a submission in each language.
@@ -93,6 +95,9 @@ std::string celda(const Entrega& e);
 /// how many students passed each program and, where that differs, a line per language with how
 /// many cases count for it.
 std::string tablaDeClase(const Clase& c);
+
+/// What the table leaves out: per student, the files not taken and why; "" when nothing.
+std::string notasDeClase(const Clase& c);
 
 /// The files for a grade book, a platform or a browser; UTF-8 each.
 std::string enCsv(const Clase& c);

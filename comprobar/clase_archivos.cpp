@@ -286,7 +286,10 @@ std::string enJsonDeClase(const Clase& c) {
                                          {"informe", e.informe},
                                          {"casos", casosEnJson(e)}};
         }
-        alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
+        alumnos.push_back({{"nombre", a.nombre},
+                           {"identificador", a.identificador},
+                           {"notas", a.notas},
+                           {"programas", std::move(programas)}});
     }
     const json todo = {{"formato", "comprobar-clase"},
                        {"version", 1},
@@ -449,6 +452,13 @@ std::string enHtml(const Clase& c) {
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         const Alumno& a = c.alumnos[k];
         r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(a.nombre) + "</h2>\n";
+        if (!a.notas.empty()) {
+            r += "<ul class=\"notas\">\n";
+            for (const auto& n : a.notas) {
+                r += "<li>" + marcado(n) + "</li>\n";
+            }
+            r += "</ul>\n";
+        }
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             // The anchor is inside the body: a link to it opens the details, as a link to the

@@ -210,6 +210,47 @@ def lenguajes_y_sin(c, comprobar, env):
                     f"--sin with a tag no table has: status {r.returncode}, {error}")
 
 
+def plataformas(c, comprobar, env):
+    """Files as students name them and folders as course platforms hand them out: Moodle's
+    folders (the text-only one beside them is no file), its files without folders, Canvas's;
+    each student's number kept, and every file not taken said in the table's notes and the
+    JSON."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    clase = {
+        "García López, Ana_12345_assignsubmission_file_": {"Multiplo (1).c": bien,
+                                                           "hola/main.c": HOLA},
+        "García López, Ana_12345_assignsubmission_onlinetext_": {"onlinetext.html": "<p>hola</p>"},
+        "Pérez, Beto_23456_assignsubmission_onlinetext_": {"onlinetext.html": "<p>no sé</p>"},
+        "gil": {"TP1_multiplo.c": bien, "main.c": HOLA},
+    }
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        (t / "clase" / "Ruiz, Carla_34567_assignsubmission_file_multiplo.c").write_text(bien)
+        (t / "clase" / "diazdani_late_45678_998877_hola-1.c").write_text(HOLA)
+        r = correr([comprobar, "--clase", "clase", "--json", "c.json"], capture_output=True,
+                   timeout=TOPE, cwd=t, env=env)
+        salida = r.stdout.decode("utf-8", "replace")
+        filas = [" ".join(linea.split()) for linea in salida.splitlines()]
+        esperadas = ["alumno hola multiplo", "García López, Ana 2/2 14/14",
+                     "Pérez, Beto no entregado no entregado", "Ruiz, Carla no entregado 14/14",
+                     "diazdani 2/2 no entregado", "gil no entregado 14/14",
+                     "gil: main.c: no sé de qué programa es",
+                     "Pérez, Beto: en la plataforma solo escribió texto en la página: ningún "
+                     "archivo"]
+        faltan = [e for e in esperadas if e not in filas]
+        c.comprobar(r.returncode == 0 and not faltan,
+                    f"platforms: status {r.returncode}, missing {faltan}:\n{salida}"
+                    f"{r.stderr.decode()}")
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        vistos = {a["nombre"]: (a["identificador"], a["notas"],
+                                a["programas"]["multiplo"]["archivo"]) for a in datos["alumnos"]}
+        c.comprobar(vistos.get("García López, Ana") == ("12345", [], "Multiplo (1).c") and
+                    vistos.get("diazdani", [""])[0] == "45678" and
+                    vistos.get("gil", ["", []])[1] == ["main.c: no sé de qué programa es"],
+                    f"platforms in JSON: {vistos}")
+
+
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
@@ -449,6 +490,7 @@ def main():
         return c.informe()
     tabla(c, a.comprobar, "", env, navegador=shutil.which("chromium") is not None)
     lenguajes_y_sin(c, a.comprobar, env)
+    plataformas(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()
