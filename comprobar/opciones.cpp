@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "informe.h"
+#include "informe/informe.h"
 
 namespace comprobar {
 

@@ -1,5 +1,5 @@
 // Which of a student's files is which program: the names students give them, table by table.
-#include "entregas.h"
+#include "clase/entregas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,515 @@
+#include "clase/aula.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "casos/carpeta.h"
+#include "casos/casos.h"
+#include "clase/clase.h"
+#include "consola.h"
+#include "clase/entregas.h"
+#include "juicio/cuenta.h"
+#include "informe/informe.h"
+#include "sistema.h"
+#include "sistema/encargo.h"
+#include "sistema/encierro.h"
+#include "sistema/maquina.h"
+#include "sistema/orden.h"
+#include "sistema/rutas.h"
+#include "sistema/senales.h"
+#include "sistema/ubicar.h"
+
+namespace comprobar {
+
+namespace {
+
+// The compiler's lines shown of a source that does not compile.
+constexpr std::size_t kLineasDelCompilador = 12;
+
+// The language a submission is judged as: which cases count for it.
+enum class LenguajeEntregado { c, cxx, otro };
+
+LenguajeEntregado lenguajeDe(Tipo tipo, const std::filesystem::path& archivo) {
+    switch (tipo) {
+        case Tipo::c:
+            return LenguajeEntregado::c;
+        case Tipo::cxx:
+            return LenguajeEntregado::cxx;
+        case Tipo::python:
+            return LenguajeEntregado::otro;
+        case Tipo::ejecutable:
+            break;
+    }
+    return esGuion(enUtf8(archivo)) ? LenguajeEntregado::otro : LenguajeEntregado::c;
+}
+
+// How many of `tabla`'s cases count for each language, with the tags `sin` set apart.
+Cuentan cuentanDe(const Tabla& tabla, const Opciones& o, const std::vector<std::string>& sin) {
+    const auto para = [&](bool enC) {
+        return cuentanPara(tabla, enC, o.estricto, sin, o.sistema);
+    };
+    const bool soloOtro = o.lenguaje && *o.lenguaje == "otro";
+    const bool soloC = o.lenguaje && *o.lenguaje == "c";
+    const std::size_t enC = para(!soloOtro), otro = para(soloC);
+    return {enC, enC, otro};
+}
+
+// The tags of `sin` that `tabla` has: those set apart in its column.
+std::vector<std::string> etiquetasDe(const Tabla& tabla, const std::vector<std::string>& sin) {
+    std::vector<std::string> r;
+    std::copy_if(sin.begin(), sin.end(), std::back_inserter(r),
+                 [&](const std::string& e) { return valorDe(tabla.etiquetas, e).has_value(); });
+    return r;
+}
+
+// A tag of `sin` no table has, if any.
+std::optional<std::string> etiquetaDeNadie(const std::vector<Tabla>& tablas,
+                                           const std::vector<std::string>& sin) {
+    for (const auto& e : sin) {
+        if (std::none_of(tablas.begin(), tablas.end(),
+                         [&](const Tabla& t) { return valorDe(t.etiquetas, e).has_value(); })) {
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+// One student's one program, from what was handed in to its check.
+struct Trabajo {
+    std::size_t alumno = 0, programa = 0;
+    Tipo tipo = Tipo::ejecutable;
+    std::filesystem::path entregado;  // the student's file, absolute
+    std::filesystem::path carpeta;    // ours: the compiled program, the report
+    bool compilando = false;          // the encargo under way is its compiler
+};
+
+#ifdef _WIN32
+constexpr std::string_view kEjecutable = ".exe";
+#else
+constexpr std::string_view kEjecutable = "";
+#endif
+
+// Each student's files shared out among the programs of `tablas`.
+std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
+                                  const std::vector<Tabla>& tablas) {
+    std::vector<std::string> programas;
+    for (const auto& t : tablas) {
+        programas.push_back(t.programa);
+    }
+    std::vector<Reparto> r;
+    for (const auto& a : estudiantes) {
+        std::vector<std::string> nombres;
+        std::vector<bool> propios;
+        for (const auto& archivo : a.archivos) {
+            nombres.push_back(archivo.nombre);
+            propios.push_back(archivo.propio);
+        }
+        r.push_back(repartir(nombres, propios, programas, kEjecutable));
+    }
+    return r;
+}
+
+// An ORDEN as typed ("gcc -std=c99"): its words.
+std::vector<std::string> palabras(const std::string& orden) {
+    std::vector<std::string> r;
+    std::size_t i = 0;
+    while ((i = orden.find_first_not_of(' ', i)) != std::string::npos) {
+        const auto fin = std::min(orden.find(' ', i), orden.size());
+        r.push_back(orden.substr(i, fin - i));
+        i = fin;
+    }
+    return r;
+}
+
+std::string leer(const std::filesystem::path& archivo) {
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(archivo), kSalidaGuardada, texto);
+    return texto;
+}
+
+// The compiler's first lines as it wrote them, made safe to show (textoLimpio).
+std::string primerasLineas(std::string_view texto) {
+    std::string r;
+    for (std::size_t n = 0; n < kLineasDelCompilador && !texto.empty(); ++n) {
+        auto linea = texto.substr(0, texto.find('\n'));
+        texto.remove_prefix(std::min(texto.size(), linea.size() + 1));
+        if (linea.ends_with('\r')) {
+            linea.remove_suffix(1);
+        }
+        r += textoLimpio(linea) + "\n";
+    }
+    return r;
+}
+
+// Everything a class's run needs, and where it stands.
+class Aula {
+public:
+    Aula(const Opciones& o, std::filesystem::path casos) : o_(o), casos_(std::move(casos)) {}
+
+    int comprobar();
+
+private:
+    bool preparar(std::string& problema);
+    std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
+    // Where the compiler puts what it makes of `t`'s source.
+    std::string compilado(const Trabajo& t) const {
+        return enUtf8(t.carpeta / ruta(clase_.programas[t.programa] + std::string(kEjecutable)));
+    }
+    std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
+    void terminado(Trabajo& t, int estado);
+    std::string cabecera() const;
+    void progreso(std::size_t hechos, bool ultimo);
+    bool escribirArchivos(std::string& problema) const;
+
+    const Opciones& o_;
+    std::filesystem::path casos_;
+    std::filesystem::path carpetaClase_, nuestra_;
+    Encierro encierro_;
+    std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
+    std::vector<Trabajo> trabajos_;
+    std::string comprobarPropio_, cc_, cxx_, python_;
+    std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
+    Clase clase_;
+    std::size_t anchoDelProgreso_ = 0;
+};
+
+bool Aula::preparar(std::string& problema) {
+    std::error_code e;
+    carpetaClase_ = std::filesystem::absolute(ruta(*o_.clase), e).lexically_normal();
+    const auto estudiantes = estudiantesDe(carpetaClase_, problema);
+    if (estudiantes.empty()) {
+        return false;
+    }
+    std::vector<std::string> problemas;
+    const auto tablas = leerTablas(casos_, problemas);
+    if (tablas.empty()) {
+        problema = problemas.empty() ? "no hay archivos de casos en " + visible(enUtf8(casos_))
+                                     : problemas.front();
+        return false;
+    }
+    if (const auto etiqueta = etiquetaDeNadie(tablas, o_.sin)) {
+        problema = "ningún programa tiene casos con la etiqueta «" + visible(*etiqueta) +
+                   "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";
+        return false;
+    }
+    const auto repartos = repartirTodo(estudiantes, tablas);
+    // A column for each program someone handed in.
+    bool hayC = false, hayCxx = false, hayPython = false;
+    for (std::size_t k = 0; k < tablas.size(); ++k) {
+        const Tabla& t = tablas[k];
+        std::vector<Trabajo> columna;
+        for (std::size_t a = 0; a < estudiantes.size(); ++a) {
+            if (const auto i = repartos[a].deCadaPrograma[k]) {
+                const auto& archivo = estudiantes[a].archivos[*i];
+                columna.push_back({a, clase_.programas.size(),
+                                   tipoDe(archivo.nombre, kEjecutable).value_or(Tipo::ejecutable),
+                                   archivo.ruta, {}, false});
+            }
+        }
+        if (columna.empty()) {
+            continue;
+        }
+        for (const auto& w : columna) {
+            hayC = hayC || w.tipo == Tipo::c;
+            hayCxx = hayCxx || w.tipo == Tipo::cxx;
+            hayPython = hayPython || w.tipo == Tipo::python;
+        }
+        clase_.programas.push_back(t.programa);
+        sin_.push_back(etiquetasDe(t, o_.sin));
+        clase_.cuentan.push_back(cuentanDe(t, o_, sin_.back()));
+        trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
+    }
+    if (clase_.programas.empty()) {
+        problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
+                   "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
+                   "o el ejecutable PROGRAMA" +
+                   std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
+        return false;
+    }
+    auto herramienta = [&](bool hace, const std::string& orden, std::string_view opcion,
+                           std::string& donde) {
+        if (!hace) {
+            return true;
+        }
+        const auto p = palabras(orden);
+        const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
+        if (!hallado) {
+            problema = "no se encuentra «" + visible(orden) +
+                       "», que hace falta para las entregas; di cuál con " + std::string(opcion);
+            return false;
+        }
+        donde = *hallado;
+        return true;
+    };
+    const auto propio = cimientos::carpetaDelPrograma();
+    comprobarPropio_ =
+        enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable)));
+    if (!herramienta(hayC, o_.cc, "--cc", cc_) || !herramienta(hayCxx, o_.cxx, "--c++", cxx_) ||
+        !herramienta(hayPython, o_.python, "--python", python_)) {
+        return false;
+    }
+    for (std::size_t a = 0; a < estudiantes.size(); ++a) {
+        Alumno alumno{estudiantes[a].nombre, std::vector<Entrega>(clase_.programas.size())};
+        alumno.identificador = estudiantes[a].identificador;
+        alumno.notas = repartos[a].notas;
+        if (estudiantes[a].soloTexto) {
+            alumno.notas.emplace_back(
+                "en la plataforma solo escribió texto en la página: ningún archivo");
+        }
+        clase_.alumnos.push_back(std::move(alumno));
+    }
+    for (const auto& t : trabajos_) {
+        const auto& archivos = estudiantes[t.alumno].archivos;
+        const auto i = std::find_if(archivos.begin(), archivos.end(),
+                                    [&](const Archivo& x) { return x.ruta == t.entregado; });
+        clase_.alumnos[t.alumno].entregas[t.programa].archivo = i->nombre;
+    }
+    clase_.carpeta = *o_.clase;
+    encierro_ = encierroPosible();
+    const auto nuestra = carpetaNueva(problema);
+    if (!nuestra) {
+        return false;
+    }
+    nuestra_ = *nuestra;
+    return true;
+}
+
+std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
+    std::vector<std::string> r{comprobarPropio_,
+                               "--casos",
+                               enUtf8(casos_),
+                               "--tiempo",
+                               segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
+                               o_.sistema == Sistema::linux ? "--linux" : "--windows",
+                               "--lenguaje",
+                               o_.lenguaje.value_or(
+                                   lenguajeDe(t.tipo, t.entregado) == LenguajeEntregado::otro
+                                       ? "otro"
+                                       : "c"),
+                               "--memoria",
+                               std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
+                               "--para-la-clase"};
+    if (o_.estricto) {
+        r.emplace_back("--estricto");
+    }
+    for (const auto& s : sin_[t.programa]) {
+        r.insert(r.end(), {"--sin", s});
+    }
+    if (o_.usuario) {
+        r.insert(r.end(), {"--usuario", *o_.usuario, "--clave", *o_.clave});
+    }
+    r.push_back(clase_.programas[t.programa]);
+    switch (t.tipo) {
+        case Tipo::c:
+        case Tipo::cxx:
+            r.push_back(compilado(t));
+            break;
+        case Tipo::python:
+            r.insert(r.end(), {python_, enUtf8(t.entregado)});
+            break;
+        case Tipo::ejecutable:
+            r.push_back(enUtf8(t.entregado));
+            break;
+    }
+    return r;
+}
+
+// Starts what `t` needs next: its compiler, when it is a source not compiled yet, or its check.
+std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
+    if (t.carpeta.empty()) {
+        t.carpeta = nuestra_ / ruta(std::to_string(t.alumno)) / ruta(std::to_string(t.programa));
+        std::error_code e;
+        std::filesystem::create_directories(t.carpeta, e);
+        t.compilando = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
+    }
+    if (t.compilando) {
+        auto orden = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
+        orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
+        // In the student's folder, so that the compiler names the source as the student
+        // does; what it makes goes in ours.
+        orden.insert(orden.end(), {"-o", compilado(t), enUtf8(t.entregado.filename())});
+        if (t.tipo == Tipo::c) {
+            orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
+        }
+        return encargar({orden, t.entregado.parent_path(), {}}, t.carpeta / ruta("compilar.txt"),
+                        {}, problema);
+    }
+    // Shut in with all it runs: it reads the system, its tables, itself and what it checks,
+    // and writes only a /tmp of its own; its report comes out through the files we opened.
+    // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
+    const auto temporal = t.carpeta / ruta("tmp");
+    std::error_code e;
+    std::filesystem::create_directory(temporal, e);
+    Orden orden{
+        ordenDeComprobar(t),
+        t.carpeta,
+        {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
+    std::vector<std::string> legibles{comprobarPropio_, enUtf8(casos_), orden.argumentos.back()};
+    if (t.tipo == Tipo::python) {
+        legibles.push_back(python_);
+    }
+    encerrar(orden, encierro_.programa, {enUtf8(carpetaClase_), enUtf8(nuestra_)}, legibles);
+    return encargar(orden, t.carpeta / ruta("informe.txt"), t.carpeta / ruta("casos.json"),
+                    problema);
+}
+
+void Aula::terminado(Trabajo& t, int estado) {
+    Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
+    if (t.compilando) {
+        t.compilando = false;
+        if (estado != 0) {
+            e.estado = Entrega::Estado::noCompila;
+            e.informe = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
+        }
+        return;
+    }
+    e.informe = leer(t.carpeta / ruta("informe.txt"));
+    // Standard error holds the cases, or else what went wrong.
+    const std::string casos = leer(t.carpeta / ruta("casos.json"));
+    const bool leido = (estado == 0 || estado == 1) && leerEntrega(casos, e);
+    e.estado = leido ? Entrega::Estado::comprobada : Entrega::Estado::error;
+    if (!leido) {
+        e.informe += casos;
+    }
+}
+
+std::string Aula::cabecera() const {
+    std::string r = "Clase de " + visible(*o_.clase) + ": " +
+                    std::to_string(clase_.alumnos.size()) +
+                    (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
+                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    r += partido(encierro_.palabras, "");
+    r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
+         std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
+         " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
+         " MiB.\n";
+    if (difierenPorLenguaje(clase_)) {
+        r += partido(
+            "Cada entrega se juzga con los casos de su lenguaje: los que prueban algo propio de "
+            "C no cuentan para las que no están en C; las filas «cuentan» dicen cuántos cuentan "
+            "en cada lenguaje.",
+            "");
+    }
+    return r;
+}
+
+void Aula::progreso(std::size_t hechos, bool ultimo) {
+    if (!errorEsTerminal()) {
+        return;
+    }
+    // Blanks over what the line said before: no terminal's own codes needed.
+    std::string linea;
+    if (!ultimo) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - inicio_);
+        linea.append(std::to_string(hechos)).append(" de ");
+        linea.append(std::to_string(trabajos_.size())).append(" programas comprobados, ");
+        linea.append(segundosEnPalabras(ms / 100 * 100)).append(" s");
+    }
+    const std::size_t antes = anchoDelProgreso_;
+    anchoDelProgreso_ = linea.size();
+    linea.append(antes > linea.size() ? antes - linea.size() : 0, ' ');
+    consola::escribirError("\r" + linea + (ultimo ? "\r" : ""));
+}
+
+bool Aula::escribirArchivos(std::string& problema) const {
+    const std::pair<const std::optional<std::string>*, std::string (*)(const Clase&)> kArchivos[] =
+        {{&o_.csv, enCsv}, {&o_.json, enJsonDeClase}, {&o_.junit, enJunit}, {&o_.html, enHtml}};
+    for (const auto& [archivo, hacer] : kArchivos) {
+        if (*archivo) {
+            if (!escribirArchivo(ruta(**archivo), hacer(clase_), problema)) {
+                return false;
+            }
+            consola::escribir("%s", "Escrito " + visible(**archivo) + "\n");
+        }
+    }
+    return true;
+}
+
+int Aula::comprobar() {
+    std::string problema;
+    if (!preparar(problema)) {
+        return usoIncorrecto(problema);
+    }
+    clase_.cabecera = cabecera();
+    consola::escribir("%s", clase_.cabecera);
+    consola::vaciarSalida();
+    const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
+    std::vector<Encargo> encargos;
+    std::vector<std::size_t> deQuien;  // the trabajo of each encargo
+    std::size_t siguiente = 0, hechos = 0;
+    progreso(0, false);
+    while (hechos < trabajos_.size()) {
+        while (encargos.size() < hilos && siguiente < trabajos_.size()) {
+            const auto e = empezar(trabajos_[siguiente], problema);
+            if (!e) {
+                pararEncargos(encargos);
+                borrar(nuestra_);
+                return usoIncorrecto(problema);
+            }
+            encargos.push_back(*e);
+            deQuien.push_back(siguiente++);
+        }
+        // A second at most, so that the time the progress line says goes on.
+        const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
+        if (interrumpido()) {
+            // Every comprobar started stops its run and removes its folder.
+            pararEncargos(encargos);
+            borrar(nuestra_);
+            progreso(hechos, true);
+            terminarSiInterrumpido();
+        }
+        if (!fin) {
+            progreso(hechos, false);
+            continue;
+        }
+        const auto [i, estado] = *fin;
+        Trabajo& t = trabajos_[deQuien[i]];
+        const bool compilaba = t.compilando;
+        terminado(t, estado);
+        encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::size_t quien = deQuien[i];
+        deQuien.erase(deQuien.begin() + static_cast<std::ptrdiff_t>(i));
+        const Entrega& entrega = clase_.alumnos[t.alumno].entregas[t.programa];
+        if (compilaba && entrega.estado != Entrega::Estado::noCompila) {
+            // Compiled: its check goes next, ahead of what has not started.
+            const auto e = empezar(t, problema);
+            if (!e) {
+                pararEncargos(encargos);
+                borrar(nuestra_);
+                return usoIncorrecto(problema);
+            }
+            encargos.push_back(*e);
+            deQuien.push_back(quien);
+            continue;
+        }
+        progreso(++hechos, false);
+    }
+    progreso(hechos, true);
+    borrar(nuestra_);
+    consola::escribir("%s", "\n" + tablaDeClase(clase_));
+    if (const auto notas = notasDeClase(clase_); !notas.empty()) {
+        consola::escribir("%s", "\n" + notas);
+    }
+    if (o_.csv || o_.json || o_.junit || o_.html) {
+        consola::escribir("%s", "\n");
+    }
+    if (!escribirArchivos(problema)) {
+        consola::escribirError("comprobar: " + problema + "\n");
+        return consola::terminar(2);
+    }
+    return consola::terminar(0);
+}
+
+}  // namespace
+
+int comprobarClase(const Opciones& o, const std::filesystem::path& casos) {
+    std::error_code e;
+    return Aula(o, std::filesystem::absolute(casos, e)).comprobar();
+}
+
+}  // namespace comprobar
