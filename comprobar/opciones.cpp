@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "informe/informe.h"
@@ -29,6 +30,17 @@ std::optional<std::size_t> numero(const std::string& texto, std::size_t minimo,
     const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
     if (error != std::errc{} || fin != texto.data() + texto.size() || valor < minimo ||
         valor > maximo) {
+        return std::nullopt;
+    }
+    return valor;
+}
+
+// A real number as typed, 2,5 or 2.5.
+std::optional<double> real(std::string texto) {
+    std::replace(texto.begin(), texto.end(), ',', '.');
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error != std::errc{} || fin != texto.data() + texto.size() || !std::isfinite(valor)) {
         return std::nullopt;
     }
     return valor;
@@ -199,6 +211,23 @@ const std::vector<Opcion>& opciones() {
              o.html = v;
              return std::nullopt;
          }},
+        {"--sobre", "N",
+         "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto n = real(v);
+             if (!n || *n <= 0 || *n > 1e6) {
+                 return std::string("--sobre pide la nota más alta, un número mayor que 0");
+             }
+             o.sobre = *n;
+             return std::nullopt;
+         }},
+        {"--pesos", "P",
+         "con --clase, lo que pesa cada programa en la nota: «multiplo=2,hola=0,5» o un "
+         "archivo con una línea «programa=peso» por programa; los demás pesan 1",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.pesos = v;
+             return std::nullopt;
+         }},
         {"--para-la-clase", "", "",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.paraLaClase = true;
@@ -245,7 +274,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                    : std::optional<std::string>(
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
-    const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html ||
+    const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
+                         o.sobre != 10 ||
                          o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
     if (o.clase) {
         return quedan == 0 ? std::nullopt
@@ -255,8 +285,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     if (deClase) {
         return std::string(
-            "-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
-            "--clase CARPETA");
+            "-j, --cc, --c++, --python, --csv, --json, --junit, --html, --sobre y --pesos van "
+            "con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt

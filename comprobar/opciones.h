@@ -55,6 +55,9 @@ struct Opciones {
     std::size_t hilos = 0;
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
+    // Marks: the best one, and each program's weight in the total as typed (or a file of them).
+    double sobre = 10;
+    std::optional<std::string> pesos;
 
     // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
     // error once all have run.

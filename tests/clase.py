@@ -67,12 +67,12 @@ CLASE = {
 # reversed test gets none right. Eva's Python ends with an error on what is not a number, and
 # dani's C by SIGFPE with a divisor 0: both ERROR.
 TABLA = """\
-alumno         hola          multiplo
-ana            2/2           14/14
-beto           0/2           0/14
-carla          no compila    no entregado
-dani           no entregado  14/14 ERROR
-eva            no entregado  13/13 ERROR
+alumno         hola          multiplo      nota
+ana            2/2           14/14         10
+beto           0/2           0/14          0
+carla          no compila    no entregado  0
+dani           no entregado  14/14 ERROR   3.33
+eva            no entregado  13/13 ERROR   3.82
 pasan          1 de 5        1 de 5
 cuentan C      2             14
 cuentan C++    2             14
@@ -104,9 +104,18 @@ def archivos(c, t, clase, r, navegador):
     problemas = []
     filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
                                         newline="")))
-    if filas[:2] != [["alumno", "hola", "multiplo"], ["ana", "2/2", "14/14"]]:
-        problemas.append(f"CSV starts {filas[:2]}")
+    # As a grade book imports it: an identifier, the name, a mark per program and a total, each
+    # a number; dani's crashes on the choices of a divisor 0 count against his multiplo.
+    notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
+    dani = notas.get("dani", [0, 0, 0])
+    if filas[0] != ["identificador", "alumno", "hola", "multiplo", "total"] or \
+            notas.get("ana") != [10, 10, 10] or notas.get("beto") != [0, 0, 0] or \
+            not 0 < dani[1] < 10 or abs(dani[2] - dani[1] / 2) > 0.01 or \
+            [f[0] for f in filas[1:]] != ["ana", "beto", "carla", "dani", "eva"]:
+        problemas.append(f"CSV {filas}")
     datos = json.loads((t / "clase.json").read_text(encoding="utf-8"))
+    if [a["nota"] for a in datos["alumnos"]] != [notas[a["nombre"]][2] for a in datos["alumnos"]]:
+        problemas.append(f"JSON marks {[a['nota'] for a in datos['alumnos']]} against CSV")
     eva = datos["alumnos"][4]["programas"]["multiplo"]
     carla = datos["alumnos"][2]["programas"]["hola"]
     if (datos["formato"], datos["version"], datos["programas"]) != (
@@ -191,7 +200,8 @@ def lenguajes_y_sin(c, comprobar, env):
                        env=env)
             salida = r.stdout.decode("utf-8", "replace")
             filas = [" ".join(linea.split()) for linea in salida.splitlines()]
-            c.comprobar(r.returncode == 0 and all(e in filas for e in esperadas),
+            c.comprobar(r.returncode == 0 and
+                        all(any(f.startswith(e) for f in filas) for e in esperadas),
                         f"{sin}: status {r.returncode}, expected {esperadas}:\n{salida}"
                         f"{r.stderr.decode()}")
             datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
@@ -203,6 +213,18 @@ def lenguajes_y_sin(c, comprobar, env):
                         f"{sin}: fran's crash {misma}, ana's report {ana['informe'][:200]}")
             fallos = [f.get("message", "") for f in ET.parse(t / "c.xml").getroot().iter("failure")]
             c.comprobar(any("señal" in f for f in fallos), f"{sin}: JUnit failures {fallos}")
+        # Marks out of 100, hola weighing 3 and multiplo 1: each of eva's crashes where the
+        # output does not count (three choices and the case of C) is one more wrong case.
+        r = correr([comprobar, "--clase", "clase", "--sobre", "100", "--pesos", "hola=3",
+                    "--csv", "notas.csv"], capture_output=True, timeout=TOPE, cwd=t, env=env)
+        filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
+                                            newline="")))
+        notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
+        esperadas = {"ana": [100, 100, 100], "eva": [0, 1300 / 17, 325 / 17],
+                     "fran": [100, 1300 / 14, 75 + 325 / 14]}
+        c.comprobar(r.returncode == 0 and notas.keys() == esperadas.keys() and all(
+            abs(x - y) < 0.006 for a in notas for x, y in zip(notas[a], esperadas[a])),
+            f"--sobre 100 --pesos hola=3: {notas}, expected {esperadas}")
         r = correr([comprobar, "--clase", "clase", "--sin", "no_hay_tal"], capture_output=True,
                    timeout=TOPE, cwd=t, env=env)
         error = r.stderr.decode("utf-8", "replace")
@@ -238,7 +260,7 @@ def plataformas(c, comprobar, env):
                      "gil: main.c: no sé de qué programa es",
                      "Pérez, Beto: en la plataforma solo escribió texto en la página: ningún "
                      "archivo"]
-        faltan = [e for e in esperadas if e not in filas]
+        faltan = [e for e in esperadas if not any(f.startswith(e) for f in filas)]
         c.comprobar(r.returncode == 0 and not faltan,
                     f"platforms: status {r.returncode}, missing {faltan}:\n{salida}"
                     f"{r.stderr.decode()}")

@@ -154,6 +154,7 @@ public:
 
 private:
     bool preparar(std::string& problema);
+    bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
     std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
@@ -269,6 +270,10 @@ bool Aula::preparar(std::string& problema) {
         clase_.alumnos[t.alumno].entregas[t.programa].archivo = i->nombre;
     }
     clase_.carpeta = *o_.clase;
+    clase_.sobre = o_.sobre;
+    if (o_.pesos && !ponerPesos(tablas, problema)) {
+        return false;
+    }
     encierro_ = encierroPosible();
     const auto nuestra = carpetaNueva(problema);
     if (!nuestra) {
@@ -276,6 +281,26 @@ bool Aula::preparar(std::string& problema) {
     }
     nuestra_ = *nuestra;
     return true;
+}
+
+// The weights of --pesos, typed or in the file it names.
+bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
+    std::string texto = *o_.pesos;
+    std::error_code e;
+    if (std::filesystem::is_regular_file(ruta(*o_.pesos), e) &&
+        cimientos::leerArchivo(*o_.pesos, std::size_t{1} << 20, texto) != cimientos::Lectura::bien) {
+        problema = "no se pudo leer «" + visible(*o_.pesos) + "»";
+        return false;
+    }
+    std::vector<std::string> conocidos;
+    for (const auto& t : tablas) {
+        conocidos.push_back(t.programa);
+    }
+    auto pesos = leerPesos(texto, clase_.programas, conocidos, problema);
+    if (pesos) {
+        clase_.pesos = std::move(*pesos);
+    }
+    return pesos.has_value();
 }
 
 std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,28 @@ struct Clase {
     std::vector<Alumno> alumnos;         // by folder name
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
+    double sobre = 10;           // the best mark
+    std::vector<double> pesos;   // per column; 1 each when short
 };
+
+/// A submission's mark out of `sobre`: sobre × N / (M + the cases that do not count but ended
+/// badly); 0 when it was not handed in, did not compile or could not be run.
+double nota(const Entrega& e, double sobre);
+
+/// A student's mark: the mean of their programs' marks, each by its weight.
+double notaFinal(const Clase& c, const Alumno& a);
+
+/// The weights `texto` gives the columns `programas`: entries "programa=peso" apart by a
+/// semicolon, a line end, or a comma before a name (so "hola=0,5" is a half), "#" starting a
+/// comment; a program not named weighs 1. Nothing, and `problema` said, when an entry is not
+/// that, names no program of `conocidos`, or weighs less than 0.
+std::optional<std::vector<double>> leerPesos(std::string_view texto,
+                                             const std::vector<std::string>& programas,
+                                             const std::vector<std::string>& conocidos,
+                                             std::string& problema);
+
+/// A mark as files and spreadsheets read it: a dot, at most two decimals ("7.5", "10").
+std::string enNumero(double nota);
 
 /// What the comprobar checking one program tells the class mode: its counts and cases, as
 /// JSON; and that read back into `e`, false when it is not such a text.

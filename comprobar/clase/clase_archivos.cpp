@@ -4,8 +4,10 @@
 // in them into U+FFFD, and all but the JSON (which escapes them) control characters other than
 // tab and line ends too. `razon` and `informe` are already in visible form.
 //
-// CSV (RFC 4180, plain UTF-8, CR LF line ends): a header `alumno,<programa>,...`, then a row
-// per student with the cell of each program as the terminal table shows it. A field holding a
+// CSV (RFC 4180, plain UTF-8, CR LF line ends), for a grade book's import: a header
+// `identificador,alumno,<programa>,...,total`, then a row per student: the platform's number
+// (the name when there is none), the name, each program's mark and the total, as numbers with a
+// dot (enNumero). A field holding a
 // comma, a quote, a CR or an LF is quoted, its quotes doubled. A field starting with = + - @,
 // a tab or a CR is given a leading ' so that a spreadsheet does not run it as a formula.
 //
@@ -13,9 +15,12 @@
 //   {"formato": "comprobar-clase", "version": 1,
 //    "carpeta": the class folder as given,
 //    "programas": [the programs, in the table's order],
+//    "sobre": the best mark, "pesos": {"<programa>": its weight in the total},
+//    "cuentan": {"<programa>": {"c", "c++", "otro": the cases that count for each language}},
 //    "alumnos": [{"nombre": the student's folder,
 //                 "programas": {"<programa>": {
 //                     "estado": "comprobada" | "no_entregada" | "no_compila" | "error",
+//                     "nota": its mark (nota), two decimals at most,
 //                     "archivo": the file handed in ("" when none),
 //                     "celda": the table's cell, "N/M", "N/M ERROR", "no compila", ...,
 //                     "bien": N, "cuentan": M, the cases right and those that count,
@@ -184,21 +189,42 @@ std::string ancla(std::size_t alumno, std::size_t programa) {
     return r;
 }
 
+json pesosEnJson(const Clase& c) {
+    json r = json::object();
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        r[c.programas[i]] = i < c.pesos.size() ? c.pesos[i] : 1.0;
+    }
+    return r;
+}
+
+json cuentanEnJson(const Clase& c) {
+    json r = json::object();
+    for (std::size_t i = 0; i < c.programas.size() && i < c.cuentan.size(); ++i) {
+        r[c.programas[i]] = {{"c", c.cuentan[i].c}, {"c++", c.cuentan[i].cxx},
+                             {"otro", c.cuentan[i].otro}};
+    }
+    return r;
+}
+
 }  // namespace
 
 std::string enCsv(const Clase& c) {
-    std::string r = "alumno";
+    std::string r = "identificador,alumno";
     for (const auto& p : c.programas) {
         r += ',';
         r += campoCsv(p);
     }
-    r += "\r\n";
+    r += ",total\r\n";
     for (const auto& a : c.alumnos) {
+        r += campoCsv(a.identificador.empty() ? a.nombre : a.identificador);
+        r += ',';
         r += campoCsv(a.nombre);
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
-            r += campoCsv(celda(entregaDe(a, i)));
+            r += enNumero(nota(entregaDe(a, i), c.sobre));
         }
+        r += ',';
+        r += enNumero(notaFinal(c, a));
         r += "\r\n";
     }
     return r;
@@ -277,6 +303,7 @@ std::string enJsonDeClase(const Clase& c) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             programas[c.programas[i]] = {{"estado", nombreDeEstado(e.estado)},
+                                         {"nota", std::round(nota(e, c.sobre) * 100) / 100},
                                          {"archivo", e.archivo},
                                          {"celda", celda(e)},
                                          {"bien", e.bien},
@@ -287,6 +314,7 @@ std::string enJsonDeClase(const Clase& c) {
                                          {"casos", casosEnJson(e)}};
         }
         alumnos.push_back({{"nombre", a.nombre},
+                           {"nota", std::round(notaFinal(c, a) * 100) / 100},
                            {"identificador", a.identificador},
                            {"notas", a.notas},
                            {"programas", std::move(programas)}});
@@ -295,6 +323,9 @@ std::string enJsonDeClase(const Clase& c) {
                        {"version", 1},
                        {"carpeta", c.carpeta},
                        {"programas", c.programas},
+                       {"sobre", c.sobre},
+                       {"pesos", pesosEnJson(c)},
+                       {"cuentan", cuentanEnJson(c)},
                        {"alumnos", std::move(alumnos)}};
     // Folder names need not be UTF-8: such bytes are replaced rather than refused.
     return todo.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

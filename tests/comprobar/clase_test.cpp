@@ -73,6 +73,45 @@ Clase todosLosEstados() {
     return c;
 }
 
+// ---- Marks
+
+TEST(ClaseNotas, PesosComoSeEscriben) {
+    const std::vector<std::string> columnas = {"hola", "multiplo"};
+    const std::vector<std::string> conocidos = {"hola", "maxmin", "multiplo"};
+    const std::vector<std::pair<std::string, std::vector<double>>> bien = {
+        {"", {1, 1}},
+        {"multiplo=2,hola=0,5", {0.5, 2}},
+        {"# pesos\nhola = 3  # el primero\r\nmaxmin=4; multiplo=0\n", {3, 0}},
+    };
+    for (const auto& [texto, pesos] : bien) {
+        std::string problema;
+        EXPECT_EQ(leerPesos(texto, columnas, conocidos, problema), pesos) << texto;
+    }
+    for (const std::string texto : {"hola", "hola=-1", "hola=x", "nadie=2"}) {
+        std::string problema;
+        EXPECT_FALSE(leerPesos(texto, columnas, conocidos, problema)) << texto;
+        EXPECT_TRUE(problema.starts_with("--pesos: ")) << problema;
+    }
+}
+
+TEST(ClaseNotas, CadaCasoQueTerminaMalEsUnoMas) {
+    Entrega e = comprobada({caso("uno", "bien", true), caso("dos", "bien", true),
+                            caso("tres", "mal", true), caso("elige", "mal", false),
+                            caso("de_c", "de_c", false)},
+                           true);
+    EXPECT_DOUBLE_EQ(nota(e, 10), 5);  // 2 of 3 counted, and one more that ended badly
+    EXPECT_DOUBLE_EQ(nota(en(Entrega::Estado::noCompila), 10), 0);
+    Clase c;
+    c.programas = {"a", "b"};
+    c.pesos = {3, 1};
+    c.alumnos = {{"ana", {comprobada({caso("uno", "bien", true)}), Entrega{}}}};
+    EXPECT_DOUBLE_EQ(notaFinal(c, c.alumnos[0]), 7.5);
+    EXPECT_EQ(enNumero(7.5), "7.5");
+    EXPECT_EQ(enNumero(20.0 / 3), "6.67");
+    EXPECT_EQ(enNumero(10), "10");
+    EXPECT_EQ(enNumero(0.05), "0.05");
+}
+
 // ---- CSV
 
 TEST(ClaseCsv, ComillasYFormulas) {
@@ -97,20 +136,23 @@ TEST(ClaseCsv, ComillasYFormulas) {
         Clase c;
         c.programas = {"multiplo"};
         c.alumnos = {{nombre, {comprobada({caso("uno", "bien", true)})}}};
-        EXPECT_EQ(enCsv(c), "alumno,multiplo\r\n" + campo + ",1/1\r\n") << nombre;
+        EXPECT_EQ(enCsv(c), "identificador,alumno,multiplo,total\r\n" + campo + "," + campo +
+                                ",10,10\r\n")
+            << nombre;
     }
 }
 
-TEST(ClaseCsv, UnaFilaPorAlumnoYSusCeldas) {
-    EXPECT_EQ(enCsv(todosLosEstados()),
-              "alumno,multiplo,media\r\n"
-              "ana,2/2,1/2\r\n"
-              "bea,0/1 ERROR,no compila\r\n"
-              "carlos,ERROR,no entregado\r\n");
-    // A student short of entries still has a cell per program.
+TEST(ClaseCsv, UnaFilaPorAlumnoYSusNotas) {
     Clase c = todosLosEstados();
+    c.alumnos[1].identificador = "12345";
+    EXPECT_EQ(enCsv(c),
+              "identificador,alumno,multiplo,media,total\r\n"
+              "ana,ana,10,5,7.5\r\n"
+              "12345,bea,0,0,0\r\n"
+              "carlos,carlos,0,0,0\r\n");
+    // A student short of entries still has a mark per program.
     c.alumnos[0].entregas.pop_back();
-    EXPECT_NE(enCsv(c).find("ana,2/2,no entregado\r\n"), std::string::npos);
+    EXPECT_NE(enCsv(c).find("ana,ana,10,0,5\r\n"), std::string::npos);
 }
 
 // ---- JSON
@@ -467,7 +509,9 @@ TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
     }
     // Each colour the cells use is in the style.
     for (const std::string_view clase : {"paso", "falla", "error", "no-compila", "no-entregado"}) {
-        EXPECT_NE(h.find("." + std::string(clase) + " { background:"), std::string::npos) << clase;
+        EXPECT_NE(h.find(std::string(".").append(clase).append(" { background:")),
+                  std::string::npos)
+            << clase;
     }
 }
 
