@@ -211,8 +211,14 @@ const std::vector<Opcion>& opciones() {
              o.html = v;
              return std::nullopt;
          }},
-        {"--sobre", "N",
-         "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
+        {"--informes", "CARPETA",
+         "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
+         "para devolvérsela",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.informes = v;
+             return std::nullopt;
+         }},
+        {"--sobre", "N", "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              const auto n = real(v);
              if (!n || *n <= 0 || *n > 1e6) {
@@ -275,8 +281,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
-                         o.sobre != 10 ||
-                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
+                         o.informes || o.sobre != 10 || o.cc != kCompiladorC ||
+                         o.cxx != kCompiladorCxx || o.python != kPython;
     if (o.clase) {
         return quedan == 0 ? std::nullopt
                            : std::optional<std::string>(
@@ -285,8 +291,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     if (deClase) {
         return std::string(
-            "-j, --cc, --c++, --python, --csv, --json, --junit, --html, --sobre y --pesos van "
-            "con --clase CARPETA");
+            "-j, --cc, --c++, --python, --csv, --json, --junit, --html, --informes, --sobre y "
+            "--pesos van con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt

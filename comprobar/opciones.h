@@ -55,6 +55,7 @@ struct Opciones {
     std::size_t hilos = 0;
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
+    std::optional<std::string> informes;  // the folder for a page per student
     // Marks: the best one, and each program's weight in the total as typed (or a file of them).
     double sobre = 10;
     std::optional<std::string> pesos;

@@ -15,6 +15,7 @@ import io
 import json
 import os
 import pathlib
+import re
 import shutil
 import signal
 import socket
@@ -142,6 +143,30 @@ def archivos(c, t, clase, r, navegador):
         esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
         c.sin_fallos(["HTML: " + p for p in nav.comprobar_en_navegador(t / "clase.html",
                                                                         esperados)])
+        informes(c, t / "informes", nav)
+
+
+def informes(c, carpeta, nav):
+    """A page per student to hand back: each holds that student's row, reports and diffs,
+    and no other student's name, as Chromium prints it and in the DOM it builds."""
+    nombres = list(CLASE)
+    archivos = sorted(p.name for p in carpeta.iterdir())
+    c.comprobar(archivos == [f"{n}.html" for n in nombres], f"report files {archivos}")
+    propios = {"ana": ["ana 2/2 14/14 10", "[bien] multiplo_12_4"],
+               "dani": ["dani no entregado 14/14 ERROR 3.33", "división"],
+               "carla": ["error"]}
+    for nombre in nombres:
+        problemas, impreso, dom = nav.textos_de_pagina(carpeta / f"{nombre}.html")
+        lineas = [" ".join(l.split()) for l in impreso.splitlines()]
+        for texto in propios.get(nombre, [nombre]):
+            if not any(texto in l for l in lineas):
+                problemas.append(f"no rendered line holds {texto!r}")
+        for otro in nombres:
+            if otro != nombre and (re.search(rf"\b{otro}\b", impreso) or
+                                   re.search(rf"\b{otro}\b", dom)):
+                problemas.append(f"it names {otro}")
+        c.sin_fallos([f"{nombre}'s report: {p}" for p in problemas[:3]] +
+                     ([f"{nombre}'s report reads:\n{impreso}"] if problemas else []))
 
 
 def tabla(c, comprobar, emulador, env, navegador):
@@ -150,7 +175,8 @@ def tabla(c, comprobar, emulador, env, navegador):
         hacer_clase(t / "clase", CLASE)
         r = correr(emulador.split() + [comprobar, "--clase", "clase", "--tiempo", "2",
                                        "--csv", "notas.csv", "--json", "clase.json",
-                                       "--junit", "clase.xml", "--html", "clase.html"],
+                                       "--junit", "clase.xml", "--html", "clase.html",
+                                       "--informes", "informes"],
                    emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
         c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA) and not r.stderr,

@@ -10,10 +10,10 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "clase/clase.h"
-#include "consola.h"
 #include "clase/entregas.h"
-#include "juicio/cuenta.h"
+#include "consola.h"
 #include "informe/informe.h"
+#include "juicio/cuenta.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
 #include "sistema/encierro.h"
@@ -49,9 +49,7 @@ LenguajeEntregado lenguajeDe(Tipo tipo, const std::filesystem::path& archivo) {
 
 // How many of `tabla`'s cases count for each language, with the tags `sin` set apart.
 Cuentan cuentanDe(const Tabla& tabla, const Opciones& o, const std::vector<std::string>& sin) {
-    const auto para = [&](bool enC) {
-        return cuentanPara(tabla, enC, o.estricto, sin, o.sistema);
-    };
+    const auto para = [&](bool enC) { return cuentanPara(tabla, enC, o.estricto, sin, o.sistema); };
     const bool soloOtro = o.lenguaje && *o.lenguaje == "otro";
     const bool soloC = o.lenguaje && *o.lenguaje == "c";
     const std::size_t enC = para(!soloOtro), otro = para(soloC);
@@ -206,9 +204,12 @@ bool Aula::preparar(std::string& problema) {
         for (std::size_t a = 0; a < estudiantes.size(); ++a) {
             if (const auto i = repartos[a].deCadaPrograma[k]) {
                 const auto& archivo = estudiantes[a].archivos[*i];
-                columna.push_back({a, clase_.programas.size(),
+                columna.push_back({a,
+                                   clase_.programas.size(),
                                    tipoDe(archivo.nombre, kEjecutable).value_or(Tipo::ejecutable),
-                                   archivo.ruta, {}, false});
+                                   archivo.ruta,
+                                   {},
+                                   false});
             }
         }
         if (columna.empty()) {
@@ -288,7 +289,8 @@ bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
     std::string texto = *o_.pesos;
     std::error_code e;
     if (std::filesystem::is_regular_file(ruta(*o_.pesos), e) &&
-        cimientos::leerArchivo(*o_.pesos, std::size_t{1} << 20, texto) != cimientos::Lectura::bien) {
+        cimientos::leerArchivo(*o_.pesos, std::size_t{1} << 20, texto) !=
+            cimientos::Lectura::bien) {
         problema = "no se pudo leer «" + visible(*o_.pesos) + "»";
         return false;
     }
@@ -304,20 +306,19 @@ bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
 }
 
 std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
-    std::vector<std::string> r{comprobarPropio_,
-                               "--casos",
-                               enUtf8(casos_),
-                               "--tiempo",
-                               segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
-                               o_.sistema == Sistema::linux ? "--linux" : "--windows",
-                               "--lenguaje",
-                               o_.lenguaje.value_or(
-                                   lenguajeDe(t.tipo, t.entregado) == LenguajeEntregado::otro
-                                       ? "otro"
-                                       : "c"),
-                               "--memoria",
-                               std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
-                               "--para-la-clase"};
+    std::vector<std::string> r{
+        comprobarPropio_,
+        "--casos",
+        enUtf8(casos_),
+        "--tiempo",
+        segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
+        o_.sistema == Sistema::linux ? "--linux" : "--windows",
+        "--lenguaje",
+        o_.lenguaje.value_or(lenguajeDe(t.tipo, t.entregado) == LenguajeEntregado::otro ? "otro"
+                                                                                        : "c"),
+        "--memoria",
+        std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
+        "--para-la-clase"};
     if (o_.estricto) {
         r.emplace_back("--estricto");
     }
@@ -452,6 +453,19 @@ bool Aula::escribirArchivos(std::string& problema) const {
             consola::escribir("%s", "Escrito " + visible(**archivo) + "\n");
         }
     }
+    if (o_.informes) {
+        const auto carpeta = ruta(*o_.informes);
+        std::error_code e;
+        std::filesystem::create_directories(carpeta, e);
+        const auto informes = informesDeAlumnos(clase_);
+        for (const auto& [nombre, pagina] : informes) {
+            if (!escribirArchivo(carpeta / ruta(nombre), pagina, problema)) {
+                return false;
+            }
+        }
+        consola::escribir("%s", "Escritos " + std::to_string(informes.size()) + " informes en " +
+                                    visible(*o_.informes) + "\n");
+    }
     return true;
 }
 
@@ -520,7 +534,7 @@ int Aula::comprobar() {
     if (const auto notas = notasDeClase(clase_); !notas.empty()) {
         consola::escribir("%s", "\n" + notas);
     }
-    if (o_.csv || o_.json || o_.junit || o_.html) {
+    if (o_.csv || o_.json || o_.junit || o_.html || o_.informes) {
         consola::escribir("%s", "\n");
     }
     if (!escribirArchivos(problema)) {

@@ -40,9 +40,8 @@ bool difierenPorLenguaje(const Clase& c) {
 }
 
 std::size_t Entrega::malSinContar() const {
-    return static_cast<std::size_t>(std::count_if(casos.begin(), casos.end(), [](auto& c) {
-        return !c.cuenta && c.veredicto == "mal";
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        casos.begin(), casos.end(), [](auto& c) { return !c.cuenta && c.veredicto == "mal"; }));
 }
 
 double nota(const Entrega& e, double sobre) {
@@ -99,8 +98,8 @@ std::vector<std::string_view> entradas(std::string_view texto) {
     bool comentario = false;
     for (std::size_t i = 0; i <= texto.size(); ++i) {
         const char c = i < texto.size() ? texto[i] : '\n';
-        const bool coma = c == ',' && (i + 1 >= texto.size() || texto[i + 1] < '0' ||
-                                       texto[i + 1] > '9');
+        const bool coma =
+            c == ',' && (i + 1 >= texto.size() || texto[i + 1] < '0' || texto[i + 1] > '9');
         if (c == '#') {
             comentario = true;
         }
@@ -133,7 +132,8 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
         const auto [fin, error] = std::from_chars(valor.data(), valor.data() + valor.size(), peso);
         if (igual == std::string_view::npos || error != std::errc{} ||
             fin != valor.data() + valor.size() || !(peso >= 0) || !std::isfinite(peso)) {
-            problema = "--pesos: «" + visible(e) + "» no es «programa=peso», con un peso de 0 o más";
+            problema =
+                "--pesos: «" + visible(e) + "» no es «programa=peso», con un peso de 0 o más";
             return std::nullopt;
         }
         if (std::find(conocidos.begin(), conocidos.end(), programa) == conocidos.end()) {
@@ -217,6 +217,23 @@ std::string tablaDeClase(const Clase& c) {
         r += linea + "\n";
     }
     return r;
+}
+
+std::string parecidosDeClase(const Clase& c) {
+    if (!c.parecidosBuscados) {
+        return c.sinParecidos.empty()
+                   ? ""
+                   : partido("No se buscaron copias: " + c.sinParecidos + ".", "");
+    }
+    std::string r;
+    for (const auto& p : c.parecidos) {
+        r += partido("  " + visible(c.programas[p.programa]) + ": " +
+                         visible(c.alumnos[p.alumno].nombre) + " y " +
+                         visible(c.alumnos[p.otro].nombre) + ", " + std::to_string(p.porcentaje) +
+                         " % igual",
+                     "    ");
+    }
+    return r.empty() ? r : "Entregas muy parecidas (una pista, no cambia la nota):\n" + r;
 }
 
 std::string notasDeClase(const Clase& c) {

@@ -37,6 +37,8 @@ struct Entrega {
     // The report as the terminal shows it for this program alone; for noCompila, the
     // compiler's first lines; for error, what stopped it.
     std::string informe;
+    std::string avisos;  // what the compiler said of a source that compiled
+
     std::vector<CasoDeClase> casos;
 
     /// Every counted case passed and nothing ended badly.
@@ -47,8 +49,8 @@ struct Entrega {
 };
 
 struct Alumno {
-    std::string nombre;             // the name of the student's folder, less a platform's part
-    std::vector<Entrega> entregas;  // one per program of the class, in the class's order
+    std::string nombre;              // the name of the student's folder, less a platform's part
+    std::vector<Entrega> entregas;   // one per program of the class, in the class's order
     std::string identificador = {};  // the platform's number for them; "" when there is none
     std::vector<std::string> notas = {};  // a line per file not taken, and why
 };
@@ -58,6 +60,12 @@ struct Cuentan {
     std::size_t c = 0, cxx = 0, otro = 0;
 };
 
+/// Two students' submissions of one program that are much alike: a hint, not a verdict.
+struct Parecido {
+    std::size_t programa = 0, alumno = 0, otro = 0;  // indexes into the class's columns, students
+    int porcentaje = 0;  // how much of one is made of the other, as the comparer says
+};
+
 struct Clase {
     std::string carpeta;                 // the class folder, as given
     std::vector<std::string> programas;  // the columns: programs someone handed in
@@ -65,8 +73,12 @@ struct Clase {
     std::vector<Alumno> alumnos;         // by folder name
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
-    double sobre = 10;           // the best mark
-    std::vector<double> pesos;   // per column; 1 each when short
+    // Copies: whether they were looked for (else why not, in words), and the pairs found.
+    bool parecidosBuscados = false;
+    std::string sinParecidos;
+    std::vector<Parecido> parecidos;
+    double sobre = 10;          // the best mark
+    std::vector<double> pesos;  // per column; 1 each when short
 };
 
 /// A submission's mark out of `sobre`: sobre × N / (M + the cases that do not count but ended
@@ -118,6 +130,10 @@ std::string celda(const Entrega& e);
 /// many cases count for it.
 std::string tablaDeClase(const Clase& c);
 
+/// The pairs of submissions much alike, a line each, or why they were not looked for; "" when
+/// they were and none was found.
+std::string parecidosDeClase(const Clase& c);
+
 /// What the table leaves out: per student, the files not taken and why; "" when nothing.
 std::string notasDeClase(const Clase& c);
 
@@ -126,5 +142,14 @@ std::string enCsv(const Clase& c);
 std::string enJsonDeClase(const Clase& c);
 std::string enJunit(const Clase& c);
 std::string enHtml(const Clase& c);
+
+/// One student's page, the `k`-th: as the class's, with only their row, notes, reports and
+/// the compiler's warnings, nothing of any other student.
+std::string enHtmlDeAlumno(const Clase& c, std::size_t k);
+
+/// Each student's page with the name of its file: the student's name (Moodle's form when there
+/// is a platform's number), with what no system takes in a name made "_", and a number after it
+/// where two would be one.
+std::vector<std::pair<std::string, std::string>> informesDeAlumnos(const Clase& c);
 
 }  // namespace comprobar

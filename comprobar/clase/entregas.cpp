@@ -97,8 +97,8 @@ std::optional<Cercania> cercania(std::string_view raizDelArchivo, const std::str
 }
 
 // The programs a name is nearest to: none, one, or several equally near (not known which).
-std::pair<std::vector<std::size_t>, Cercania> programasDe(std::string_view nombre,
-                                                          const std::vector<std::string>& programas) {
+std::pair<std::vector<std::size_t>, Cercania> programasDe(
+    std::string_view nombre, const std::vector<std::string>& programas) {
     const std::string_view r = raiz(ultimo(nombre));
     std::vector<std::size_t> mejores;
     Cercania mejor = Cercania::carpeta;
@@ -159,7 +159,8 @@ void archivosDe(const std::filesystem::path& carpeta, const std::string& delante
             }
         } else if (std::filesystem::is_regular_file(estado) ||
                    std::filesystem::is_symlink(estado)) {
-            r.push_back({entrada.path(), delante + nombre, std::filesystem::is_regular_file(estado)});
+            r.push_back(
+                {entrada.path(), delante + nombre, std::filesystem::is_regular_file(estado)});
         }
     }
 }
@@ -220,8 +221,9 @@ std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, std::s
         } else if (p) {
             Estudiante& a = de(p->alumno, p->numero);
             if (p->archivo) {
-                a.archivos.push_back({entrada.path(), p->resto,
-                                      std::filesystem::is_regular_file(entrada.symlink_status(e2))});
+                a.archivos.push_back(
+                    {entrada.path(), p->resto,
+                     std::filesystem::is_regular_file(entrada.symlink_status(e2))});
             } else {
                 soloTexto.emplace_back(a.nombre, a.identificador);
             }
@@ -325,8 +327,8 @@ Reparto repartir(const std::vector<std::string>& nombres, const std::vector<bool
         }
         r.deCadaPrograma[p] = suyos[0];
         for (std::size_t k = 1; k < suyos.size(); ++k) {
-            notas[suyos[k]] = "para " + visible(programas[p]) + " se toma " +
-                              visible(nombres[suyos[0]]);
+            notas[suyos[k]] =
+                "para " + visible(programas[p]) + " se toma " + visible(nombres[suyos[0]]);
         }
     }
     for (std::size_t i = 0; i < nombres.size(); ++i) {

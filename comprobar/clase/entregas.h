@@ -23,8 +23,8 @@ struct Archivo {
 
 /// One student, from a folder of their own or from a platform's names.
 struct Estudiante {
-    std::string nombre;        // without the platform's part
-    std::string identificador; // the platform's number; "" when there is none
+    std::string nombre;         // without the platform's part
+    std::string identificador;  // the platform's number; "" when there is none
     std::vector<Archivo> archivos;
     bool soloTexto = false;  // the platform holds only text typed in its page
 };

@@ -95,10 +95,10 @@ TEST(ClaseNotas, PesosComoSeEscriben) {
 }
 
 TEST(ClaseNotas, CadaCasoQueTerminaMalEsUnoMas) {
-    Entrega e = comprobada({caso("uno", "bien", true), caso("dos", "bien", true),
-                            caso("tres", "mal", true), caso("elige", "mal", false),
-                            caso("de_c", "de_c", false)},
-                           true);
+    Entrega e =
+        comprobada({caso("uno", "bien", true), caso("dos", "bien", true), caso("tres", "mal", true),
+                    caso("elige", "mal", false), caso("de_c", "de_c", false)},
+                   true);
     EXPECT_DOUBLE_EQ(nota(e, 10), 5);  // 2 of 3 counted, and one more that ended badly
     EXPECT_DOUBLE_EQ(nota(en(Entrega::Estado::noCompila), 10), 0);
     Clase c;
@@ -136,8 +136,8 @@ TEST(ClaseCsv, ComillasYFormulas) {
         Clase c;
         c.programas = {"multiplo"};
         c.alumnos = {{nombre, {comprobada({caso("uno", "bien", true)})}}};
-        EXPECT_EQ(enCsv(c), "identificador,alumno,multiplo,total\r\n" + campo + "," + campo +
-                                ",10,10\r\n")
+        EXPECT_EQ(enCsv(c),
+                  "identificador,alumno,multiplo,total\r\n" + campo + "," + campo + ",10,10\r\n")
             << nombre;
     }
 }
@@ -491,16 +491,19 @@ TEST(ClaseHtml, EscapaTodoYNoCargaNada) {
 TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
     const std::string h = enHtml(todosLosEstados());
     const std::vector<std::string> celdas = {
-        "<td class=\"paso\"><a href=\"#a0-p0\">2/2</a></td>",
-        "<td class=\"falla\"><a href=\"#a0-p1\">1/2</a></td>",
-        "<td class=\"error\"><a href=\"#a1-p0\">0/1 ERROR</a></td>",
+        "<td class=\"paso\" style=\"background: hsl(120, 70%, 78%)\"><a "
+        "href=\"#a0-p0\">2/2</a></td>",
+        "<td class=\"falla\" style=\"background: hsl(60, 70%, 78%)\"><a "
+        "href=\"#a0-p1\">1/2</a></td>",
+        "<td class=\"error\" style=\"background: hsl(0, 70%, 78%)\"><a href=\"#a1-p0\">0/1 "
+        "ERROR</a></td>",
         "<td class=\"no-compila\"><a href=\"#a1-p1\">no compila</a></td>",
         "<td class=\"error\"><a href=\"#a2-p0\">ERROR</a></td>",
         "<td class=\"no-entregado\"><a href=\"#a2-p1\">no entregado</a></td>",
-        "<th>pasan</th><td>1 de 3</td><td>0 de 3</td>",
+        "<th>pasan</th><td>1 de 3</td><td>0 de 3</td><td></td>",
         "<table id=\"clase\">",
         "<pre class=\"cabecera\">Cada caso se ejecuta aislado.\n</pre>",
-        std::string("<details>\n<summary>media <span class=\"no-compila\">no compila</span>"
+        std::string("<details>\n<summary>media <span class=\"no-compila\">no compila</span> nota 0"
                     "</summary>\n<div id=\"a1-p1\">\n<pre>media.c:3:1: error: falta "
                     "&#39;;&#39;\n</pre>\n</div>\n</details>"),
     };
@@ -513,6 +516,45 @@ TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
                   std::string::npos)
             << clase;
     }
+}
+
+// A cell's colour goes from red to green with how much passed: 15 of 16 is not 0 of 16.
+TEST(ClaseHtml, ElColorDiceCuantoPaso) {
+    std::vector<CasoDeClase> quince(15, caso("uno", "bien", true));
+    quince.push_back(caso("dos", "mal", true));
+    Clase c;
+    c.programas = {"multiplo"};
+    c.alumnos = {{"ana", {comprobada(quince)}},
+                 {"beto", {comprobada(std::vector<CasoDeClase>(16, caso("dos", "mal", true)))}}};
+    const std::string h = enHtml(c);
+    EXPECT_NE(h.find("style=\"background: hsl(113, 70%, 78%)\"><a href=\"#a0-p0\">15/16"),
+              std::string::npos);
+    EXPECT_NE(h.find("style=\"background: hsl(0, 70%, 78%)\"><a href=\"#a1-p0\">0/16"),
+              std::string::npos);
+}
+
+// A student's own page: their row and report, no other student's name, no copies named.
+TEST(ClaseHtml, LaPaginaDeUnAlumnoEsSoloSuya) {
+    Clase c = todosLosEstados();
+    c.parecidosBuscados = true;
+    c.parecidos = {{0, 0, 1, 100}};
+    const auto informes = informesDeAlumnos(c);
+    ASSERT_EQ(informes.size(), 3U);
+    EXPECT_EQ(informes[1].first, "bea.html");
+    const std::string& bea = informes[1].second;
+    EXPECT_NE(bea.find("<h1>Informe: bea</h1>"), std::string::npos);
+    EXPECT_NE(bea.find("media.c:3:1: error"), std::string::npos);
+    for (const std::string otro : {"ana", "carlos", "parecid"}) {
+        EXPECT_EQ(bea.find(otro), std::string::npos) << otro;
+    }
+    EXPECT_NE(enHtml(c).find("multiplo: ana y bea, 100 % igual"), std::string::npos);
+    c.alumnos[0].nombre = "a/b";
+    c.alumnos[1].nombre = "A/B";
+    c.alumnos[1].identificador = "77";
+    c.alumnos[2].nombre = "..";
+    EXPECT_EQ(informesDeAlumnos(c)[0].first, "a_b.html");
+    EXPECT_EQ(informesDeAlumnos(c)[1].first, "A_B_77_assignsubmission_file_informe.html");
+    EXPECT_EQ(informesDeAlumnos(c)[2].first, "_.html");
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 namespace comprobar {
 namespace {
 
-const std::vector<std::string> kProgramas = {"calculadora", "calculadora_menu", "hola",
-                                             "multiplo"};
+const std::vector<std::string> kProgramas = {"calculadora", "calculadora_menu", "hola", "multiplo"};
 
 struct Carpeta {
     std::vector<std::string> archivos;
