@@ -299,6 +299,48 @@ def plataformas(c, comprobar, env):
                     f"platforms in JSON: {vistos}")
 
 
+def copias(c, comprobar, env):
+    """Copies are flagged per program, in the notes and the JSON, by similarity-tester: the same
+    bytes, the same with other names, a Python copy; another way of writing it is not. Without
+    the comparer on PATH, only the same bytes are looked for, and that is said."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    renombrado = bien.replace("a = 0", "x = 0").replace("&a", "&x").replace(", a, b", ", x, b") \
+        .replace("b == 0 ? a == 0 : b == -1 || a % b", "b == 0 ? x == 0 : b == -1 || x % b")
+    otra = MULTIPLO.replace("COMO", "b == 0 ? a == 0 : (b == -1 ? 1 : a - (a / b) * b == 0)") \
+        .replace("int a = 0, b = 0;", "int a = 0;\n    int b = 0;\n    int es = 0;")
+    clase = {"ana": {"multiplo.c": bien}, "beto": {"multiplo.c": bien},
+             "carla": {"multiplo.c": renombrado}, "dani": {"multiplo.c": otra},
+             "eva": {"multiplo.py": MULTIPLO_PY}, "fran": {"multiplo.py": MULTIPLO_PY + "\n"}}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        orden = [comprobar, "--clase", "clase", "--python", sys.executable, "--json", "c.json"]
+        r = correr(orden, capture_output=True, timeout=TOPE, cwd=t, env=env)
+        salida = r.stdout.decode("utf-8", "replace")
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        pares = {tuple(p["alumnos"]): p["porcentaje"] for p in datos["parecidos"]}
+        c.comprobar(datos["parecidos_buscados"] and pares.get(("ana", "beto")) == 100 and
+                    {("ana", "carla"), ("beto", "carla"), ("eva", "fran")} <= pares.keys() and
+                    not any("dani" in p for p in pares) and
+                    "multiplo: ana y beto, 100 % igual" in salida,
+                    f"copies: {pares}\n{salida}{r.stderr.decode()}")
+        sin = tempfile.mkdtemp()
+        try:
+            for programa in ("cc", "gcc", "ld", "as"):
+                destino = shutil.which(programa)
+                if destino:
+                    os.symlink(destino, os.path.join(sin, programa))
+            r = correr(orden, capture_output=True, timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
+        finally:
+            shutil.rmtree(sin)
+        salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        pares = [tuple(p["alumnos"]) for p in datos["parecidos"]]
+        c.comprobar(not datos["parecidos_buscados"] and pares == [("ana", "beto")] and
+                    "No se buscaron copias: no se encuentra sim_c, sim_text" in salida,
+                    f"copies without similarity-tester: {pares}\n{salida}")
+
+
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
@@ -539,6 +581,7 @@ def main():
     tabla(c, a.comprobar, "", env, navegador=shutil.which("chromium") is not None)
     lenguajes_y_sin(c, a.comprobar, env)
     plataformas(c, a.comprobar, env)
+    copias(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()

@@ -10,6 +10,7 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "clase/clase.h"
+#include "clase/copias.h"
 #include "clase/entregas.h"
 #include "consola.h"
 #include "informe/informe.h"
@@ -153,6 +154,7 @@ public:
 private:
     bool preparar(std::string& problema);
     bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
+    void buscarCopias();
     std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
@@ -282,6 +284,18 @@ bool Aula::preparar(std::string& problema) {
     }
     nuestra_ = *nuestra;
     return true;
+}
+
+// The sources handed in, compared program by program.
+void Aula::buscarCopias() {
+    std::vector<Fuente> fuentes;
+    for (const auto& t : trabajos_) {
+        fuentes.push_back({t.alumno, t.programa, t.tipo, t.entregado});
+    }
+    const auto carpeta = nuestra_ / ruta("copias");
+    std::error_code e;
+    std::filesystem::create_directory(carpeta, e);
+    buscarParecidos(fuentes, carpeta, clase_);
 }
 
 // The weights of --pesos, typed or in the file it names.
@@ -529,8 +543,13 @@ int Aula::comprobar() {
         progreso(++hechos, false);
     }
     progreso(hechos, true);
+    buscarCopias();
     borrar(nuestra_);
+    terminarSiInterrumpido();
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
+    if (const auto copias = parecidosDeClase(clase_); !copias.empty()) {
+        consola::escribir("%s", "\n" + copias);
+    }
     if (const auto notas = notasDeClase(clase_); !notas.empty()) {
         consola::escribir("%s", "\n" + notas);
     }

@@ -15,6 +15,9 @@
 //   {"formato": "comprobar-clase", "version": 1,
 //    "carpeta": the class folder as given,
 //    "programas": [the programs, in the table's order],
+//    "parecidos_buscados": whether copies were looked for with similarity-tester (else only
+//                          byte for byte), "parecidos": [{"programa", "alumnos": [two names],
+//                          "porcentaje": how alike, 100 for the same bytes}],
 //    "sobre": the best mark, "pesos": {"<programa>": its weight in the total},
 //    "cuentan": {"<programa>": {"c", "c++", "otro": the cases that count for each language}},
 //    "alumnos": [{"nombre": the student's folder,
@@ -204,6 +207,16 @@ json pesosEnJson(const Clase& c) {
     return r;
 }
 
+json parecidosEnJson(const Clase& c) {
+    json r = json::array();
+    for (const auto& p : c.parecidos) {
+        r.push_back({{"programa", c.programas[p.programa]},
+                     {"alumnos", {c.alumnos[p.alumno].nombre, c.alumnos[p.otro].nombre}},
+                     {"porcentaje", p.porcentaje}});
+    }
+    return r;
+}
+
 json cuentanEnJson(const Clase& c) {
     json r = json::object();
     for (std::size_t i = 0; i < c.programas.size() && i < c.cuentan.size(); ++i) {
@@ -330,6 +343,8 @@ std::string enJsonDeClase(const Clase& c) {
                        {"version", 1},
                        {"carpeta", c.carpeta},
                        {"programas", c.programas},
+                       {"parecidos_buscados", c.parecidosBuscados},
+                       {"parecidos", parecidosEnJson(c)},
                        {"sobre", c.sobre},
                        {"pesos", pesosEnJson(c)},
                        {"cuentan", cuentanEnJson(c)},
