@@ -21,6 +21,10 @@ BANNER = (
 )
 PREGUNTAS = "Ingrese un número\n> Ingrese otro número\n> \n"
 RECHAZO = "[!] Operación no válida.\n"
+# What the statement must say of the computation, each as code, and its worked examples of what
+# the integers kept in a float give.
+ENUNCIADO = ("float", "int", "-2147483648", "%.0f", "%.1f")
+EJEMPLOS = ("La suma de 16777216 y 1 es: 16777216", "La diferencia de inf y 1 es: 2147483648")
 
 
 def dialogo(resultado):
