@@ -15,8 +15,9 @@ the documents' session of that program, run the same way; its exact texts (```te
 are each line found in some case's expected output, `<...>` standing for any text on the line;
 a blank at the end of a line in those blocks is shown, as `·`, never left unseen; it names, as
 code, what its table says the statement must (ENUNCIADO: constants, types, formats) and each
-worked example the table gives (EJEMPLOS), which ends a line of some case's output; and it
-names every case of the table that is a choice or carries a tag.
+worked example the table gives (EJEMPLOS), which ends a line of some case's output; it names
+every case of the table that is a choice or carries a tag, and lists the tagged ones under the
+languages they count in (GRUPOS).
 
 The case file a document shows (```json) is one that comprobar reads from a folder given with
 --casos, and our program passes every case of it, the choices and C's cases counted too.
@@ -173,6 +174,29 @@ def blancos_ocultos(nombre, texto):
             for linea in b.splitlines() if linea != linea.rstrip()]
 
 
+# How a statement heads the cases set apart by language: the languages they count in.
+GRUPOS = {"No cuentan para nadie": (), "Cuentan solo en C": ("c",),
+          "Cuentan en C y en C++": ("c", "c++")}
+
+
+def por_lenguaje(nombre, prosa, casos, cuentan_en):
+    """Failures of a statement whose lists of the cases set apart, by the languages they count
+    in, are not the table's: a case counts in a language when each of its tags does."""
+    fallos = []
+    for cabeza, lenguajes in GRUPOS.items():
+        m = re.search(r"\*\*" + re.escape(cabeza) + r"\*\*(.*?)(?=\n\s*- |\Z)", prosa, re.S)
+        dichos = set(re.findall(r"`([a-z0-9_]+)`", m.group(1))) if m else set()
+        tabla = {c.nombre for c in casos if c.etiquetas and tuple(
+            l for l in ("c", "c++")
+            if all(l in cuentan_en.get(e, ("c",)) for e in c.etiquetas)) == lenguajes}
+        if tabla - dichos:
+            fallos.append(f"{nombre}: «{cabeza}» leaves out {sorted(tabla - dichos)}")
+        if dichos & {c.nombre for c in casos} - tabla:
+            fallos.append(f"{nombre}: «{cabeza}» names {sorted(dichos & {c.nombre for c in casos} - tabla)}, "
+                          "which the table does not set apart so")
+    return fallos
+
+
 def lo_que_dice(nombre, prosa, tabla, salidas):
     """Failures of a statement that does not name, as code, each fact its table says it must,
     or each worked example, which must be a whole line some case writes."""
@@ -223,6 +247,8 @@ def enunciado(programa, ruta, env):
     prosa = re.sub(r"^```.*?^```$", "", texto, flags=re.M | re.S)
     nombrados = set(re.findall(r"`([^`\n]+)`", prosa))
     fallos += lo_que_dice(archivo.name, prosa, tabla, salidas)
+    fallos += por_lenguaje(archivo.name, prosa, casos,
+                           runpy.run_path(str(AQUI / "casos" / "caso.py"))["CUENTAN_EN"])
     fallos += [f"{archivo.name} does not name the case {c.nombre}, "
                f"{'a choice' if c.eleccion else 'tagged ' + ', '.join(c.etiquetas)}"
                for c in casos if (c.eleccion or c.etiquetas) and c.nombre not in nombrados]
