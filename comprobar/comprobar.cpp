@@ -5,19 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "aula.h"
-#include "carpeta.h"
-#include "casos.h"
-#include "clase.h"
+#include "casos/carpeta.h"
+#include "casos/casos.h"
+#include "casos/reglas.h"
+#include "clase/aula.h"
+#include "clase/clase.h"
 #include "consola.h"
-#include "cuenta.h"
-#include "informe.h"
-#include "juicio.h"
-#include "lenguaje.h"
+#include "corrida/tecleo.h"
+#include "informe/informe.h"
+#include "juicio/cuenta.h"
+#include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
 #include "opciones.h"
-#include "proceso.h"
-#include "reglas.h"
 #include "sistema.h"
+#include "sistema/encargo.h"
+#include "sistema/maquina.h"
+#include "sistema/orden.h"
+#include "sistema/rutas.h"
+#include "sistema/senales.h"
+#include "sistema/ubicar.h"
 
 namespace comprobar {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "informe.h"
-#include "lenguaje.h"
+#include "informe/informe.h"
+#include "juicio/lenguaje.h"
 
 namespace comprobar {
 

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "casos.h"
-#include "proceso.h"
+#include "casos/casos.h"
+#include "sistema/maquina.h"
 
 namespace comprobar {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "informe.h"
+#include "informe/informe.h"
 #include "utf8.h"
 
 namespace {

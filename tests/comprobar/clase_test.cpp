@@ -1,7 +1,7 @@
 // The class's files read back as their readers would: the CSV's fields, the JSON parsed, the
 // JUnit XML checked for well-formedness, the page for what it escapes and what it loads. The
 // page as a browser draws it is tests/navegador.py's.
-#include "clase.h"
+#include "clase/clase.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cuenta.h"
-#include "informe.h"
-#include "juicio.h"
+#include "casos/reglas.h"
+#include "informe/informe.h"
+#include "juicio/cuenta.h"
+#include "juicio/juicio.h"
 #include "opciones.h"
-#include "reglas.h"
 
 namespace comprobar {
 namespace {

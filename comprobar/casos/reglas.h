@@ -1,0 +1,34 @@
+// What a case expects on the system checked, with the account it is run against.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "casos/casos.h"
+
+namespace comprobar {
+
+/// A case made ready to run: its texts for the system, placeholders filled in.
+struct Esperado {
+    std::vector<std::string> lineas;  // the input, one line (with its line end) each
+    std::string salida;
+    // The output of a program that hides an answer at a terminal: a line end after each
+    // hidden prompt. Either is right.
+    std::optional<std::string> salidaOculta;
+    std::optional<Forma> forma;
+    bool preguntas = true;  // a prompt comes before each read
+};
+
+/// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else
+/// from the case's own account.
+Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema);
+
+/// `texto` with every `viejo` in it made `nuevo`.
+std::string reemplazar(std::string texto, std::string_view viejo, std::string_view nuevo);
+
+/// True when `linea` holds nothing but blanks and its line end.
+bool enBlanco(std::string_view linea);
+
+}  // namespace comprobar

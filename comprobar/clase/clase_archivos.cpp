@@ -1,0 +1,472 @@
+// The class's results as files: a grade book's CSV, JSON, JUnit XML and a page for a browser.
+//
+// Student folder names are bytes as the system gave them; every file turns what is not UTF-8
+// in them into U+FFFD, and all but the JSON (which escapes them) control characters other than
+// tab and line ends too. `razon` and `informe` are already in visible form.
+//
+// CSV (RFC 4180, plain UTF-8, CR LF line ends): a header `alumno,<programa>,...`, then a row
+// per student with the cell of each program as the terminal table shows it. A field holding a
+// comma, a quote, a CR or an LF is quoted, its quotes doubled. A field starting with = + - @,
+// a tab or a CR is given a leading ' so that a spreadsheet does not run it as a formula.
+//
+// JSON:
+//   {"formato": "comprobar-clase", "version": 1,
+//    "carpeta": the class folder as given,
+//    "programas": [the programs, in the table's order],
+//    "alumnos": [{"nombre": the student's folder,
+//                 "programas": {"<programa>": {
+//                     "estado": "comprobada" | "no_entregada" | "no_compila" | "error",
+//                     "archivo": the file handed in ("" when none),
+//                     "celda": the table's cell, "N/M", "N/M ERROR", "no compila", ...,
+//                     "bien": N, "cuentan": M, the cases right and those that count,
+//                     "termino_mal": whether some case ended by a signal, an exception or
+//                                    the time limit,
+//                     "paso": whether every counted case passed and nothing ended badly,
+//                     "informe": the report as the terminal shows it; for no_compila, the
+//                                compiler's first lines; for error, what stopped it,
+//                     "casos": [{"nombre", "veredicto": "bien" | "mal" | "eleccion" | "de_c"
+//                                | "aparte", "razon", "cuenta": bool, "segundos": number}]
+//                                ([] unless comprobada)}}}]}
+//   Every field is always there, whatever the state.
+//
+// JUnit XML: <testsuites name="comprobar"> with a <testsuite name="<alumno>/<programa>"> per
+// student and program, its report in <system-out>, and a <testcase classname=
+// "<alumno>.<programa>" name="<caso>"> per case: a case `mal` holds a <failure> with its
+// reason (also when it does not count: the terminal shows it as [MAL] and the program fails);
+// any other case that does not count a <skipped>. A program with no cases run is one testcase:
+// `compilar` with an <error> and the compiler's lines, `ejecutar` with an <error> and what
+// stopped it, or `entregar` with a <failure>: a missing program loses the grade as a wrong
+// one does. Characters XML 1.0 forbids become U+FFFD.
+//
+// HTML: one page needing nothing else, not even a connection; cells are coloured by class and
+// say their verdict in words too. Anchors are numbered, since folder names can hold anything.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "clase/clase.h"
+#include "utf8.h"
+
+namespace comprobar {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kReemplazo = "\xEF\xBF\xBD";  // U+FFFD
+
+// The cases of `e`, as both the class's file and the comprobar checking one program give them.
+json casosEnJson(const Entrega& e) {
+    json casos = json::array();
+    std::transform(e.casos.begin(), e.casos.end(), std::back_inserter(casos),
+                   [](const CasoDeClase& c) -> json {
+                       return {{"nombre", c.nombre},
+                               {"veredicto", c.veredicto},
+                               {"razon", c.razon},
+                               {"cuenta", c.cuenta},
+                               {"segundos", c.segundos}};
+                   });
+    return casos;
+}
+
+// A student's entry for the i-th program; a student short of entries has not handed them in.
+const Entrega& entregaDe(const Alumno& a, std::size_t i) {
+    static const Entrega ninguna{};
+    return i < a.entregas.size() ? a.entregas[i] : ninguna;
+}
+
+// For HTML and XML alike. In an attribute, tabs and line ends are written as references, which
+// a parser would otherwise turn into blanks.
+std::string marcado(std::string_view texto, bool atributo = false) {
+    std::string r;
+    for (const char c : textoLimpio(texto)) {
+        switch (c) {
+            case '&':
+                r += "&amp;";
+                break;
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";  // so no "]]>" is ever written
+                break;
+            case '"':
+                r += "&quot;";
+                break;
+            case '\'':
+                r += "&#39;";
+                break;
+            case '\t':
+                r += atributo ? "&#9;" : "\t";
+                break;
+            case '\n':
+                r += atributo ? "&#10;" : "\n";
+                break;
+            case '\r':
+                // A bare CR in text would reach a reader as LF.
+                r += "&#13;";
+                break;
+            default:
+                r += c;
+        }
+    }
+    return r;
+}
+
+std::string campoCsv(std::string_view texto) {
+    std::string campo = textoLimpio(texto);
+    if (!campo.empty() && std::string_view("=+-@\t\r").find(campo[0]) != std::string_view::npos) {
+        campo.insert(0, 1, '\'');
+    }
+    if (campo.find_first_of(",\"\r\n") == std::string::npos) {
+        return campo;
+    }
+    std::string r = "\"";
+    for (const char c : campo) {
+        r += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return r + "\"";
+}
+
+std::string_view nombreDeEstado(Entrega::Estado e) {
+    switch (e) {
+        case Entrega::Estado::comprobada:
+            return "comprobada";
+        case Entrega::Estado::noEntregada:
+            return "no_entregada";
+        case Entrega::Estado::noCompila:
+            return "no_compila";
+        case Entrega::Estado::error:
+            return "error";
+    }
+    return "error";
+}
+
+double segundosDe(const Entrega& e) {
+    double total = 0;
+    for (const auto& caso : e.casos) {
+        if (std::isfinite(caso.segundos) && caso.segundos > 0) {
+            total += caso.segundos;
+        }
+    }
+    return total;
+}
+
+// The informe's first line, for an attribute that says in short what the body says.
+std::string primeraLinea(std::string_view texto, std::string_view siVacio) {
+    const std::string_view linea = texto.substr(0, texto.find('\n'));
+    return std::string(linea.empty() ? siVacio : linea);
+}
+
+// The class an HTML cell is coloured by.
+std::string_view claseDeCelda(const Entrega& e) {
+    switch (e.estado) {
+        case Entrega::Estado::noEntregada:
+            return "no-entregado";
+        case Entrega::Estado::noCompila:
+            return "no-compila";
+        case Entrega::Estado::error:
+            return "error";
+        case Entrega::Estado::comprobada:
+            break;
+    }
+    if (e.terminoMal) {
+        return "error";
+    }
+    return e.paso() ? "paso" : "falla";
+}
+
+std::string ancla(std::size_t alumno, std::size_t programa) {
+    // Appended, not added to a literal: g++ 12 sees an overlap in that which is not there.
+    std::string r(1, 'a');
+    r.append(std::to_string(alumno)).append("-p").append(std::to_string(programa));
+    return r;
+}
+
+}  // namespace
+
+std::string enCsv(const Clase& c) {
+    std::string r = "alumno";
+    for (const auto& p : c.programas) {
+        r += ',';
+        r += campoCsv(p);
+    }
+    r += "\r\n";
+    for (const auto& a : c.alumnos) {
+        r += campoCsv(a.nombre);
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            r += ',';
+            r += campoCsv(celda(entregaDe(a, i)));
+        }
+        r += "\r\n";
+    }
+    return r;
+}
+
+std::string textoLimpio(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    while (!texto.empty()) {
+        const char c = texto[0];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            r += c;
+            texto.remove_prefix(1);
+            continue;
+        }
+        if (const std::size_t control = cimientos::largoControl(texto); control > 0) {
+            r += kReemplazo;
+            texto.remove_prefix(control);
+            continue;
+        }
+        const std::size_t largo = cimientos::largoUtf8(texto);
+        if (largo == 0) {
+            r += kReemplazo;
+            texto.remove_prefix(1);
+            continue;
+        }
+        const char32_t punto = cimientos::puntoUtf8(texto, largo);
+        if (punto == 0xFFFE || punto == 0xFFFF) {
+            r += kReemplazo;
+        } else {
+            r.append(texto.substr(0, largo));
+        }
+        texto.remove_prefix(largo);
+    }
+    return r;
+}
+
+std::string segundosConPunto(double s) {
+    const long long ms = std::isfinite(s) && s > 0 ? std::llround(s * 1000) : 0;
+    const std::string milesimas = std::to_string(ms % 1000);
+    return std::to_string(ms / 1000) + "." + std::string(3 - milesimas.size(), '0') + milesimas;
+}
+
+std::string enJsonDeEntrega(const Entrega& e) {
+    const json j = {{"bien", e.bien},
+                    {"cuentan", e.cuentan},
+                    {"termino_mal", e.terminoMal},
+                    {"casos", casosEnJson(e)}};
+    // A case's name is a table's, which may hold any bytes: never a reason to throw.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool leerEntrega(const std::string& texto, Entrega& e) {
+    try {
+        const auto j = json::parse(texto);
+        e.bien = j.at("bien").get<std::size_t>();
+        e.cuentan = j.at("cuentan").get<std::size_t>();
+        e.terminoMal = j.at("termino_mal").get<bool>();
+        e.casos.clear();
+        for (const auto& c : j.at("casos")) {
+            e.casos.push_back({c.at("nombre").get<std::string>(),
+                               c.at("veredicto").get<std::string>(),
+                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
+                               c.at("segundos").get<double>()});
+        }
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+std::string enJsonDeClase(const Clase& c) {
+    json alumnos = json::array();
+    for (const auto& a : c.alumnos) {
+        json programas = json::object();
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            const Entrega& e = entregaDe(a, i);
+            programas[c.programas[i]] = {{"estado", nombreDeEstado(e.estado)},
+                                         {"archivo", e.archivo},
+                                         {"celda", celda(e)},
+                                         {"bien", e.bien},
+                                         {"cuentan", e.cuentan},
+                                         {"termino_mal", e.terminoMal},
+                                         {"paso", e.paso()},
+                                         {"informe", e.informe},
+                                         {"casos", casosEnJson(e)}};
+        }
+        alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
+    }
+    const json todo = {{"formato", "comprobar-clase"},
+                       {"version", 1},
+                       {"carpeta", c.carpeta},
+                       {"programas", c.programas},
+                       {"alumnos", std::move(alumnos)}};
+    // Folder names need not be UTF-8: such bytes are replaced rather than refused.
+    return todo.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string enJunit(const Clase& c) {
+    std::size_t pruebas = 0, fallos = 0, errores = 0;
+    double total = 0;
+    std::string suites;
+    for (const auto& a : c.alumnos) {
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            const Entrega& e = entregaDe(a, i);
+            const std::string clase = marcado(a.nombre + "." + c.programas[i], true);
+            std::size_t n = 0, f = 0, err = 0, saltados = 0;
+            std::string casos;
+            const auto unico = [&](std::string_view nombre, std::string cuerpo) {
+                n = 1;
+                casos += "    <testcase classname=\"" + clase + "\" name=\"" + std::string(nombre) +
+                         "\" time=\"0.000\">\n      " + std::move(cuerpo) + "\n    </testcase>\n";
+            };
+            switch (e.estado) {
+                case Entrega::Estado::noEntregada:
+                    f = 1;
+                    unico("entregar", "<failure message=\"no entregado\"/>");
+                    break;
+                case Entrega::Estado::noCompila:
+                    err = 1;
+                    unico("compilar",
+                          "<error message=\"no compila\">" + marcado(e.informe) + "</error>");
+                    break;
+                case Entrega::Estado::error:
+                    err = 1;
+                    unico("ejecutar", "<error message=\"" +
+                                          marcado(primeraLinea(e.informe, "ERROR"), true) + "\">" +
+                                          marcado(e.informe) + "</error>");
+                    break;
+                case Entrega::Estado::comprobada:
+                    for (const auto& caso : e.casos) {
+                        ++n;
+                        casos += "    <testcase classname=\"" + clase + "\" name=\"" +
+                                 marcado(caso.nombre, true) + "\" time=\"" +
+                                 segundosConPunto(caso.segundos) + "\"";
+                        const std::string razon = marcado(caso.razon, true);
+                        if (caso.veredicto == "mal") {
+                            ++f;
+                            casos += ">\n      <failure message=\"" + razon + "\">" +
+                                     marcado(caso.razon) + "</failure>\n    </testcase>\n";
+                        } else if (!caso.cuenta) {
+                            ++saltados;
+                            casos +=
+                                ">\n      <skipped message=\"" + razon + "\"/>\n    </testcase>\n";
+                        } else {
+                            casos += "/>\n";
+                        }
+                    }
+                    break;
+            }
+            const double tiempo = segundosDe(e);
+            pruebas += n;
+            fallos += f;
+            errores += err;
+            total += tiempo;
+            suites += "  <testsuite name=\"" + marcado(a.nombre + "/" + c.programas[i], true) +
+                      "\" tests=\"" + std::to_string(n) + "\" failures=\"" + std::to_string(f) +
+                      "\" errors=\"" + std::to_string(err) + "\" skipped=\"" +
+                      std::to_string(saltados) + "\" time=\"" + segundosConPunto(tiempo) + "\">\n" +
+                      casos;
+            if (e.estado == Entrega::Estado::comprobada && !e.informe.empty()) {
+                suites += "    <system-out>" + marcado(e.informe) + "</system-out>\n";
+            }
+            suites += "  </testsuite>\n";
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"comprobar\" tests=\"" +
+           std::to_string(pruebas) + "\" failures=\"" + std::to_string(fallos) + "\" errors=\"" +
+           std::to_string(errores) + "\" time=\"" + segundosConPunto(total) + "\">\n" + suites +
+           "</testsuites>\n";
+}
+
+std::string enHtml(const Clase& c) {
+    const std::string carpeta = marcado(c.carpeta);
+    std::string r =
+        "<!DOCTYPE html>\n"
+        "<html lang=\"es\">\n"
+        "<head>\n"
+        "<meta charset=\"utf-8\">\n"
+        // Nothing but the page's own style may load, whatever a text in it says.
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+        "'unsafe-inline'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<title>Clase: " +
+        carpeta +
+        "</title>\n"
+        "<style>\n"
+        "@page { size: A4 landscape; margin: 1cm; }\n"
+        "body { font-family: sans-serif; margin: 1em; color: #111; background: #fff; }\n"
+        "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 0.9em;"
+        " background: #f4f4f4; padding: 0.5em; }\n"
+        "table { border-collapse: collapse; font-size: 0.9em; }\n"
+        "th, td { border: 1px solid #999; padding: 0.2em 0.5em; white-space: nowrap; }\n"
+        "th { background: #e8e8e8; text-align: left; }\n"
+        "td a { color: inherit; text-decoration: none; display: block; }\n"
+        "th a { color: inherit; }\n"
+        ".paso { background: #c8f0c8; }\n"
+        ".falla { background: #f6c6c0; }\n"
+        ".error { background: #f0a040; color: #400; font-weight: bold; }\n"
+        ".no-compila { background: #d8c8e8; }\n"
+        ".no-entregado { background: #ddd; color: #444; }\n"
+        "tr.pasan td, tr.pasan th { font-weight: bold; border-top: 2px solid #333; }\n"
+        "details { margin: 0.3em 0; }\n"
+        "summary { cursor: pointer; }\n"
+        "summary span { padding: 0 0.4em; }\n"
+        "details:has(> div:target) { outline: 2px solid #36c; }\n"
+        "thead th { white-space: normal; vertical-align: bottom; }\n"
+        // A page is narrower than a screen; a row that did not fit would be cut.
+        "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
+        "</style>\n"
+        "</head>\n"
+        "<body>\n"
+        "<h1>Clase: " +
+        carpeta + "</h1>\n";
+    if (!c.cabecera.empty()) {
+        r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
+    }
+    r += "<table id=\"clase\">\n<thead><tr><th>alumno</th>";
+    for (const auto& p : c.programas) {
+        // A long name may break after its underscores rather than widen the whole table.
+        std::string nombre;
+        for (const char letra : marcado(p)) {
+            nombre += letra;
+            if (letra == '_') {
+                nombre += "<wbr>";
+            }
+        }
+        r += "<th>" + nombre + "</th>";
+    }
+    r += "</tr></thead>\n<tbody>\n";
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        const Alumno& a = c.alumnos[k];
+        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(a.nombre) + "</a></th>";
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            const Entrega& e = entregaDe(a, i);
+            r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"><a href=\"#" + ancla(k, i) +
+                 "\">" + marcado(celda(e)) + "</a></td>";
+        }
+        r += "</tr>\n";
+    }
+    r += "<tr class=\"pasan\"><th>pasan</th>";
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        const auto pasan = std::count_if(c.alumnos.begin(), c.alumnos.end(),
+                                         [&](const Alumno& a) { return entregaDe(a, i).paso(); });
+        r += "<td>" + std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()) + "</td>";
+    }
+    r += "</tr>\n</tbody>\n</table>\n";
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        const Alumno& a = c.alumnos[k];
+        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(a.nombre) + "</h2>\n";
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            const Entrega& e = entregaDe(a, i);
+            // The anchor is inside the body: a link to it opens the details, as a link to the
+            // details element itself would not.
+            r += "<details>\n<summary>" + marcado(c.programas[i]) + " <span class=\"" +
+                 std::string(claseDeCelda(e)) + "\">" + marcado(celda(e)) +
+                 "</span></summary>\n<div id=\"" + ancla(k, i) + "\">\n";
+            if (!e.archivo.empty()) {
+                r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
+            }
+            if (!e.informe.empty()) {
+                r += "<pre>" + marcado(e.informe) + "</pre>\n";
+            }
+            r += "</div>\n</details>\n";
+        }
+        r += "</section>\n";
+    }
+    return r + "</body>\n</html>\n";
+}
+
+}  // namespace comprobar

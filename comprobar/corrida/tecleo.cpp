@@ -1,0 +1,84 @@
+// The typing, the same on every system: a line is typed only once the program waits for it, so
+// what it had shown by then is the same in every run, however loaded the machine.
+#include "corrida/tecleo.h"
+
+#include <algorithm>
+
+#include "sistema/hijo.h"
+#include "sistema/orden.h"
+#include "sistema/senales.h"
+
+namespace comprobar {
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+using std::chrono::microseconds;
+
+// How long to wait for something to happen before looking whether the program waits for
+// input: short at first, since most programs answer at once, longer while one computes.
+constexpr microseconds kPrimeraMirada{50};
+constexpr microseconds kMiradaMasLarga{10000};
+
+}  // namespace
+
+std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
+                                  std::chrono::milliseconds limite, std::string& problema) {
+    const auto hijo = Hijo::lanzar(orden, problema);
+    if (!hijo) {
+        return std::nullopt;
+    }
+    Resultado r;
+    const auto fin = Reloj::now() + limite;
+    std::size_t siguiente = 0;
+    std::string pendiente;  // what of the current line is still to be typed
+    microseconds mirada = kPrimeraMirada;
+    while (!hijo->terminado()) {
+        const auto ahora = Reloj::now();
+        if (ahora >= fin || interrumpido()) {
+            hijo->parar();
+            hijo->recoger(microseconds{0}, r);
+            r.fin = Resultado::Fin::tiempo;
+            r.esperasCiertas = hijo->veLaEspera();
+            return r;
+        }
+        const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);
+        const std::size_t antes = r.llegados + r.llegadosError;  // past the cap too
+        hijo->recoger(pendiente.empty() ? std::min(mirada, queda) : microseconds{0}, r);
+        if (!pendiente.empty()) {
+            const std::size_t n = hijo->teclear(pendiente);
+            pendiente.erase(0, n);
+            if (n == 0) {
+                // No room until the program reads: wait for that, or for its output.
+                hijo->recoger(std::min(kMiradaMasLarga, queda), r);
+            }
+            continue;
+        }
+        if (r.llegados + r.llegadosError != antes) {
+            mirada = kPrimeraMirada;
+            continue;
+        }
+        if (!hijo->esperando()) {
+            mirada = std::min(mirada * 2, kMiradaMasLarga);
+            continue;
+        }
+        // Waiting for input: everything it wrote before is in; that is what it had shown.
+        hijo->recoger(microseconds{0}, r);
+        r.esperas.push_back(r.salida.size());
+        r.erroresAlEsperar.push_back(r.error.size());
+        if (siguiente < lineas.size()) {
+            pendiente = hijo->tecleable(lineas[siguiente++]);
+        } else {
+            hijo->finDeEntrada();
+        }
+        mirada = kPrimeraMirada;
+    }
+    // Whatever it left running goes with it; then what they all wrote is in.
+    hijo->parar();
+    hijo->recoger(microseconds{0}, r);
+    hijo->fin(r);
+    r.esperasCiertas = hijo->veLaEspera();
+    return r;
+}
+
+}  // namespace comprobar

@@ -1,0 +1,156 @@
+#include "juicio/cuenta.h"
+
+#include <algorithm>
+
+#include "informe/informe.h"
+
+namespace comprobar {
+
+namespace {
+
+std::string plural(std::size_t n, std::string_view uno, std::string_view varios) {
+    return std::to_string(n) + " " + std::string(n == 1 ? uno : varios);
+}
+
+// What the case's tags test, in words.
+std::string queEtiquetas(const Caso& caso, const Tabla& tabla) {
+    std::string r;
+    for (const auto& etiqueta : caso.etiquetas) {
+        r += (r.empty() ? "" : "; ") + visible(valorDe(tabla.etiquetas, etiqueta).value_or(""));
+    }
+    return r;
+}
+
+}  // namespace
+
+Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+          const std::vector<std::string>& sin) {
+    const bool apartado = std::any_of(caso.etiquetas.begin(), caso.etiquetas.end(), [&](auto& e) {
+        return std::find(sin.begin(), sin.end(), e) != sin.end();
+    });
+    if (apartado) {
+        return Peso::apartado;
+    }
+    if (estricto) {
+        return Peso::cuenta;
+    }
+    if (std::any_of(caso.etiquetas.begin(), caso.etiquetas.end(),
+                    [&](const std::string& e) { return !cuentaEn(tabla, e, lenguaje); })) {
+        return Peso::deC;
+    }
+    return caso.eleccion ? Peso::eleccion : Peso::cuenta;
+}
+
+bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje) {
+    return std::any_of(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
+        return peso(c, tabla, lenguaje, false) == Peso::deC;
+    });
+}
+
+std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
+                   const Resultado& r, std::chrono::milliseconds limite, bool mal,
+                   Recuento& recuento) {
+    const std::string nombre = visible(caso.nombre);
+    switch (p) {
+        case Peso::deC:
+        case Peso::apartado:
+            ++(p == Peso::deC ? recuento.deC : recuento.apartados);
+            return (p == Peso::deC ? "[de C] " : "[aparte] ") + nombre + ": " +
+                   (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
+                   "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta";
+        case Peso::eleccion: {
+            ++recuento.elecciones;
+            const std::string eleccion = visible(caso.eleccion.value_or(""));
+            if (mal) {
+                ++recuento.eleccionesMal;
+                // A chosen output that differs is no fault: only the rest is said.
+                return "[MAL] " + nombre + ": " +
+                       enPalabras(j, r, caso.estado, limite, Falta::salida) +
+                       " (lo que escriba aquí lo eliges tú, " + eleccion +
+                       ", pero no puede terminar así)";
+            }
+            return "[elección] " + nombre + ": " +
+                   (j.paso() ? std::string("igual") : std::string("distinta")) +
+                   "; depende de una elección (" + eleccion + "); no cuenta";
+        }
+        case Peso::cuenta:
+            break;
+    }
+    ++recuento.cuentan;
+    if (j.paso()) {
+        ++recuento.bien;
+        return "[bien] " + nombre +
+               (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "");
+    }
+    return "[MAL] " + nombre + ": " + enPalabras(j, r, caso.estado, limite);
+}
+
+std::string resumen(const Recuento& c, Sistema sistema) {
+    std::string r = std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
+                    (c.cuentan == 1 ? " igual" : " iguales");
+    if (c.elecciones > 0) {
+        r += "; " + plural(c.elecciones, "depende de una elección y no cuenta",
+                           "dependen de una elección y no cuentan");
+        if (c.eleccionesMal > 0) {
+            r += ", pero " + plural(c.eleccionesMal, "terminó mal", "terminaron mal");
+        }
+    }
+    if (c.deC > 0) {
+        r += "; " + plural(c.deC, "prueba algo propio de C y no cuenta",
+                           "prueban algo propio de C y no cuentan");
+    }
+    if (c.apartados > 0) {
+        r += "; " + plural(c.apartados, "se aparta con --sin y no cuenta",
+                           "se apartan con --sin y no cuentan");
+    }
+    if (c.ajenos > 0) {
+        const Sistema otro = sistema == Sistema::linux ? Sistema::windows : Sistema::linux;
+        r += "; " + std::to_string(c.ajenos) + (c.ajenos == 1 ? " es" : " son") + " solo de " +
+             std::string(nombreDelSistema(otro));
+    }
+    return r;
+}
+
+std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
+    std::string entrada;
+    for (const auto& l : e.lineas) {
+        entrada += l;
+    }
+    std::string texto =
+        "    entrada: " + (entrada.empty() ? std::string("(ninguna)") : visibleCorto(entrada)) +
+        "\n";
+    if (j.tiene(Falta::salida)) {
+        auto distancia = [&](const std::string& t) {
+            return t.size() > r.salida.size() ? t.size() - r.salida.size()
+                                              : r.salida.size() - t.size();
+        };
+        const std::string& contra =
+            e.salidaOculta && distancia(*e.salidaOculta) < distancia(e.salida) ? *e.salidaOculta
+                                                                               : e.salida;
+        const std::string d = diferencias(contra, r.salida, r.llegados);
+        for (std::size_t i = 0; i < d.size();) {
+            const auto fin = d.find('\n', i);
+            texto += "    " + d.substr(i, fin - i) + "\n";
+            i = fin + 1;
+        }
+    }
+    if (j.sinPregunta) {
+        const std::size_t k = *j.sinPregunta;
+        const std::size_t hasta = std::min(r.esperas[k], r.salida.size());
+        texto += "    al esperar la línea " + std::to_string(k + 1) + " («" +
+                 visibleCorto(e.lineas[k]) + "») había mostrado " + std::to_string(hasta) +
+                 " bytes: «" + visibleCorto(std::string_view(r.salida).substr(0, hasta)) + "»\n";
+        texto += std::string("    ") +
+                 (j.tiene(Falta::salida) ? "además, la salida es distinta"
+                                         : "el resto está bien: la salida entera es la esperada") +
+                 "\n    la pregunta se escribe antes de leer su respuesta: el printf antes del "
+                 "scanf (en Python, el print antes del input); si ya va antes, que salga en el "
+                 "acto: fflush(stdout) en C, print(..., flush=True) en Python\n";
+    }
+    if (!r.error.empty()) {
+        texto += "    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n";
+    }
+    return texto;
+}
+
+}  // namespace comprobar

@@ -1,0 +1,63 @@
+// How the cases of one table count for the program checked, the line each gets in the report,
+// and the last line, whose count of cases is the same for every program checked.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "casos/casos.h"
+#include "casos/reglas.h"
+#include "juicio/juicio.h"
+#include "sistema/maquina.h"
+#include "sistema/orden.h"
+
+namespace comprobar {
+
+/// What a case weighs for the program checked.
+enum class Peso {
+    cuenta,    // counted
+    eleccion,  // its output is the implementer's choice: only ending badly counts
+    deC,       // it tests what the program's language does not have (C's scanf, the C
+               // library's printf): set apart
+    apartado,  // it has a tag the checker set apart (--sin)
+};
+
+/// `caso`'s weight for a program in `lenguaje`: a tagged case counts only when each of its tags
+/// counts in that language (cuentaEn); `estricto`, every case counts but those with a tag of
+/// `sin`, which are set apart whatever else holds. The class mode calls it with the language
+/// it knows from the source.
+Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+          const std::vector<std::string>& sin = {});
+
+/// True when some case of `tabla` is set apart for a program in `lenguaje`.
+bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje);
+
+/// How the cases went so far.
+struct Recuento {
+    std::size_t cuentan = 0, bien = 0;
+    std::size_t elecciones = 0, eleccionesMal = 0;  // choices, and those that ended badly
+    std::size_t deC = 0;                            // set apart for another language
+    std::size_t apartados = 0;                      // set apart by a tag (--sin)
+    std::size_t ajenos = 0;                         // for the other system only
+
+    /// The fails counted so far: what the exit status and the details go by.
+    std::size_t fallos() const { return cuentan - bien + eleccionesMal; }
+};
+
+/// The case's line in the report, counted in `recuento`. `mal`: it ended badly (terminoMal).
+std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
+                   const Resultado& r, std::chrono::milliseconds limite, bool mal,
+                   Recuento& recuento);
+
+/// What is shown of a case that did not pass, in lines indented by four: its input, how its
+/// output differs from the right one nearest in length, what had been shown when it waited
+/// without a prompt and how to mend that, what it wrote on standard error.
+std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j);
+
+/// The last line: `N de M casos iguales`, then the choices, the cases of C and those of the
+/// other system than `sistema`, each in a fixed form.
+std::string resumen(const Recuento& c, Sistema sistema);
+
+}  // namespace comprobar

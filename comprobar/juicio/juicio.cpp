@@ -1,0 +1,238 @@
+#include "juicio/juicio.h"
+
+#include <algorithm>
+
+#include "informe/informe.h"
+#include "utf8.h"
+
+namespace comprobar {
+
+namespace {
+
+// The shape a story of the program's own wording must keep: the fixed text before it, one
+// line, the words in their order, the ending.
+bool tieneLaForma(const Forma& f, std::string_view salida) {
+    if (salida.size() < f.prefijo.size() + f.final.size() || !salida.starts_with(f.prefijo) ||
+        !salida.ends_with(f.final)) {
+        return false;
+    }
+    const std::string_view linea =
+        salida.substr(f.prefijo.size(), salida.size() - f.prefijo.size() - f.final.size());
+    if (linea.find('\n') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t desde = 0;
+    for (const auto& hueco : f.huecos) {
+        const auto i = linea.find(hueco, desde);
+        if (i == std::string_view::npos) {
+            return false;
+        }
+        desde = i + hueco.size();
+    }
+    return true;
+}
+
+// The shape put in words, for a learner whose sentences are their own.
+std::string forma(const Forma& f) {
+    std::string huecos;
+    for (std::size_t i = 0; i < f.huecos.size(); ++i) {
+        huecos += (i == 0                     ? ""
+                   : i + 1 == f.huecos.size() ? " y "
+                                              : ", ") +
+                  std::string("«") + visible(f.huecos[i]) + "»";
+    }
+    return "tras las preguntas, una sola línea con " + huecos + " en ese orden, terminada en «" +
+           visible(f.final) + "»";
+}
+
+// An exception's code as Windows writes it, eight digits: 0xC0000005.
+std::string hexadecimal(unsigned long codigo) {
+    std::string r = "0x";
+    cimientos::hexadecimal(r, codigo, 8);
+    return r;
+}
+
+// Every program shows its prompt before it waits for an answer: when it waits for line k, it
+// has written something since it waited for the line before (since it started, for the
+// first). A line of blanks answers nothing, so the wait after it is not judged.
+std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
+    if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < r.esperas.size() && k < e.lineas.size(); ++k) {
+        if (k > 0 && enBlanco(e.lineas[k - 1])) {
+            continue;
+        }
+        const std::size_t antes = k == 0 ? 0 : r.esperas[k - 1];
+        if (r.esperas[k] <= antes) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+// What a signal or an exception means, for a learner.
+std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
+    struct Causa {
+        Resultado::Fin fin;
+        unsigned long codigo;
+        // cppcheck-suppress unusedStructMember ; read through the pointer found
+        std::string_view texto;
+    };
+    using F = Resultado::Fin;
+    static constexpr Causa kCausas[] = {
+        {F::senal, 8, "una división entera entre cero, o del menor entero entre -1"},
+        {F::senal, 11, "un acceso a memoria que no es del programa"},
+        {F::senal, 7, "un acceso a memoria que no es del programa"},
+        {F::senal, 6, "abort: un assert que no se cumplió o un error que vio la biblioteca"},
+        {F::senal, 4, "una instrucción que el procesador no acepta"},
+        {F::senal, 9, "lo paró otro proceso, quizá por quedarse sin memoria"},
+        {F::excepcion, 0xC0000005UL, "un acceso a memoria que no es del programa"},
+        {F::excepcion, 0xC0000094UL, "una división entera entre cero"},
+        {F::excepcion, 0xC0000095UL, "un desbordamiento de un entero"},
+        {F::excepcion, 0xC00000FDUL, "la pila se llenó, quizá por una recursión sin fin"},
+        {F::excepcion, 0xC0000409UL, "el programa se detuvo a sí mismo al ver un error"},
+        {F::excepcion, 0xC000001DUL, "una instrucción que el procesador no acepta"},
+    };
+    const auto* c = std::find_if(std::begin(kCausas), std::end(kCausas), [&](const Causa& x) {
+        return x.fin == fin && x.codigo == codigo;
+    });
+    return c != std::end(kCausas) ? c->texto : std::string_view{};
+}
+
+std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long codigo) {
+    const std::string_view porQue = causa(fin, codigo);
+    return porQue.empty() ? texto : texto + ": " + std::string(porQue);
+}
+
+}  // namespace
+
+Resultado comoSeVe(const Resultado& r) {
+    if (!r.esperasCiertas || r.error.empty()) {
+        return r;
+    }
+    Resultado v = r;
+    v.salida.clear();
+    v.error.clear();
+    std::size_t salida = 0, error = 0;
+    for (std::size_t k = 0; k < r.esperas.size(); ++k) {
+        v.salida.append(r.salida, salida, r.esperas[k] - salida);
+        v.salida.append(r.error, error, r.erroresAlEsperar[k] - error);
+        salida = r.esperas[k];
+        error = r.erroresAlEsperar[k];
+        v.esperas[k] = v.salida.size();
+    }
+    v.salida.append(r.salida, salida);
+    v.error.append(r.error, error);
+    // What moved from one stream to the other arrived on the other.
+    const std::size_t movido = v.salida.size() - r.salida.size();
+    v.llegados = r.llegados + movido;
+    v.llegadosError = r.llegadosError - movido;
+    return v;
+}
+
+bool terminoMal(const Resultado& r, int estado) {
+    return r.fin != Resultado::Fin::normal ||
+           (r.codigo != static_cast<unsigned long>(estado) && !r.error.empty());
+}
+
+bool Juicio::tiene(Falta f) const {
+    return std::find(faltas.begin(), faltas.end(), f) != faltas.end();
+}
+
+Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exacto) {
+    Juicio j;
+    if (r.salida != esperado.salida && r.salida != esperado.salidaOculta) {
+        if (!exacto && esperado.forma && tieneLaForma(*esperado.forma, r.salida)) {
+            j.enForma = true;
+        } else {
+            j.faltas.push_back(Falta::salida);
+            if (!exacto) {
+                j.forma = esperado.forma;
+            }
+        }
+    }
+    using Fin = Resultado::Fin;
+    switch (r.fin) {
+        case Fin::tiempo:
+            j.faltas.push_back(Falta::tiempo);
+            break;
+        case Fin::senal:
+            j.faltas.push_back(Falta::senal);
+            break;
+        case Fin::excepcion:
+            j.faltas.push_back(Falta::excepcion);
+            break;
+        case Fin::normal:
+            if (r.codigo != static_cast<unsigned long>(estado)) {
+                j.faltas.push_back(Falta::estado);
+            }
+            break;
+    }
+    if (!r.error.empty()) {
+        j.faltas.push_back(Falta::salidaError);
+    }
+    j.sinPregunta = sinPregunta(esperado, r);
+    if (j.sinPregunta) {
+        j.faltas.push_back(Falta::pregunta);
+    }
+    return j;
+}
+
+std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado, Resultado r,
+                                            bool exacto) {
+    Juicio j = juzgar(esperado, estado, r, exacto);
+    if (!j.paso() && !r.error.empty()) {
+        Resultado visto = comoSeVe(r);
+        Juicio otro = juzgar(esperado, estado, visto, exacto);
+        if (otro.paso() || (j.sinPregunta && !otro.sinPregunta) ||
+            (j.tiene(Falta::salida) && visto.error.empty())) {
+            return {std::move(visto), std::move(otro)};
+        }
+    }
+    return {std::move(r), std::move(j)};
+}
+
+std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
+                       std::chrono::milliseconds limite, std::optional<Falta> sin) {
+    std::string texto;
+    for (const Falta f : j.faltas) {
+        if (f == sin) {
+            continue;
+        }
+        std::string esta;
+        switch (f) {
+            case Falta::salida:
+                esta = j.forma ? "la salida es distinta, también en su forma: " + forma(*j.forma)
+                               : "la salida es distinta";
+                break;
+            case Falta::tiempo:
+                esta = "no terminó en " + segundosEnPalabras(limite) + " s";
+                break;
+            case Falta::senal:
+                esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
+                                    "(" + std::to_string(r.codigo) + ")",
+                                r.fin, r.codigo);
+                break;
+            case Falta::excepcion:
+                esta =
+                    conCausa("terminó por la excepción " + hexadecimal(r.codigo), r.fin, r.codigo);
+                break;
+            case Falta::estado:
+                esta = "terminó con el estado " + std::to_string(r.codigo) + "; se esperaba " +
+                       std::to_string(estado);
+                break;
+            case Falta::salidaError:
+                esta = "escribió en la salida de error";
+                break;
+            case Falta::pregunta:
+                esta = "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
+                       " de la entrada sin haber mostrado antes su pregunta";
+                break;
+        }
+        texto += (texto.empty() ? "" : "; ") + esta;
+    }
+    return texto;
+}
+
+}  // namespace comprobar

@@ -1,0 +1,67 @@
+// Judging one run against what its case expects.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "casos/reglas.h"
+#include "sistema/orden.h"
+
+namespace comprobar {
+
+/// A way a run differs from its case.
+enum class Falta {
+    salida,       // the output is not the expected one (nor of the expected shape)
+    tiempo,       // it did not end within the limit
+    senal,        // it ended by a signal (Linux)
+    excepcion,    // it ended by an exception (Windows)
+    estado,       // it ended with another exit status
+    salidaError,  // it wrote on standard error
+    pregunta,     // it waited for a line before showing its prompt
+};
+
+struct Juicio {
+    // Every way the run differs from the case, in the order they are told; none when it passed.
+    std::vector<Falta> faltas;
+    // The output passed on its shape alone: the wording of its last line is the program's own.
+    bool enForma = false;
+    // The output differs where only its shape is fixed: told with the shape asked for.
+    std::optional<Forma> forma;
+    // The input line the program waited for before it had shown its prompt.
+    std::optional<std::size_t> sinPregunta;
+
+    bool paso() const { return faltas.empty(); }
+    bool tiene(Falta f) const;
+};
+
+/// `r` as a person at the terminal saw it: what the program wrote on standard error just
+/// before it waited for input is put in its output at that point. Python's input() shows its
+/// prompt there when it runs at a terminal; a program judged with its prompts missing is judged
+/// again this way. Unchanged where the waits are not known.
+Resultado comoSeVe(const Resultado& r);
+
+/// True when the run ended badly, whatever the case leaves to the implementer: by a signal, an
+/// exception or the time limit, or with another status than `estado` and text on standard
+/// error, as an interpreter's uncaught error ends.
+bool terminoMal(const Resultado& r, int estado);
+
+/// How the run `r` of a case expecting `esperado` and `estado` did. `exacto`: the output must
+/// be the expected bytes even where only its shape is fixed.
+Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exacto);
+
+/// The run judged as the person at the terminal saw it where that explains what was wrong
+/// (comoSeVe): when that view passes, when it shows the prompts the plain one missed, or when
+/// the output differed and all of standard error was written just before waits. Otherwise
+/// `r` as it is.
+std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado, Resultado r,
+                                            bool exacto);
+
+/// The faults of `j` in Spanish, joined by "; ", except `sin` (a chosen output's difference).
+std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
+                       std::chrono::milliseconds limite, std::optional<Falta> sin = {});
+
+}  // namespace comprobar

@@ -1,0 +1,148 @@
+#include "sistema/arranque_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "texto_ancho.h"
+
+namespace comprobar {
+
+namespace {
+
+using cimientos::ancho;
+using cimientos::utf8;
+
+// Quoted so that CommandLineToArgvW and the C runtime give back `argumento` as it is: only
+// backslashes before a quote, or before the closing one, are doubled.
+void citar(std::wstring& linea, std::wstring_view argumento) {
+    if (!argumento.empty() && argumento.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
+        linea += argumento;
+        return;
+    }
+    linea += L'"';
+    std::size_t barras = 0;
+    for (const wchar_t c : argumento) {
+        if (c == L'\\') {
+            ++barras;
+            continue;
+        }
+        linea.append(c == L'"' ? 2 * barras + 1 : barras, L'\\');
+        barras = 0;
+        linea += c;
+    }
+    linea.append(2 * barras, L'\\');
+    linea += L'"';
+}
+
+// The name of an entry: up to the first '=' past the start, as "=C:=C:\x" names "=C:".
+std::wstring_view nombreDe(std::wstring_view entrada) {
+    return entrada.substr(0, entrada.find(L'=', 1));
+}
+
+}  // namespace
+
+int compararNombres(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE);
+}
+
+// The system's words for `codigo`, with `sujeto` where they name the file.
+std::string mensajeDe(DWORD codigo, std::wstring_view sujeto) {
+    wchar_t* texto = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, codigo, 0, reinterpret_cast<LPWSTR>(&texto), 0, nullptr);
+    std::wstring r(texto != nullptr ? texto : L"", n);
+    LocalFree(texto);
+    for (auto i = r.find(L"%1"); i != std::wstring::npos; i = r.find(L"%1", i + sujeto.size())) {
+        r.replace(i, 2, sujeto);
+    }
+    while (!r.empty() && (r.back() == L'\n' || r.back() == L'\r' || r.back() == L'.')) {
+        r.pop_back();
+    }
+    return r.empty() ? "error " + std::to_string(codigo) : utf8(r);
+}
+
+// Both ends not inheritable: the child's end is made so on its own, and only it is handed over.
+bool tuberia(Asa& lector, Asa& escritor, DWORD tamano) {
+    HANDLE l = nullptr, e = nullptr;
+    if (CreatePipe(&l, &e, nullptr, tamano) == 0) {
+        return false;
+    }
+    lector = Asa(l);
+    escritor = Asa(e);
+    return true;
+}
+
+bool heredable(const Asa& a) { return SetHandleInformation(a.h(), HANDLE_FLAG_INHERIT, 1) != 0; }
+
+std::wstring lineaDeOrdenes(const std::vector<std::string>& argumentos) {
+    std::wstring linea;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        const std::wstring argumento = ancho(argumentos[i]);
+        if (i > 0) {
+            linea += L' ';
+        }
+        // The program's name is read up to the next quote, backslashes and all.
+        if (i == 0 && argumento.find(L'"') == std::wstring::npos) {
+            linea += L'"' + argumento + L'"';
+        } else {
+            citar(linea, argumento);
+        }
+    }
+    return linea;
+}
+
+// Ours with `orden.entorno` on top, sorted by name without regard to case, as Windows keeps it.
+std::vector<wchar_t> entornoDelHijo(const Orden& orden) {
+    std::vector<std::wstring> entradas;
+    if (wchar_t* actual = GetEnvironmentStringsW(); actual != nullptr) {
+        for (const wchar_t* p = actual; *p != L'\0'; p += std::wcslen(p) + 1) {
+            entradas.emplace_back(p);
+        }
+        FreeEnvironmentStringsW(actual);
+    }
+    for (const auto& [nombre, valor] : orden.entorno) {
+        const std::wstring n = ancho(nombre);
+        std::erase_if(entradas, [&](const std::wstring& e) {
+            return compararNombres(nombreDe(e), n) == CSTR_EQUAL;
+        });
+        entradas.push_back(n + L"=" + ancho(valor));
+    }
+    std::stable_sort(entradas.begin(), entradas.end(), [](const auto& a, const auto& b) {
+        return compararNombres(nombreDe(a), nombreDe(b)) == CSTR_LESS_THAN;
+    });
+    std::vector<wchar_t> bloque;
+    for (const auto& e : entradas) {
+        bloque.insert(bloque.end(), e.begin(), e.end());
+        bloque.push_back(L'\0');
+    }
+    bloque.push_back(L'\0');
+    if (entradas.empty()) {
+        bloque.push_back(L'\0');
+    }
+    return bloque;
+}
+
+// Why a program could not be started, in words a learner can act on.
+std::string porQueNoArranca(const std::string& programa, DWORD fallo, const std::wstring& ruta) {
+    switch (fallo) {
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+            return "«" + programa +
+                   "» no es un programa de Windows: si es un guion, di con qué se ejecuta (por "
+                   "ejemplo, python " +
+                   programa + ")";
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return "no existe «" + programa + "»";
+        case ERROR_ACCESS_DENIED:
+            return "no tienes permiso para ejecutar «" + programa + "»";
+        default:
+            return "no se pudo ejecutar «" + programa + "»: " + mensajeDe(fallo, ruta);
+    }
+}
+
+}  // namespace comprobar

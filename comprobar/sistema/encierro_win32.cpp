@@ -1,0 +1,23 @@
+// What holds a class's runs in on Windows: each run's job object, and nothing else.
+#include <windows.h>
+
+#include "sistema/encargo.h"
+#include "sistema/encierro.h"
+
+namespace comprobar {
+
+// A program started with the same rights may open comprobar's process here: only its own
+// job object holds it.
+void cerrarseALosSuyos() {}
+
+Encierro encierroPosible() {
+    return {"",
+            "Sin aislamiento en Windows: cada caso corre en un objeto de trabajo que limita su "
+            "tiempo y su memoria y termina todo lo que arranca, pero los programas tienen red y "
+            "pueden leer y escribir lo mismo que tú; su HOME es la carpeta de su caso."};
+}
+
+void encerrar(Orden&, const std::string&, const std::vector<std::string>&,
+              const std::vector<std::string>&) {}
+
+}  // namespace comprobar

@@ -1,0 +1,515 @@
+// A run on Linux: the program at a pseudo-terminal of ours, seen waiting through /proc.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "sistema.h"
+#include "sistema/arranque_posix.h"
+#include "sistema/descriptor_posix.h"
+#include "sistema/hijo.h"
+#include "sistema/senales.h"
+
+namespace comprobar {
+
+namespace {
+
+// Above the three standard numbers, so that no dup2 in the child lands on one of ours even when
+// comprobar was started with one of them closed. Close on exec, like every descriptor of ours.
+Descriptor arriba(int fd) {
+    if (fd < 0 || fd > 2) {
+        return Descriptor(fd);
+    }
+    Descriptor original(fd);
+    return Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
+}
+
+bool tuberia(Descriptor& lector, Descriptor& escritor) {
+    int fds[2];
+    // Only our end waits for nothing: the program's, blocking as any standard error is, loses
+    // no write when the pipe is full.
+    if (::pipe2(fds, O_CLOEXEC) != 0 || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
+        return false;
+    }
+    lector = arriba(fds[0]);
+    escritor = arriba(fds[1]);
+    return lector.fd() >= 0 && escritor.fd() >= 0;
+}
+
+// Why a program could not be started, in words a learner can act on.
+std::string porQueNoArranca(const std::string& programa, int fallo) {
+    struct stat st {};
+    const bool existe = ::stat(programa.c_str(), &st) == 0;
+    switch (fallo) {
+        case ENOEXEC:
+            return "el sistema no sabe ejecutar «" + programa +
+                   "»: si es un guion, di con qué se ejecuta (por ejemplo python3 " + programa +
+                   ") o empiézalo con una línea #! que lo diga";
+        case ENOENT:
+            return existe ? "no existe el intérprete que nombra la primera línea (#!) de «" +
+                                programa + "»"
+                          : "no existe «" + programa + "»";
+        case EACCES:
+            return "no tienes permiso para ejecutar «" + programa + "»";
+        default:
+            return "no se pudo ejecutar «" + programa + "»: " + std::strerror(fallo);
+    }
+}
+
+// The terminal's characters. Canonical mode gives the end of input (kFin at the start of a
+// line), and kFin after part of a line hands that part over at once, which is how a line
+// longer than the terminal's line buffer gets through. kLiteral takes the byte after it as it
+// is; erase, kill and the rest all become kApagado, which, like the two others, is typed
+// after a kLiteral wherever a line holds it. So every byte of a line arrives unchanged.
+constexpr char kFin = '\x04';
+constexpr char kLiteral = '\x16';
+constexpr char kApagado = '\x7f';
+// The most of a line typed without handing it over: well inside the 4 KiB line buffer.
+constexpr std::size_t kTrozo = 1024;
+
+bool ponerModo(int esclavo) {
+    termios t{};
+    if (::tcgetattr(esclavo, &t) != 0) {
+        return false;
+    }
+    t.c_iflag = 0;  // no CR/LF translation, no flow control, nothing stripped
+    t.c_oflag = 0;  // output goes out as written
+    t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8 | CREAD;
+    // No echo: what is typed is not the program's output. No signals.
+    t.c_lflag = ICANON | IEXTEN;
+    std::fill(std::begin(t.c_cc), std::end(t.c_cc), static_cast<cc_t>(kApagado));
+    t.c_cc[VEOF] = static_cast<cc_t>(kFin);
+    t.c_cc[VLNEXT] = static_cast<cc_t>(kLiteral);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    winsize tamano{};
+    tamano.ws_row = 24;
+    tamano.ws_col = 80;
+    return ::tcsetattr(esclavo, TCSANOW, &t) == 0 && ::ioctl(esclavo, TIOCSWINSZ, &tamano) == 0;
+}
+
+// A new pseudo-terminal: our end, an end of the program's side that we keep (it tells what
+// is typed and not yet read, and keeps the terminal alive while output is read), and its name.
+bool terminalNueva(Descriptor& maestro, Descriptor& esclavo, std::string& nombre) {
+    maestro = arriba(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    std::array<char, 128> texto{};
+    if (maestro.fd() < 0 || ::grantpt(maestro.fd()) != 0 || ::unlockpt(maestro.fd()) != 0 ||
+        ::ptsname_r(maestro.fd(), texto.data(), texto.size()) != 0) {
+        return false;
+    }
+    nombre = texto.data();
+    esclavo = arriba(::open(nombre.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    return esclavo.fd() >= 0 && ponerModo(esclavo.fd());
+}
+
+// Reads all that `fd` holds now into `destino`; false at its end.
+bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
+    std::array<char, 65536> bloque;
+    while (true) {
+        const ssize_t n = ::read(fd, bloque.data(), bloque.size());
+        if (n > 0) {
+            guardar(destino, llegados, bloque.data(), static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // A terminal's end reads EIO once no one holds the other: an end too.
+            return n < 0 && errno == EAGAIN;
+        }
+    }
+}
+
+// A small file of /proc, whole; empty when it cannot be read. With the system's calls: a
+// process that ends while its file is read makes the read fail, which a C++ stream would throw.
+// `error` gets the failure's errno, 0 when none.
+std::string leerTexto(const std::string& ruta, int& error) {
+    const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_CLOEXEC));
+    error = fd.fd() < 0 ? errno : 0;
+    std::string r;
+    std::array<char, 4096> bloque;
+    ssize_t n = 0;
+    while (fd.fd() >= 0 && (n = ::read(fd.fd(), bloque.data(), bloque.size())) > 0) {
+        r.append(bloque.data(), static_cast<std::size_t>(n));
+    }
+    if (n < 0) {
+        error = errno;
+    }
+    return r;
+}
+
+std::string leerTexto(const std::string& ruta) {
+    int error = 0;
+    return leerTexto(ruta, error);
+}
+
+// The processes `pid` started that are still its children, thread by thread.
+void anadirHijos(pid_t pid, std::vector<pid_t>& destino) {
+    const std::string carpeta = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = ::opendir(carpeta.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') {
+            continue;
+        }
+        const std::string hijos = leerTexto(carpeta + "/" + e->d_name + "/children");
+        const char* p = hijos.c_str();
+        char* fin = nullptr;
+        for (long n = std::strtol(p, &fin, 10); fin != p; n = std::strtol(p, &fin, 10)) {
+            destino.push_back(static_cast<pid_t>(n));
+            p = fin;
+        }
+    }
+    ::closedir(d);
+}
+
+// Every process below comprobar: the run's, since one runs at a time. As a subreaper,
+// comprobar gets back whatever lost its parent, so a process that left the run's session or
+// group is among them too.
+std::vector<pid_t> descendientes() {
+    std::vector<pid_t> r;
+    anadirHijos(::getpid(), r);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        anadirHijos(r[i], r);
+    }
+    return r;
+}
+
+// System calls that wait on one descriptor, and those that wait on several (x86-64 numbers).
+constexpr std::array<long, 5> kLeer = {0, 17, 19, 295, 327};  // read, pread64, readv, preadv{,2}
+constexpr std::array<long, 7> kVigilar = {7, 23, 232, 270, 271, 281, 441};  // poll, select, ...
+
+// What a thread is doing, as far as the typing needs to know.
+enum class Hilo { ocupado, leyendoTerminal, quieto, sinPermiso };
+
+bool esLaTerminal(const std::string& ruta, dev_t terminal) {
+    struct stat st {};
+    // /dev/tty is the same terminal for a program of that session.
+    return ::stat(ruta.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
+           (st.st_rdev == terminal || st.st_rdev == makedev(5, 0));
+}
+
+Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t terminal) {
+    const std::string stat = leerTexto(hilo + "/stat");
+    const auto cierre = stat.rfind(')');
+    if (cierre == std::string::npos || cierre + 2 >= stat.size()) {
+        return Hilo::quieto;  // gone
+    }
+    const char estado = stat[cierre + 2];
+    if (estado == 'Z' || estado == 'X' || estado == 'T' || estado == 't') {
+        return Hilo::quieto;
+    }
+    if (estado != 'S') {
+        return Hilo::ocupado;
+    }
+    int error = 0;
+    const std::string llamada = leerTexto(hilo + "/syscall", error);
+    if (llamada.empty()) {
+        // Gone meanwhile, or a system that will not show it.
+        return error == EACCES || error == EPERM ? Hilo::sinPermiso : Hilo::quieto;
+    }
+    char* fin = nullptr;
+    const long numero = std::strtol(llamada.c_str(), &fin, 10);
+    if (fin == llamada.c_str()) {
+        return Hilo::ocupado;  // "running"
+    }
+    const unsigned long primero = std::strtoul(fin, nullptr, 16);
+    if (std::find(kLeer.begin(), kLeer.end(), numero) != kLeer.end()) {
+        return esLaTerminal(proceso + "/fd/" + std::to_string(primero), terminal)
+                   ? Hilo::leyendoTerminal
+                   : Hilo::quieto;
+    }
+    if (std::find(kVigilar.begin(), kVigilar.end(), numero) != kVigilar.end()) {
+        return esLaTerminal(proceso + "/fd/0", terminal) ? Hilo::leyendoTerminal : Hilo::quieto;
+    }
+    return Hilo::quieto;
+}
+
+// What the child of a run needs, all made before the fork: after it the child only makes
+// system calls, the one safe thing in a copy of a process.
+struct Arranque {
+    const char* terminal;  // the slave's name
+    int error;             // the write end of standard error's pipe
+    int aviso;             // where the errno of a failure goes; closed by a successful exec
+    const char* carpeta;
+    std::size_t memoria;  // bytes of address space, 0 for no limit
+    char* const* argv;
+    char* const* envp;
+};
+
+// In the child: a session of its own with the terminal as its controlling one (opened after
+// setsid, so /dev/tty is ours and never the user's), signals as a shell leaves them, nothing
+// open beyond the three standard descriptors, then the program. Never returns.
+[[noreturn]] void arrancar(const Arranque& a) {
+    struct sigaction porOmision {};
+    porOmision.sa_handler = SIG_DFL;
+    for (int senal = 1; senal < NSIG; ++senal) {
+        ::sigaction(senal, &porOmision, nullptr);
+    }
+    sigset_t vacio;
+    sigemptyset(&vacio);
+    ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
+    int fd = -1;
+    bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
+                (fd == 0 || ::dup2(fd, 0) == 0) && ::dup2(0, 1) == 1 && ::dup2(a.error, 2) == 2;
+    if (bien && ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        // Kernels before 5.11 mark them one at a time.
+        for (int i = 3; i < 65536; ++i) {
+            if (i != a.aviso) {
+                ::fcntl(i, F_SETFD, FD_CLOEXEC);
+            }
+        }
+    }
+    bien = bien && ::chdir(a.carpeta) == 0;
+    if (bien && a.memoria > 0) {
+        const rlimit limite{a.memoria, a.memoria};
+        bien = ::setrlimit(RLIMIT_AS, &limite) == 0;
+    }
+    if (bien) {
+        ::execve(a.argv[0], a.argv, a.envp);
+    }
+    const int fallo = errno;
+    (void)!::write(a.aviso, &fallo, sizeof fallo);
+    ::_exit(127);
+}
+
+// The errno the child sent, when its start failed: false once the exec closed the pipe.
+bool leerFallo(int aviso, int& fallo) {
+    // The pipe was made not to wait on our end: here it must.
+    ::fcntl(aviso, F_SETFL, 0);
+    ssize_t n = 0;
+    while ((n = ::read(aviso, &fallo, sizeof fallo)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof fallo);
+}
+
+}  // namespace
+
+struct Hijo::Estado {
+    Descriptor maestro, esclavo, error, proceso;
+    pid_t pid = 0;
+    dev_t terminal = 0;
+    int estado = 0;
+    bool terminado = false;
+    bool veo = true;
+    bool sinEntrada = false;      // it stopped reading: typing goes nowhere
+    bool quiereEscribir = false;  // the last typing found no room
+};
+
+Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
+
+Hijo::~Hijo() { parar(); }
+
+std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
+    auto e = std::make_unique<Estado>();
+    std::string nombre;
+    Descriptor errorHijo;
+    if (!terminalNueva(e->maestro, e->esclavo, nombre) || !tuberia(e->error, errorHijo)) {
+        problema =
+            std::string("no se pudo preparar la terminal del programa: ") + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    ::fstat(e->esclavo.fd(), &st);
+    e->terminal = st.st_rdev;
+
+    std::vector<std::string> argumentos = orden.argumentos;
+    std::vector<std::string> entorno = entornoDelHijo(orden);
+    const auto argv = punteros(argumentos);
+    const auto envp = punteros(entorno);
+    const std::string carpeta = orden.carpeta.string();
+    Descriptor aviso, avisoHijo;
+    if (!tuberia(aviso, avisoHijo)) {
+        problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
+        return nullptr;
+    }
+    // A fork rather than posix_spawn: only a child of its own can take a memory limit before
+    // the program's first instruction.
+    e->pid = ::fork();
+    if (e->pid == 0) {
+        arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
+                  argv.data(), envp.data()});
+    }
+    avisoHijo.cerrar();
+    errorHijo.cerrar();
+    int fallo = e->pid < 0 ? errno : 0;
+    if (e->pid > 0 && leerFallo(aviso.fd(), fallo)) {
+        int estado = 0;
+        ::waitpid(e->pid, &estado, 0);
+    }
+    if (fallo != 0) {
+        problema = porQueNoArranca(orden.argumentos[0], fallo);
+        return nullptr;
+    }
+    // Through syscall: glibc 2.36's header declares pidfd_open without C linkage for C++.
+    e->proceso = arriba(static_cast<int>(::syscall(SYS_pidfd_open, e->pid, 0)));
+    return std::unique_ptr<Hijo>(new Hijo(std::move(e)));
+}
+
+bool Hijo::veLaEspera() const { return e_->veo; }
+
+void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
+    std::array<pollfd, 3> fds{};
+    nfds_t n = 0;
+    fds[n++] = {e_->maestro.fd(), static_cast<short>(POLLIN | (e_->quiereEscribir ? POLLOUT : 0)),
+                0};
+    if (e_->error.fd() >= 0) {
+        fds[n++] = {e_->error.fd(), POLLIN, 0};
+    }
+    if (!e_->terminado && e_->proceso.fd() >= 0) {
+        fds[n++] = {e_->proceso.fd(), POLLIN, 0};
+    }
+    if (plazo.count() > 0) {
+        const auto s = std::chrono::duration_cast<std::chrono::seconds>(plazo);
+        const timespec espera{static_cast<time_t>(s.count()),
+                              static_cast<long>((plazo - s).count()) * 1000};
+        ::ppoll(fds.data(), n, &espera, nullptr);
+    }
+    // A read of our end that finds nothing first hands over what the program's side still
+    // holds, so once the program waits, all it wrote is read here.
+    leerDisponible(e_->maestro.fd(), r.salida, r.llegados);
+    if (e_->error.fd() >= 0 && !leerDisponible(e_->error.fd(), r.error, r.llegadosError)) {
+        e_->error.cerrar();
+    }
+}
+
+std::string Hijo::tecleable(std::string_view linea) const {
+    std::string r;
+    std::size_t trozo = 0;
+    for (const char c : linea) {
+        if (c == kFin || c == kLiteral || c == kApagado) {
+            r += kLiteral;
+        }
+        r += c;
+        trozo = c == '\n' ? 0 : trozo + 1;
+        if (trozo == kTrozo) {
+            r += kFin;
+            trozo = 0;
+        }
+    }
+    if (trozo > 0) {
+        r += kFin;  // a last line with no line end is handed over as Ctrl-D does
+    }
+    return r;
+}
+
+std::size_t Hijo::teclear(std::string_view texto) {
+    if (e_->sinEntrada) {
+        return texto.size();
+    }
+    const ssize_t n = ::write(e_->maestro.fd(), texto.data(), texto.size());
+    e_->quiereEscribir = n <= 0;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        e_->sinEntrada = true;
+        e_->quiereEscribir = false;
+        return texto.size();
+    }
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool Hijo::esperando() {
+    // Typed and not yet read? (A look at our end of the program's side first takes in what
+    // is still on its way.)
+    pollfd fd{e_->esclavo.fd(), POLLIN, 0};
+    if (::poll(&fd, 1, 0) != 0) {
+        return false;
+    }
+    // A thread blocked reading the terminal waits for input, whatever else the run is doing.
+    // Without a look at what threads wait on, all of them asleep has to do.
+    bool leyendo = false, ocupado = false;
+    for (const pid_t pid : descendientes()) {
+        const std::string proceso = "/proc/" + std::to_string(pid);
+        DIR* d = ::opendir((proceso + "/task").c_str());
+        if (d == nullptr) {
+            continue;
+        }
+        while (const dirent* t = ::readdir(d)) {
+            if (t->d_name[0] == '.') {
+                continue;
+            }
+            switch (estadoDe(proceso, proceso + "/task/" + t->d_name, e_->terminal)) {
+                case Hilo::ocupado:
+                    ocupado = true;
+                    break;
+                case Hilo::leyendoTerminal:
+                    leyendo = true;
+                    break;
+                case Hilo::sinPermiso:
+                    e_->veo = false;
+                    break;
+                case Hilo::quieto:
+                    break;
+            }
+        }
+        ::closedir(d);
+    }
+    return e_->veo ? leyendo : !ocupado;
+}
+
+void Hijo::finDeEntrada() {
+    if (!e_->sinEntrada && ::write(e_->maestro.fd(), &kFin, 1) != 1 && errno != EAGAIN) {
+        e_->sinEntrada = true;
+    }
+}
+
+bool Hijo::terminado() {
+    if (!e_->terminado && ::waitpid(e_->pid, &e_->estado, WNOHANG) == e_->pid) {
+        e_->terminado = true;
+    }
+    return e_->terminado;
+}
+
+void Hijo::parar() {
+    if (e_->pid <= 0) {
+        return;
+    }
+    ::kill(-e_->pid, SIGKILL);
+    while (true) {
+        const auto quedan = descendientes();
+        for (const pid_t pid : quedan) {
+            ::kill(pid, SIGKILL);
+        }
+        int estado = 0;
+        const pid_t ido = ::waitpid(-1, &estado, quedan.empty() ? WNOHANG : 0);
+        if (ido == e_->pid && !e_->terminado) {
+            e_->estado = estado;
+            e_->terminado = true;
+        }
+        if (ido <= 0 && (quedan.empty() || errno == ECHILD)) {
+            break;
+        }
+    }
+}
+
+void Hijo::fin(Resultado& r) const {
+    const int estado = e_->estado;
+    const int senal = WIFSIGNALED(estado) ? WTERMSIG(estado) : 0;
+    if (senal != 0) {
+        r.fin = Resultado::Fin::senal;
+        r.codigo = static_cast<unsigned long>(senal);
+        const char* abreviatura = ::sigabbrev_np(senal);
+        r.nombre = abreviatura != nullptr ? std::string("SIG") + abreviatura : "";
+    } else {
+        r.codigo = static_cast<unsigned long>(WEXITSTATUS(estado));
+    }
+}
+
+}  // namespace comprobar

@@ -1,0 +1,30 @@
+// Facts of the system comprobar runs on.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace comprobar {
+
+/// Whose rules a transcript follows: Linux's line feed and "-nan", or Windows' CR LF and
+/// "-nan(ind)".
+enum class Sistema { linux, windows };
+
+/// The system's name as a learner writes it.
+constexpr std::string_view nombreDelSistema(Sistema s) {
+    return s == Sistema::linux ? "Linux" : "Windows";
+}
+
+/// The system comprobar runs on.
+extern const Sistema kEsteSistema;
+
+/// True where a run can tell a program waiting for its input from a busy one (Linux).
+bool seVeLaEspera();
+
+/// How many cores this machine has: how many the class mode runs at a time unless told.
+std::size_t nucleos();
+
+/// True when standard error is a terminal: where a progress line can be rewritten.
+bool errorEsTerminal();
+
+}  // namespace comprobar

@@ -1,0 +1,18 @@
+#include <unistd.h>
+
+#include "sistema/maquina.h"
+
+namespace comprobar {
+
+const Sistema kEsteSistema = Sistema::linux;
+
+bool seVeLaEspera() { return true; }
+
+std::size_t nucleos() {
+    const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<std::size_t>(n) : 1;
+}
+
+bool errorEsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+}  // namespace comprobar

@@ -1,0 +1,22 @@
+#include <windows.h>
+
+#include "sistema/maquina.h"
+
+namespace comprobar {
+
+const Sistema kEsteSistema = Sistema::windows;
+
+bool seVeLaEspera() { return false; }
+
+// The C++ library's count is 0 in the win32 thread model; the system's, every group's.
+std::size_t nucleos() {
+    const DWORD n = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return n > 0 ? n : 1;
+}
+
+bool errorEsTerminal() {
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modo) != 0;
+}
+
+}  // namespace comprobar

@@ -1,0 +1,55 @@
+// What one run of a program is given and what it gives back.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace comprobar {
+
+/// How to start one run.
+struct Orden {
+    std::vector<std::string> argumentos;  // [0] is the program, as ubicar gave it; UTF-8
+    std::filesystem::path carpeta;        // the working folder
+    std::vector<std::pair<std::string, std::string>> entorno;  // set on top of ours
+    std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
+};
+
+/// How a run ended and what it wrote.
+struct Resultado {
+    // `senal` on Linux, `excepcion` on Windows.
+    enum class Fin { normal, senal, excepcion, tiempo };
+    Fin fin = Fin::normal;
+    // The exit status, the signal's number or the exception's code, as `fin` says.
+    unsigned long codigo = 0;
+    // The signal's name, where signals have one ("SIGSEGV").
+    std::string nombre;
+    std::string salida;
+    std::string error;
+    // Bytes that arrived on each stream, kept or not: past kSalidaGuardada, more than its text.
+    std::size_t llegados = 0;
+    std::size_t llegadosError = 0;
+    // Where the program waited for input: the bytes of standard output and of standard error
+    // it had written by then. Entry k is the wait for input line k; those past the last line
+    // are waits for the end of input.
+    std::vector<std::size_t> esperas;
+    std::vector<std::size_t> erroresAlEsperar;
+    // False where the system cannot tell a program waiting for input from a busy one: the
+    // waits are then only the moments each line had been read.
+    bool esperasCiertas = true;
+};
+
+/// Output kept of each stream; the rest is read and dropped, so a runaway writer neither
+/// blocks nor fills memory.
+inline constexpr std::size_t kSalidaGuardada = std::size_t{64} << 20;
+
+/// Appends what of `datos` still fits under kSalidaGuardada, and counts all `n` in `llegados`.
+inline void guardar(std::string& destino, std::size_t& llegados, const char* datos, std::size_t n) {
+    destino.append(datos, std::min(n, kSalidaGuardada - std::min(destino.size(), kSalidaGuardada)));
+    llegados += n;
+}
+
+}  // namespace comprobar
