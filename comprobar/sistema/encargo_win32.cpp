@@ -55,39 +55,19 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
         return std::nullopt;
     }
     const HANDLE paraError = archivoError ? archivoError.h() : archivo.h();
-    std::array<HANDLE, 3> heredadas{nada.h(), archivo.h(), paraError};
-    SoloEstas soloEstas(heredadas.data(), archivoError ? 3 : 2);
-    STARTUPINFOEXW inicio{};
-    inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
-    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    inicio.StartupInfo.hStdInput = nada.h();
-    inicio.StartupInfo.hStdOutput = archivo.h();
-    inicio.StartupInfo.hStdError = paraError;
-    inicio.lpAttributeList = soloEstas.lista();
     // Our console, so that Ctrl-C reaches it too and a comprobar cleans up after its run;
     // without one, none shown.
-    DWORD banderas = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
-                     (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
-    if (soloEstas.lista() != nullptr) {
-        banderas |= EXTENDED_STARTUPINFO_PRESENT;
-    }
-    const std::wstring programa = ancho(orden.argumentos.at(0));
-    std::wstring linea = lineaDeOrdenes(orden.argumentos);
-    const std::wstring carpeta = orden.carpeta.wstring();
-    std::vector<wchar_t> entorno = entornoDelHijo(orden);
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas,
-                       entorno.data(), carpeta.empty() ? nullptr : carpeta.c_str(),
-                       &inicio.StartupInfo, &pi) == 0) {
-        problema = porQueNoArranca(orden.argumentos[0], GetLastError(), programa);
+    auto arrancado = arrancar(orden, {nada.h(), archivo.h(), paraError},
+                              GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0, problema);
+    if (!arrancado) {
         return std::nullopt;
     }
-    Asa hilo(pi.hThread);
     if (trabajo) {
-        AssignProcessToJobObject(trabajo.h(), pi.hProcess);
+        AssignProcessToJobObject(trabajo.h(), arrancado->proceso.h());
     }
-    ResumeThread(hilo.h());
-    return Encargo{reinterpret_cast<std::intptr_t>(pi.hProcess)};
+    ResumeThread(arrancado->hilo.h());
+    // The process's handle is the encargo's from here on, closed when it is waited for.
+    return Encargo{reinterpret_cast<std::intptr_t>(arrancado->proceso.soltar())};
 }
 
 std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
