@@ -56,13 +56,13 @@ public:
         if (memoria == nullptr) {
             return;
         }
-        auto* lista = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria);
-        if (InitializeProcThreadAttributeList(lista, 1, 0, &tamano) == 0) {
+        auto* nueva = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria);
+        if (InitializeProcThreadAttributeList(nueva, 1, 0, &tamano) == 0) {
             HeapFree(GetProcessHeap(), 0, memoria);
             return;
         }
-        lista_ = lista;
-        if (UpdateProcThreadAttribute(lista, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas,
+        lista_ = nueva;
+        if (UpdateProcThreadAttribute(nueva, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas,
                                       sizeof(HANDLE) * n, nullptr, nullptr) == 0) {
             liberar();
         }
