@@ -15,6 +15,7 @@
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
 #include "opciones.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
@@ -34,25 +35,6 @@ constexpr int kEstadoUso = 2;
 constexpr std::string_view kSinEsperas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
     "pregunta antes de leer la respuesta.\n";
-
-// Interpreters, whose first argument that is not an option is the learner's script.
-bool esInterprete(const std::string& ejecutable) {
-    std::string nombre = enUtf8(ruta(ejecutable).filename());
-    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    if (nombre.ends_with(".exe")) {
-        nombre.resize(nombre.size() - 4);
-    }
-    while (!nombre.empty() && ((nombre.back() >= '0' && nombre.back() <= '9') ||
-                               nombre.back() == '.' || nombre.back() == '-')) {
-        nombre.pop_back();
-    }
-    constexpr std::string_view kInterpretes[] = {"python", "pypy", "py",    "node",   "ruby",
-                                                 "perl",   "php",  "lua",   "bash",   "sh",
-                                                 "dash",   "java", "julia", "rscript"};
-    return std::find(std::begin(kInterpretes), std::end(kInterpretes), nombre) !=
-           std::end(kInterpretes);
-}
 
 void escribir(std::string_view texto) { consola::escribir("%s", texto); }
 
@@ -186,7 +168,7 @@ int grabarCasos(const Opciones& o) {
         return usoIncorrecto("ya existe «" + visible(enUtf8(carpeta / ruta(nombre))) +
                              "»: bórralo o graba en otra carpeta (--casos CARPETA)");
     }
-    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}};
+    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {}, {}};
     for (std::size_t i = 1; i < o.orden.size(); ++i) {
         auto caso = grabarCaso(*ejecutable, o.orden[i], o, problema);
         if (!caso) {
@@ -257,7 +239,7 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    const Peso p = peso(caso, o.enC, o.estricto, o.sin);
+    const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
     const std::string linea = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
     escribir(linea + "\n");
@@ -338,13 +320,29 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
         return std::nullopt;
     }
     if (!o.lenguaje) {
-        o.enC = !esInterprete(*ejecutable) && !esGuion(*ejecutable);
+        o.enLenguaje = lenguajeDe(*ejecutable);
     }
     Pares cuenta;
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     }
     return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o)};
+}
+
+// Why some cases do not count for a program in `lenguaje`, said before the first.
+std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
+    switch (lenguaje) {
+        case Lenguaje::c:
+            break;
+        case Lenguaje::cpp:
+            return "Es un programa en C++: no cuentan los casos de lo que lee scanf (cin no lee\n"
+                   "0x10, inf ni nan) ni los de lo que escribe la biblioteca de C.\n";
+        case Lenguaje::otro:
+            return "No es un programa en C: los casos que prueban algo propio de C no cuentan\n"
+                   "(--lenguaje c si lo es).\n";
+    }
+    return "Los casos de lo que escribe la biblioteca de C (un NaN, un empate al redondear),\n"
+           "que cambia de una a otra, no cuentan.\n";
 }
 
 // What the report says before the first case, at once.
@@ -361,12 +359,8 @@ void cabecera(const Opciones& o, const Tabla& tabla) {
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
-    const bool deC = std::any_of(tabla.casos.begin(), tabla.casos.end(),
-                                 [](const Caso& c) { return !c.etiquetas.empty(); });
-    if (!o.enC && !o.estricto && deC) {
-        escribir(
-            "No es un programa en C: los casos que prueban algo propio de C no cuentan "
-            "(--lenguaje c para que cuenten).\n");
+    if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
+        escribir(avisoDeLenguaje(o.enLenguaje));
     }
     consola::vaciarSalida();
 }

@@ -75,7 +75,7 @@ def escenarios(windows):
                   "terminaron mal; 1 prueba algo propio de C y no cuenta", solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.
         Escenario("python_maxmin", ["maxmin", "python3", "ALUMNO_PY", "maxmin"], 0,
-                  "2 de 2 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
+                  "7 de 7 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
                   "propio de C y no cuentan", solo="linux"),
         Escenario("python_revienta", ["--caso", "no_numerico", "multiplo", "python3",
                                       "ALUMNO_PY", "multiplo"], 1,
@@ -99,7 +99,12 @@ def escenarios(windows):
                   "[MAL] multiplo_12_4: escribió en la salida de error"),
         Escenario("estado", uno + ["ALUMNO", "estado"], 1,
                   "[MAL] multiplo_12_4: terminó con el estado 1; se esperaba 0"),
-        Escenario("redondeo", ["--caso", "empate_a_par", "media", "MEDIA"], 1,
+        # How printf rounds a tie is the C library's: set apart for every learner, so told in
+        # full only when every case counts.
+        Escenario("redondeo_aparte", ["--caso", "empate_a_par", "media", "MEDIA"], 0,
+                  "[de C] empate_a_par: la salida es distinta; prueba cómo redondea printf un "
+                  "empate, que cambia de una biblioteca de C a otra; no cuenta"),
+        Escenario("redondeo", ["--estricto", "--caso", "empate_a_par", "media", "MEDIA"], 1,
                   "[MAL] empate_a_par: la salida es distinta",
                   "Ingrese hasta 2 datos (ingrese 0 para terminar)\n> > "
                   "La media de todos los datos es: 0.1"),

@@ -306,12 +306,43 @@ std::optional<std::string> opcional(const json& c, const char* nombre, const Lug
     return cadena(*i, nombre, l);
 }
 
+// Each tag and the languages its cases count in: {"etiqueta": ["c", "c++"]}.
+std::vector<std::pair<std::string, std::vector<Lenguaje>>> lenguajes(const json& datos,
+                                                                     const Lugar& l) {
+    std::vector<std::pair<std::string, std::vector<Lenguaje>>> r;
+    const auto i = datos.find("lenguajes");
+    if (i == datos.end()) {
+        return r;
+    }
+    for (const auto& [etiqueta, lista] : objeto(*i, "lenguajes", l).items()) {
+        if (!lista.is_array()) {
+            l.rechazar("lenguajes", "cada etiqueta lleva una lista, […]");
+        }
+        std::vector<Lenguaje> cuales;
+        for (const auto& v : lista) {
+            const std::string nombre = cadena(v, "lenguajes", l);
+            constexpr Lenguaje kTodos[] = {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro};
+            const auto* e = std::find_if(std::begin(kTodos), std::end(kTodos), [&](Lenguaje x) {
+                return nombreDelLenguaje(x) == nombre;
+            });
+            if (e == std::end(kTodos)) {
+                l.rechazar("lenguajes", "un lenguaje es «c», «c++» u «otro», no " +
+                                            entreComillas(nombre));
+            }
+            cuales.push_back(*e);
+        }
+        r.emplace_back(etiqueta, std::move(cuales));
+    }
+    return r;
+}
+
 Caso leerCaso(const json& c, const Lugar& l) {
     objeto(c, "casos", l);
     soloCampos(
         c,
         {"nombre", "entrada", "salida", "estado", "archivos", "entorno", "enlaces", "permisos",
-         "cuenta", "fifos", "solo", "eleccion", "forma", "sin_preguntas", "oculta", "etiquetas"},
+         "cuenta", "fifos", "solo", "eleccion", "forma", "sin_preguntas", "oculta", "etiquetas",
+         "fin_de_entrada"},
         "", l);
     Caso r;
     r.nombre = cadena(campo(c, "nombre", l), "nombre", l);
@@ -383,6 +414,12 @@ Caso leerCaso(const json& c, const Lugar& l) {
         }
         r.sinPreguntas = i->get<bool>();
     }
+    if (const auto i = c.find("fin_de_entrada"); i != c.end()) {
+        if (!i->is_boolean()) {
+            l.rechazar("fin_de_entrada", "debe ser true o false");
+        }
+        r.finDeEntrada = i->get<bool>();
+    }
     if (const auto i = c.find("etiquetas"); i != c.end()) {
         if (!i->is_array()) {
             l.rechazar("etiquetas", "debe ser una lista, […]");
@@ -450,11 +487,31 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
     if (!datos.is_object()) {
         throw Rechazo{visible(enUtf8(ruta)) + ": debe ser un objeto JSON, {…}"};
     }
-    soloCampos(datos, {"programa", "resumen", "casos", "etiquetas"}, "", l);
+    soloCampos(datos,
+               {"programa", "resumen", "casos", "etiquetas", "lenguajes", "fines_de_pregunta"},
+               "", l);
     Tabla t{cadena(campo(datos, "programa", l), "programa", l),
             cadena(campo(datos, "resumen", l), "resumen", l),
             {},
-            pares(datos, "etiquetas", l, cadena)};
+            pares(datos, "etiquetas", l, cadena),
+            lenguajes(datos, l),
+            {}};
+    if (const auto i = datos.find("fines_de_pregunta"); i != datos.end()) {
+        if (!i->is_array()) {
+            l.rechazar("fines_de_pregunta", "debe ser una lista, […]");
+        }
+        for (const auto& f : *i) {
+            t.finesDePregunta.push_back(cadena(f, "fines_de_pregunta", l));
+            if (t.finesDePregunta.back().empty()) {
+                l.rechazar("fines_de_pregunta", "tiene un final vacío");
+            }
+        }
+    }
+    for (const auto& [etiqueta, cuales] : t.lenguajes) {
+        if (!valorDe(t.etiquetas, etiqueta)) {
+            l.rechazar("lenguajes", entreComillas(etiqueta) + " no está en las etiquetas de la tabla");
+        }
+    }
     // comprobar finds a program's cases by the file's name, and --lista shows this one.
     if (t.programa != enUtf8(ruta.stem())) {
         l.rechazar("programa", "dice " + entreComillas(t.programa) + " y el archivo se llama " +
@@ -487,6 +544,15 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
 }
 
 }  // namespace
+
+bool cuentaEn(const Tabla& tabla, std::string_view etiqueta, Lenguaje lenguaje) {
+    for (const auto& [nombre, cuales] : tabla.lenguajes) {
+        if (nombre == etiqueta) {
+            return std::find(cuales.begin(), cuales.end(), lenguaje) != cuales.end();
+        }
+    }
+    return lenguaje == Lenguaje::c;
+}
 
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema) {
     std::string contenido;

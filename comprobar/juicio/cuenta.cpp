@@ -23,7 +23,8 @@ std::string queEtiquetas(const Caso& caso, const Tabla& tabla) {
 
 }  // namespace
 
-Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::string>& sin) {
+Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+          const std::vector<std::string>& sin) {
     const bool apartado = std::any_of(caso.etiquetas.begin(), caso.etiquetas.end(), [&](auto& e) {
         return std::find(sin.begin(), sin.end(), e) != sin.end();
     });
@@ -33,10 +34,17 @@ Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::stri
     if (estricto) {
         return Peso::cuenta;
     }
-    if (!enC && !caso.etiquetas.empty()) {
+    if (std::any_of(caso.etiquetas.begin(), caso.etiquetas.end(),
+                    [&](const std::string& e) { return !cuentaEn(tabla, e, lenguaje); })) {
         return Peso::deC;
     }
     return caso.eleccion ? Peso::eleccion : Peso::cuenta;
+}
+
+bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje) {
+    return std::any_of(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
+        return peso(c, tabla, lenguaje, false) == Peso::deC;
+    });
 }
 
 std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,

@@ -24,6 +24,7 @@ CLAVE = f"$pbkdf2-sha256$i=1000${SAL}${HASH}"
 CUENTA = f"usuario = ejemplo1\nclave = {CLAVE}\n"
 
 CABECERA = "== LOGIN ==\n\n"
+FINES_DE_PREGUNTA = (": ",)
 CONTRASENA = "[+] Ingrese su contraseña: "
 PREGUNTAS = "[+] Ingrese su nombre de usuario: " + CONTRASENA
 CORRECTA = "[+] Contraseña correcta.\n"

@@ -107,6 +107,36 @@ TEST(Reglas, WindowsYLaPreguntaOculta) {
     EXPECT_EQ(e.salidaOculta, "U: C: \r\n\r\n-nan(ind)\r\n");
 }
 
+// Each tag counts in the languages its table names: C's integers in C and C++, what scanf
+// reads in C alone, how the C library writes a NaN in none; a tag not named, in C alone.
+TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
+    Tabla t;
+    t.etiquetas = {{"enteros", "e"}, {"scanf", "s"}, {"nan", "n"}, {"suelta", "x"}};
+    t.lenguajes = {{"enteros", {Lenguaje::c, Lenguaje::cpp}},
+                   {"scanf", {Lenguaje::c}},
+                   {"nan", {}}};
+    const struct {
+        std::vector<std::string> etiquetas;
+        Peso c, cpp, otro;
+    } filas[] = {
+        {{"enteros"}, Peso::cuenta, Peso::cuenta, Peso::deC},
+        {{"scanf"}, Peso::cuenta, Peso::deC, Peso::deC},
+        {{"nan"}, Peso::deC, Peso::deC, Peso::deC},
+        {{"suelta"}, Peso::cuenta, Peso::deC, Peso::deC},
+        {{"enteros", "scanf"}, Peso::cuenta, Peso::deC, Peso::deC},
+        {{}, Peso::cuenta, Peso::cuenta, Peso::cuenta},
+    };
+    for (const auto& f : filas) {
+        Caso c = caso("", "a\n");
+        c.etiquetas = f.etiquetas;
+        EXPECT_EQ(peso(c, t, Lenguaje::c, false), f.c);
+        EXPECT_EQ(peso(c, t, Lenguaje::cpp, false), f.cpp);
+        EXPECT_EQ(peso(c, t, Lenguaje::otro, false), f.otro);
+        // Our own programs, checked strictly, count every case.
+        EXPECT_EQ(peso(c, t, Lenguaje::c, true), Peso::cuenta);
+    }
+}
+
 // The same count of cases for every program: what ends badly in a choice is told apart, and a
 // case of C does not count for another language.
 TEST(Cuenta, ElMismoTotalParaTodos) {
@@ -117,12 +147,12 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     eleccion.eleccion = "el valor";
     Caso deC = caso("", "c\n");
     deC.etiquetas = {"enteros"};
-    EXPECT_EQ(peso(deC, false, false), Peso::deC);
-    EXPECT_EQ(peso(deC, true, false), Peso::cuenta);
-    EXPECT_EQ(peso(eleccion, true, true), Peso::cuenta);
+    EXPECT_EQ(peso(deC, t, Lenguaje::otro, false), Peso::deC);
+    EXPECT_EQ(peso(deC, t, Lenguaje::c, false), Peso::cuenta);
+    EXPECT_EQ(peso(eleccion, t, Lenguaje::c, true), Peso::cuenta);
     // --sin sets a tag's cases apart, even where every case counts.
-    EXPECT_EQ(peso(deC, true, true, {"enteros"}), Peso::apartado);
-    EXPECT_EQ(peso(normal, true, false, {"enteros"}), Peso::cuenta);
+    EXPECT_EQ(peso(deC, t, Lenguaje::c, true, {"enteros"}), Peso::apartado);
+    EXPECT_EQ(peso(normal, t, Lenguaje::c, false, {"enteros"}), Peso::cuenta);
 
     Recuento n;
     const Resultado bien = corrida("a\n", {});
@@ -152,7 +182,10 @@ TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
     const auto o = leer({"--tiempo", "2,5", "--lenguaje", "otro", "multiplo", "./a.out", "x"});
     ASSERT_TRUE(std::holds_alternative<Opciones>(o));
     EXPECT_EQ(std::get<Opciones>(o).tiempo, milliseconds{2500});
-    EXPECT_FALSE(std::get<Opciones>(o).enC);
+    EXPECT_EQ(std::get<Opciones>(o).enLenguaje, Lenguaje::otro);
+    const auto cxx = leer({"--lenguaje", "c++", "multiplo", "./a.out"});
+    ASSERT_TRUE(std::holds_alternative<Opciones>(cxx));
+    EXPECT_EQ(std::get<Opciones>(cxx).enLenguaje, Lenguaje::cpp);
     EXPECT_EQ(std::get<Opciones>(o).orden, (std::vector<std::string>{"./a.out", "x"}));
     const std::vector<std::pair<std::vector<std::string>, std::string>> errores = {
         {{"multiplo"},
@@ -163,6 +196,7 @@ TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
         {{"--tiempo"}, "--tiempo pide un valor"},
         {{"--usuario", "u", "login", "x"}, "--usuario y --clave van juntas"},
         {{"--nada"}, "no conozco la opción «--nada»"},
+        {{"--lenguaje", "java", "multiplo", "x"}, "--lenguaje pide «c», «c++» u «otro»"},
     };
     for (const auto& [args, problema] : errores) {
         const auto r = leer(args);
@@ -183,7 +217,7 @@ TEST(Opciones, LaAyudaCabeEnOchentaColumnas) {
             ++letras;
         }
     }
-    EXPECT_NE(texto.find("  --lenguaje c|otro"), std::string::npos);
+    EXPECT_NE(texto.find("  --lenguaje c|c++|otro"), std::string::npos);
 }
 
 }  // namespace
