@@ -229,7 +229,8 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
-    const Esperado e = esperado(caso, cuenta, o.sistema);
+    Esperado e = esperado(caso, cuenta, o.sistema);
+    e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
     const auto tiempo = std::chrono::steady_clock::now() - inicio;

@@ -179,11 +179,12 @@ def juzgar(e, r, windows):
 
 def eco(comprobar, alumno, emulador, windows):
     """Six lines of 256 KiB, many times what a pipe or a terminal holds, typed to a program
-    that copies them back: nothing blocks. (A case file holds at most a few MiB.)"""
+    that copies them back until the end of input: nothing blocks. (A case file holds at most a
+    few MiB.)"""
     linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 18)) + "\n"
     tabla = {"programa": "eco", "resumen": "copia su entrada",
              "casos": [{"nombre": "seis_lineas", "entrada": linea * 6, "salida": linea * 6,
-                        "estado": 0, "sin_preguntas": True}]}
+                        "estado": 0, "sin_preguntas": True, "fin_de_entrada": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
         r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", str(PLAZO),
