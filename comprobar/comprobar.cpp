@@ -243,12 +243,12 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
     const std::string linea = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
-    escribir(linea + "\n");
+    escribir(partido(linea, "  "));
     clase.casos.push_back(deClase(caso, p, j.paso(), mal, linea, tiempo));
     clase.terminoMal = clase.terminoMal || (mal && p != Peso::deC && p != Peso::apartado);
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
-        escribir(detalles(e, r, j));
+        escribir(plegado(detalles(e, r, j)));
     }
     consola::vaciarSalida();
     return true;
@@ -351,12 +351,15 @@ void cabecera(const Opciones& o, const Tabla& tabla) {
     const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (!o.usuario && conCuenta != tabla.casos.end()) {
-        escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                 visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
-                 visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
+        escribir(partido(
+            "Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
+                visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
+            "  "));
     }
-    escribir(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
-             std::string(nombreDelSistema(o.sistema)) + "\n");
+    escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
+                         "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
+                     "  "));
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
@@ -389,7 +392,7 @@ int comprobarTabla(Opciones o) {
             return consola::terminar(kEstadoUso);
         }
     }
-    escribir(resumen(recuento, o.sistema) + "\n");
+    escribir(partido(resumen(recuento, o.sistema), "  "));
     if (o.paraLaClase) {
         clase.bien = recuento.bien;
         clase.cuentan = recuento.cuentan;

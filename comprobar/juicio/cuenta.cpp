@@ -101,14 +101,25 @@ std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j
 }
 
 std::string resumen(const Recuento& c, Sistema sistema) {
-    std::string r = std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
-                    (c.cuentan == 1 ? " igual" : " iguales");
+    // A learner who reads only its start learns first that something failed.
+    std::string r;
+    if (c.fallos() > 0) {
+        const std::size_t distintos = c.cuentan - c.bien;
+        r = "MAL: ";
+        if (distintos > 0) {
+            r += plural(distintos, "caso falla", "casos fallan");
+        }
+        if (c.eleccionesMal > 0) {
+            r += std::string(distintos > 0 ? " y " : "") +
+                 plural(c.eleccionesMal, "elección terminó mal", "elecciones terminaron mal");
+        }
+        r += "; ";
+    }
+    r += std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
+         (c.cuentan == 1 ? " igual" : " iguales");
     if (c.elecciones > 0) {
         r += "; " + plural(c.elecciones, "depende de una elección y no cuenta",
                            "dependen de una elección y no cuentan");
-        if (c.eleccionesMal > 0) {
-            r += ", pero " + plural(c.eleccionesMal, "terminó mal", "terminaron mal");
-        }
     }
     if (c.deC > 0) {
         r += "; " + plural(c.deC, "prueba algo propio de C y no cuenta",
@@ -157,7 +168,7 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
                              std::to_string(hasta) + " bytes: «" +
                              visibleCorto(std::string_view(r.salida).substr(0, hasta)) + "»" +
                              (j.tarde ? "; «" + visibleCorto(*j.tarde) + "» salió después" : ""),
-                         "    ");
+                         "      ");
         texto += std::string("    ") +
                  (j.tiene(Falta::salida) ? "además, la salida es distinta"
                                          : "el resto está bien: la salida entera es la esperada") +

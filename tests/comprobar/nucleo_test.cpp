@@ -202,9 +202,33 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).substr(0, 10),
               "[de C] uno");
     EXPECT_EQ(n.fallos(), 1U);
+    // The last line begins with the failure, for a learner who reads only its start.
     EXPECT_EQ(resumen(n, Sistema::linux),
-              "1 de 1 caso igual; 1 depende de una elección y no cuenta, pero 1 terminó mal; 1 "
-              "prueba algo propio de C y no cuenta");
+              "MAL: 1 elección terminó mal; 1 de 1 caso igual; 1 depende de una elección y no "
+              "cuenta; 1 prueba algo propio de C y no cuenta");
+    (void)anotar(normal, t, Peso::cuenta, falla, roto, milliseconds{1000}, true, n);
+    EXPECT_TRUE(resumen(n, Sistema::linux)
+                    .starts_with("MAL: 1 caso falla y 1 elección terminó mal; 1 de 2"));
+}
+
+// Every line of a report fits in 80 columns: a long case line is cut at blanks, a diff of a
+// long line is folded.
+TEST(Informe, CadaLineaEnOchentaColumnas) {
+    const std::string largo(200, 'x');
+    const std::string plegada = plegado("    -" + largo + "\n    +é\n");
+    std::size_t letras = 0, lineas = 0;
+    for (const char c : plegada) {
+        if (c == '\n') {
+            EXPECT_LE(letras, kColumnas);
+            letras = 0;
+            ++lineas;
+        } else if ((c & 0xC0) != 0x80) {
+            ++letras;
+        }
+    }
+    EXPECT_EQ(lineas, 4U);
+    EXPECT_TRUE(plegada.ends_with("\n    +é\n"));
+    EXPECT_EQ(plegado("corto\n"), "corto\n");
 }
 
 TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
