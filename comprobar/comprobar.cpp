@@ -207,7 +207,8 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
-    const Esperado e = esperado(caso, cuenta, o.sistema);
+    Esperado e = esperado(caso, cuenta, o.sistema);
+    e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
     const auto tiempo = std::chrono::steady_clock::now() - inicio;
@@ -220,12 +221,12 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
     const Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
-    escribir(a.linea() + "\n");
+    escribir(partido(a.linea(), "  "));
     respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
                                std::chrono::duration<double>(tiempo).count()});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
-        escribir(detalles(e, r, j));
+        escribir(plegado(detalles(e, r, j)));
     }
     consola::vaciarSalida();
     return true;
@@ -328,12 +329,15 @@ void cabecera(const Opciones& o, const Tabla& tabla) {
     const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (!o.usuario && conCuenta != tabla.casos.end()) {
-        escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                 visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
-                 visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
+        escribir(partido(
+            "Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
+                visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
+            "  "));
     }
-    escribir(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
-             std::string(nombreDelSistema(o.sistema)) + "\n");
+    escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
+                         "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
+                     "  "));
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
@@ -369,7 +373,7 @@ int comprobarTabla(Opciones o, bool paraLaClase = false) {
             return consola::terminar(kEstadoUso);
         }
     }
-    escribir(resumen(recuento, o.sistema) + "\n");
+    escribir(partido(resumen(recuento, o.sistema), "  "));
     if (paraLaClase) {
         consola::escribirError(enTexto(respuesta));
     }
