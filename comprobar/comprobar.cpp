@@ -9,12 +9,13 @@
 #include "casos/casos.h"
 #include "casos/reglas.h"
 #include "clase/aula.h"
-#include "clase/clase.h"
+#include "clase/protocolo.h"
 #include "consola.h"
 #include "corrida/tecleo.h"
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
 #include "opciones.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
@@ -34,25 +35,6 @@ constexpr int kEstadoUso = 2;
 constexpr std::string_view kSinEsperas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
     "pregunta antes de leer la respuesta.\n";
-
-// Interpreters, whose first argument that is not an option is the learner's script.
-bool esInterprete(const std::string& ejecutable) {
-    std::string nombre = enUtf8(ruta(ejecutable).filename());
-    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    if (nombre.ends_with(".exe")) {
-        nombre.resize(nombre.size() - 4);
-    }
-    while (!nombre.empty() && ((nombre.back() >= '0' && nombre.back() <= '9') ||
-                               nombre.back() == '.' || nombre.back() == '-')) {
-        nombre.pop_back();
-    }
-    constexpr std::string_view kInterpretes[] = {"python", "pypy", "py",    "node",   "ruby",
-                                                 "perl",   "php",  "lua",   "bash",   "sh",
-                                                 "dash",   "java", "julia", "rscript"};
-    return std::find(std::begin(kInterpretes), std::end(kInterpretes), nombre) !=
-           std::end(kInterpretes);
-}
 
 void escribir(std::string_view texto) { consola::escribir("%s", texto); }
 
@@ -186,7 +168,8 @@ int grabarCasos(const Opciones& o) {
         return usoIncorrecto("ya existe «" + visible(enUtf8(carpeta / ruta(nombre))) +
                              "»: bórralo o graba en otra carpeta (--casos CARPETA)");
     }
-    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}};
+    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {},
+            {}};
     for (std::size_t i = 1; i < o.orden.size(); ++i) {
         auto caso = grabarCaso(*ejecutable, o.orden[i], o, problema);
         if (!caso) {
@@ -210,34 +193,11 @@ int grabarCasos(const Opciones& o) {
     return consola::terminar(0);
 }
 
-// The case as the class mode keeps it: its verdict's code, from its weight and how it did.
-CasoDeClase deClase(const Caso& caso, Peso p, bool paso, bool mal, const std::string& linea,
-                    std::chrono::steady_clock::duration tiempo) {
-    const auto marca = linea.find("] ");
-    CasoDeClase c{caso.nombre, "", linea.substr(marca == std::string::npos ? 0 : marca + 2),
-                  p == Peso::cuenta, std::chrono::duration<double>(tiempo).count()};
-    switch (p) {
-        case Peso::cuenta:
-            c.veredicto = paso ? "bien" : "mal";
-            break;
-        case Peso::eleccion:
-            c.veredicto = mal ? "mal" : "eleccion";
-            break;
-        case Peso::deC:
-            c.veredicto = mal ? "mal" : "de_c";
-            break;
-        case Peso::apartado:
-            c.veredicto = mal ? "mal" : "aparte";
-            break;
-    }
-    return c;
-}
-
-// Runs one case and reports it, and keeps it in `clase` for the class mode; false when it
+// Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
 bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
                 const std::vector<std::string>& argumentos, const Pares& cuenta, Recuento& recuento,
-                Entrega& clase, std::string& problema) {
+                Respuesta& respuesta, std::string& problema) {
     const auto carpetaCaso = carpetaNueva(problema);
     Orden orden{argumentos, {}, {}};
     if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
@@ -247,7 +207,8 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
-    const Esperado e = esperado(caso, cuenta, o.sistema);
+    Esperado e = esperado(caso, cuenta, o.sistema);
+    e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
     const auto tiempo = std::chrono::steady_clock::now() - inicio;
@@ -257,16 +218,15 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    const Peso p = peso(caso, o.enC, o.estricto, o.sin);
+    const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
-    const std::string linea = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
-    escribir(linea + "\n");
-    clase.casos.push_back(deClase(caso, p, j.paso(), mal, linea, tiempo));
-    // A crash counts everywhere, whatever the case's weight.
-    clase.terminoMal = clase.terminoMal || mal;
+    const Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    escribir(partido(a.linea(), "  "));
+    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
+                               std::chrono::duration<double>(tiempo).count()});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
-        escribir(detalles(e, r, j));
+        escribir(plegado(detalles(e, r, j)));
     }
     consola::vaciarSalida();
     return true;
@@ -339,7 +299,7 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
         return std::nullopt;
     }
     if (!o.lenguaje) {
-        o.enC = !esInterprete(*ejecutable) && !esGuion(*ejecutable);
+        o.enLenguaje = lenguajeDe(*ejecutable);
     }
     Pares cuenta;
     if (o.usuario) {
@@ -348,31 +308,48 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o)};
 }
 
+// Why some cases do not count for a program in `lenguaje`, said before the first.
+std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
+    switch (lenguaje) {
+        case Lenguaje::c:
+            break;
+        case Lenguaje::cpp:
+            return "Es un programa en C++: no cuentan los casos de lo que lee scanf (cin no lee\n"
+                   "0x10, inf ni nan) ni los de lo que escribe la biblioteca de C.\n";
+        case Lenguaje::otro:
+            return "No es un programa en C: los casos que prueban algo propio de C no cuentan\n"
+                   "(--lenguaje c si lo es).\n";
+    }
+    return "Los casos de lo que escribe la biblioteca de C (un NaN, un empate al redondear),\n"
+           "que cambia de una a otra, no cuentan.\n";
+}
+
 // What the report says before the first case, at once.
 void cabecera(const Opciones& o, const Tabla& tabla) {
     const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (!o.usuario && conCuenta != tabla.casos.end()) {
-        escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                 visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
-                 visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
+        escribir(partido(
+            "Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
+                visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
+            "  "));
     }
-    escribir(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
-             std::string(nombreDelSistema(o.sistema)) + "\n");
+    escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
+                         "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
+                     "  "));
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
-    const bool deC = std::any_of(tabla.casos.begin(), tabla.casos.end(),
-                                 [](const Caso& c) { return !c.etiquetas.empty(); });
-    if (!o.enC && !o.estricto && deC) {
-        escribir(
-            "No es un programa en C: los casos que prueban algo propio de C no cuentan "
-            "(--lenguaje c para que cuenten).\n");
+    if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
+        escribir(avisoDeLenguaje(o.enLenguaje));
     }
     consola::vaciarSalida();
 }
 
-int comprobarTabla(Opciones o) {
+// The cases of `o.programa` run one by one, each reported as it ends; and, when `paraLaClase`,
+// the answer the class mode reads, on standard error.
+int comprobarTabla(Opciones o, bool paraLaClase = false) {
     std::string problema;
     const auto p = preparativos(o, problema);
     if (!p) {
@@ -380,7 +357,7 @@ int comprobarTabla(Opciones o) {
     }
     cabecera(o, p->tabla);
     Recuento recuento;
-    Entrega clase;
+    Respuesta respuesta;
     for (const auto& caso : p->tabla.casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
@@ -389,19 +366,36 @@ int comprobarTabla(Opciones o) {
             ++recuento.ajenos;
             continue;
         }
-        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, clase, problema)) {
+        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, respuesta,
+                        problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoUso);
         }
     }
-    escribir(resumen(recuento, o.sistema) + "\n");
-    if (o.paraLaClase) {
-        clase.bien = recuento.bien;
-        clase.cuentan = recuento.cuentan;
-        consola::escribirError(enJsonDeEntrega(clase));
+    escribir(partido(resumen(recuento, o.sistema), "  "));
+    if (paraLaClase) {
+        consola::escribirError(enTexto(respuesta));
     }
     return consola::terminar(recuento.fallos() == 0 ? 0 : 1);
+}
+
+// One student's program checked for the class mode, as its request says.
+int comprobarParaLaClase(const Peticion& p) {
+    Opciones o;
+    o.casos = p.casos;
+    o.programa = p.programa;
+    o.orden = p.orden;
+    o.tiempo = p.tiempo;
+    o.memoria = p.memoria;
+    o.sistema = p.sistema;
+    o.lenguaje = nombreDelLenguaje(p.lenguaje);
+    o.enLenguaje = p.lenguaje;
+    o.estricto = p.estricto;
+    o.sin = p.sin;
+    o.usuario = p.usuario;
+    o.clave = p.clave;
+    return comprobarTabla(std::move(o), true);
 }
 
 }  // namespace
@@ -418,14 +412,15 @@ int main(int argc, char** argv) {
     using namespace comprobar;
     atenderSenales();
     const auto args = cimientos::argumentos(argc, argv);
+    if (const auto peticion = leerPeticion(args)) {
+        cerrarseALosSuyos();
+        return comprobarParaLaClase(*peticion);
+    }
     const auto opciones = leerOpciones(args);
     if (const auto* problema = std::get_if<std::string>(&opciones)) {
         return usoIncorrecto(*problema);
     }
     const auto& o = *std::get_if<Opciones>(&opciones);
-    if (o.paraLaClase) {
-        cerrarseALosSuyos();
-    }
     if (o.ayuda) {
         escribir(ayuda());
         return consola::terminar(0);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "informe/informe.h"
+#include "juicio/lenguaje.h"
 
 namespace comprobar {
 
@@ -19,7 +20,7 @@ constexpr std::size_t kSangria = 22;
 struct Opcion {
     std::string_view nombre;
     std::string_view valor;
-    std::string ayuda;  // empty for those the class mode gives the comprobar it starts
+    std::string ayuda;
     std::optional<std::string> (*poner)(Opciones& o, const std::string& valor);
 };
 
@@ -83,15 +84,14 @@ const std::vector<Opcion>& opciones() {
              o.caso = v;
              return std::nullopt;
          }},
-        {"--lenguaje", "c|otro",
-         "si tu programa está en C; si no lo dices, se deduce de la orden (python3, node, un "
-         "guion con #!: otro)",
+        {"--lenguaje", "c|c++|otro",
+         "en qué está tu programa; si no lo dices, se deduce de la orden (python3, node, un "
+         "guion con #!: otro) o del ejecutable (con la biblioteca de C++: c++)",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             if (v != "c" && v != "otro") {
-                 return std::string("--lenguaje pide «c» u «otro»");
+             if (!leerLenguaje(v, o.enLenguaje)) {
+                 return std::string("--lenguaje pide «c», «c++» u «otro»");
              }
              o.lenguaje = v;
-             o.enC = v == "c";
              return std::nullopt;
          }},
         {"--linux", "",
@@ -234,11 +234,6 @@ const std::vector<Opcion>& opciones() {
              o.pesos = v;
              return std::nullopt;
          }},
-        {"--para-la-clase", "", "",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.paraLaClase = true;
-             return std::nullopt;
-         }},
         {"--lista", "", "dice de qué programas hay casos",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.lista = true;
@@ -368,9 +363,6 @@ std::string ayuda() {
     r += "  comprobar multiplo ./a.out\n  comprobar narrador python3 narrador.py\n\nOpciones:\n";
     const std::string sangria(kSangria, ' ');
     for (const auto& o : opciones()) {
-        if (o.ayuda.empty()) {
-            continue;
-        }
         std::string linea = "  ";
         linea.append(o.nombre);
         if (!o.valor.empty()) {

@@ -36,9 +36,9 @@ struct Opciones {
     bool estricto = false;
     bool ayuda = false;
     bool lista = false;
-    // The program is in C: cases testing C's own types and reading count. Guessed from the
-    // command unless --lenguaje says.
-    bool enC = true;
+    // The program's language, which the tags' cases count in or not. Told from the command
+    // and the executable unless --lenguaje says (then `lenguaje` holds its word).
+    Lenguaje enLenguaje = Lenguaje::c;
     std::optional<std::string> lenguaje;
     Sistema sistema = kEsteSistema;  // whose rules the output follows
     std::optional<std::string> usuario, clave, casos, caso;
@@ -59,10 +59,6 @@ struct Opciones {
     // Marks: the best one, and each program's weight in the total as typed (or a file of them).
     double sobre = 10;
     std::optional<std::string> pesos;
-
-    // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
-    // error once all have run.
-    bool paraLaClase = false;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

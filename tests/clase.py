@@ -76,7 +76,6 @@ dani           no entregado  14/14 ERROR   3.33
 eva            no entregado  13/13 ERROR   3.82
 pasan          1 de 5        1 de 5
 cuentan C      2             14
-cuentan C++    2             14
 cuentan otros  2             13
 """
 

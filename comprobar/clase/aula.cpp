@@ -12,9 +12,11 @@
 #include "clase/clase.h"
 #include "clase/copias.h"
 #include "clase/entregas.h"
+#include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
+#include "juicio/lenguaje.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
 #include "sistema/encierro.h"
@@ -31,30 +33,28 @@ namespace {
 // The compiler's lines shown of a source that does not compile.
 constexpr std::size_t kLineasDelCompilador = 12;
 
-// The language a submission is judged as: which cases count for it.
-enum class LenguajeEntregado { c, cxx, otro };
-
-LenguajeEntregado lenguajeDe(Tipo tipo, const std::filesystem::path& archivo) {
+// The language a submission is judged as: which of its table's tagged cases count for it.
+Lenguaje lenguajeEntregado(Tipo tipo, const std::filesystem::path& archivo) {
     switch (tipo) {
         case Tipo::c:
-            return LenguajeEntregado::c;
+            return Lenguaje::c;
         case Tipo::cxx:
-            return LenguajeEntregado::cxx;
+            return Lenguaje::cpp;
         case Tipo::python:
-            return LenguajeEntregado::otro;
+            return Lenguaje::otro;
         case Tipo::ejecutable:
             break;
     }
-    return esGuion(enUtf8(archivo)) ? LenguajeEntregado::otro : LenguajeEntregado::c;
+    return lenguajeDe(enUtf8(archivo));
 }
 
-// How many of `tabla`'s cases count for each language, with the tags `sin` set apart.
+// How many of `tabla`'s cases count for each language, with the tags `sin` set apart; all as
+// --lenguaje says, when it does.
 Cuentan cuentanDe(const Tabla& tabla, const Opciones& o, const std::vector<std::string>& sin) {
-    const auto para = [&](bool enC) { return cuentanPara(tabla, enC, o.estricto, sin, o.sistema); };
-    const bool soloOtro = o.lenguaje && *o.lenguaje == "otro";
-    const bool soloC = o.lenguaje && *o.lenguaje == "c";
-    const std::size_t enC = para(!soloOtro), otro = para(soloC);
-    return {enC, enC, otro};
+    const auto para = [&](Lenguaje l) {
+        return cuentanPara(tabla, o.lenguaje ? o.enLenguaje : l, o.estricto, sin, o.sistema);
+    };
+    return {para(Lenguaje::c), para(Lenguaje::cpp), para(Lenguaje::otro)};
 }
 
 // The tags of `sin` that `tabla` has: those set apart in its column.
@@ -218,6 +218,10 @@ bool Aula::preparar(std::string& problema) {
             continue;
         }
         for (const auto& w : columna) {
+            const Lenguaje l = lenguajeEntregado(w.tipo, w.entregado);
+            clase_.hayC = clase_.hayC || l == Lenguaje::c;
+            clase_.hayCxx = clase_.hayCxx || l == Lenguaje::cpp;
+            clase_.hayOtro = clase_.hayOtro || l == Lenguaje::otro;
             hayC = hayC || w.tipo == Tipo::c;
             hayCxx = hayCxx || w.tipo == Tipo::cxx;
             hayPython = hayPython || w.tipo == Tipo::python;
@@ -320,41 +324,31 @@ bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
 }
 
 std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
-    std::vector<std::string> r{
-        comprobarPropio_,
-        "--casos",
-        enUtf8(casos_),
-        "--tiempo",
-        segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
-        o_.sistema == Sistema::linux ? "--linux" : "--windows",
-        "--lenguaje",
-        o_.lenguaje.value_or(lenguajeDe(t.tipo, t.entregado) == LenguajeEntregado::otro ? "otro"
-                                                                                        : "c"),
-        "--memoria",
-        std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
-        "--para-la-clase"};
-    if (o_.estricto) {
-        r.emplace_back("--estricto");
-    }
-    for (const auto& s : sin_[t.programa]) {
-        r.insert(r.end(), {"--sin", s});
-    }
-    if (o_.usuario) {
-        r.insert(r.end(), {"--usuario", *o_.usuario, "--clave", *o_.clave});
-    }
-    r.push_back(clase_.programas[t.programa]);
+    Peticion p{enUtf8(casos_),
+               clase_.programas[t.programa],
+               {},
+               o_.tiempo,
+               o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
+               o_.sistema,
+               o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado),
+               o_.estricto,
+               sin_[t.programa],
+               o_.usuario,
+               o_.clave};
     switch (t.tipo) {
         case Tipo::c:
         case Tipo::cxx:
-            r.push_back(compilado(t));
+            p.orden = {compilado(t)};
             break;
         case Tipo::python:
-            r.insert(r.end(), {python_, enUtf8(t.entregado)});
+            p.orden = {python_, enUtf8(t.entregado)};
             break;
         case Tipo::ejecutable:
-            r.push_back(enUtf8(t.entregado));
+            p.orden = {enUtf8(t.entregado)};
             break;
     }
+    auto r = enArgumentos(p);
+    r.insert(r.begin(), comprobarPropio_);
     return r;
 }
 
@@ -401,20 +395,30 @@ void Aula::terminado(Trabajo& t, int estado) {
     Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
     if (t.compilando) {
         t.compilando = false;
+        const std::string dicho = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
         if (estado != 0) {
             e.estado = Entrega::Estado::noCompila;
-            e.informe = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
+            e.informe = dicho;
+        } else {
+            // What it warned of, for the student's report, not the table.
+            e.avisos = dicho;
         }
         return;
     }
     e.informe = leer(t.carpeta / ruta("informe.txt"));
     // Standard error holds the cases, or else what went wrong.
     const std::string casos = leer(t.carpeta / ruta("casos.json"));
-    const bool leido = (estado == 0 || estado == 1) && leerEntrega(casos, e);
-    e.estado = leido ? Entrega::Estado::comprobada : Entrega::Estado::error;
-    if (!leido) {
+    const auto respuesta = leerRespuesta(estado, casos);
+    if (!respuesta) {
+        e.estado = Entrega::Estado::error;
         e.informe += casos;
+        return;
     }
+    e.estado = Entrega::Estado::comprobada;
+    e.bien = respuesta->bien();
+    e.cuentan = respuesta->cuentan();
+    e.terminoMal = respuesta->terminoMal();
+    e.casos = respuesta->casos;
 }
 
 std::string Aula::cabecera() const {

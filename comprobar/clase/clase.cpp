@@ -1,8 +1,10 @@
 #include "clase/clase.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "informe/informe.h"
 #include "sistema.h"
@@ -34,14 +36,34 @@ bool escribirArchivo(const std::filesystem::path& ruta, std::string_view conteni
     return true;
 }
 
+namespace {
+
+// Whether the table says the counts of a language: one handed in, or all when none is said.
+std::array<bool, 3> lenguajesDichos(const Clase& c) {
+    const bool todos = !c.hayC && !c.hayCxx && !c.hayOtro;
+    return {todos || c.hayC, todos || c.hayCxx, todos || c.hayOtro};
+}
+
+}  // namespace
+
 bool difierenPorLenguaje(const Clase& c) {
-    return std::any_of(c.cuentan.begin(), c.cuentan.end(),
-                       [](const Cuentan& n) { return n.c != n.otro || n.c != n.cxx; });
+    const auto dichos = lenguajesDichos(c);
+    return std::any_of(c.cuentan.begin(), c.cuentan.end(), [&](const Cuentan& n) {
+        std::optional<std::size_t> visto;
+        const std::size_t cuantos[] = {n.c, n.cxx, n.otro};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (dichos[i] && visto && *visto != cuantos[i]) {
+                return true;
+            }
+            visto = dichos[i] && !visto ? std::optional(cuantos[i]) : visto;
+        }
+        return false;
+    });
 }
 
 std::size_t Entrega::malSinContar() const {
     return static_cast<std::size_t>(std::count_if(
-        casos.begin(), casos.end(), [](auto& c) { return !c.cuenta && c.veredicto == "mal"; }));
+        casos.begin(), casos.end(), [](auto& c) { return !c.cuenta && c.terminoMal; }));
 }
 
 double nota(const Entrega& e, double sobre) {
@@ -190,9 +212,11 @@ std::string tablaDeClase(const Clase& c) {
         {"cuentan C", &Cuentan::c},
         {"cuentan C++", &Cuentan::cxx},
         {"cuentan otros", &Cuentan::otro}};
-    for (const auto& [fila, cuantos] : kLenguajes) {
-        if (!difierenPorLenguaje(c)) {
-            break;
+    const auto dichos = lenguajesDichos(c);
+    for (std::size_t l = 0; l < 3 && difierenPorLenguaje(c); ++l) {
+        const auto& [fila, cuantos] = kLenguajes[l];
+        if (!dichos[l]) {
+            continue;
         }
         filas.push_back({std::string(fila)});
         for (const auto& n : c.cuentan) {
@@ -243,7 +267,7 @@ std::string notasDeClase(const Clase& c) {
             r += partido("  " + visible(a.nombre) + ": " + n, "      ");
         }
     }
-    return r.empty() ? r : "Archivos que no se toman:\n" + r;
+    return r.empty() ? r : "Observaciones:\n" + r;
 }
 
 }  // namespace comprobar

@@ -8,18 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace comprobar {
+#include "clase/protocolo.h"
 
-/// One case of one student's program, as its report gave it.
-struct CasoDeClase {
-    std::string nombre;
-    // "bien", "mal", "eleccion" (its output is the implementer's choice), "de_c" (tests C
-    // itself, set apart for another language), "aparte" (set apart by --sin).
-    std::string veredicto;
-    std::string razon;    // the case's line in the report, in Spanish, without its mark
-    bool cuenta = false;  // whether it counts in N/M
-    double segundos = 0;  // how long its run took
-};
+namespace comprobar {
 
 /// What a student handed in for one program, and how it did.
 struct Entrega {
@@ -70,7 +61,9 @@ struct Clase {
     std::string carpeta;                 // the class folder, as given
     std::vector<std::string> programas;  // the columns: programs someone handed in
     std::vector<Cuentan> cuentan;        // per column
-    std::vector<Alumno> alumnos;         // by folder name
+    // The languages someone handed in, whose counts the table tells apart; none said, all.
+    bool hayC = false, hayCxx = false, hayOtro = false;
+    std::vector<Alumno> alumnos;  // by folder name
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
     // Copies: whether they were looked for (else why not, in words), and the pairs found.
@@ -100,11 +93,6 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
 /// A mark as files and spreadsheets read it: a dot, at most two decimals ("7.5", "10").
 std::string enNumero(double nota);
 
-/// What the comprobar checking one program tells the class mode: its counts and cases, as
-/// JSON; and that read back into `e`, false when it is not such a text.
-std::string enJsonDeEntrega(const Entrega& e);
-bool leerEntrega(const std::string& texto, Entrega& e);
-
 /// `contenido` as the whole of the file `ruta`, made or replaced; false, and `problema` said,
 /// when it cannot be written.
 bool escribirArchivo(const std::filesystem::path& ruta, std::string_view contenido,
@@ -119,7 +107,7 @@ std::string textoLimpio(std::string_view texto);
 /// them; what cannot be a time is 0.000.
 std::string segundosConPunto(double s);
 
-/// True when some program has not as many cases counting for each language.
+/// True when some program has not as many cases counting for each language handed in.
 bool difierenPorLenguaje(const Clase& c);
 
 /// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".

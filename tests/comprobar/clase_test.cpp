@@ -22,10 +22,10 @@ using nlohmann::json;
 // Names a student could give a folder, and texts a program could write, meant to break a file.
 const std::string kHostil = "<script>alert(1)</script>]]>&amp;\"'\x01\x1b[31m\xff\xc3";
 
-CasoDeClase caso(std::string nombre, std::string veredicto, bool cuenta, double segundos = 0.5) {
+CasoDeClase caso(std::string nombre, Veredicto veredicto, bool cuenta, double segundos = 0.5) {
     CasoDeClase c;
     c.nombre = std::move(nombre);
-    c.veredicto = std::move(veredicto);
+    c.veredicto = veredicto;
     c.razon = "razón de " + c.nombre;
     c.cuenta = cuenta;
     c.segundos = segundos;
@@ -38,7 +38,7 @@ Entrega comprobada(std::vector<CasoDeClase> casos, bool terminoMal = false) {
     e.archivo = "programa.c";
     for (const auto& c : casos) {
         e.cuentan += c.cuenta ? 1U : 0U;
-        e.bien += c.cuenta && c.veredicto == "bien" ? 1U : 0U;
+        e.bien += c.cuenta && c.veredicto == Veredicto::bien ? 1U : 0U;
     }
     e.casos = std::move(casos);
     e.terminoMal = terminoMal;
@@ -60,12 +60,15 @@ Clase todosLosEstados() {
     c.carpeta = "clase_1b";
     c.cabecera = "Cada caso se ejecuta aislado.\n";
     c.programas = {"multiplo", "media"};
-    const Entrega pasa = comprobada({caso("uno", "bien", true), caso("dos", "bien", true)});
+    const Entrega pasa =
+        comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::bien, true)});
     c.alumnos = {
-        {"ana", {pasa, comprobada({caso("uno", "bien", true), caso("dos", "mal", true)})}},
+        {"ana",
+         {pasa,
+          comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::mal, true)})}},
         {"bea",
-         {comprobada({caso("uno", "mal", true), caso("elige", "eleccion", false),
-                      caso("elige_mal", "mal", false)},
+         {comprobada({caso("uno", Veredicto::mal, true), caso("elige", Veredicto::eleccion, false),
+                      caso("elige_mal", Veredicto::mal, false)},
                      true),
           en(Entrega::Estado::noCompila, "media.c:3:1: error: falta ';'\n")}},
         {"carlos", {en(Entrega::Estado::error, "no se pudo ejecutar\n"), Entrega{}}},
@@ -95,16 +98,18 @@ TEST(ClaseNotas, PesosComoSeEscriben) {
 }
 
 TEST(ClaseNotas, CadaCasoQueTerminaMalEsUnoMas) {
+    CasoDeClase elige = caso("elige", Veredicto::mal, false);
+    elige.terminoMal = true;
     Entrega e =
-        comprobada({caso("uno", "bien", true), caso("dos", "bien", true), caso("tres", "mal", true),
-                    caso("elige", "mal", false), caso("de_c", "de_c", false)},
+        comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::bien, true),
+                    caso("tres", Veredicto::mal, true), elige, caso("de_c", Veredicto::deC, false)},
                    true);
     EXPECT_DOUBLE_EQ(nota(e, 10), 5);  // 2 of 3 counted, and one more that ended badly
     EXPECT_DOUBLE_EQ(nota(en(Entrega::Estado::noCompila), 10), 0);
     Clase c;
     c.programas = {"a", "b"};
     c.pesos = {3, 1};
-    c.alumnos = {{"ana", {comprobada({caso("uno", "bien", true)}), Entrega{}}}};
+    c.alumnos = {{"ana", {comprobada({caso("uno", Veredicto::bien, true)}), Entrega{}}}};
     EXPECT_DOUBLE_EQ(notaFinal(c, c.alumnos[0]), 7.5);
     EXPECT_EQ(enNumero(7.5), "7.5");
     EXPECT_EQ(enNumero(20.0 / 3), "6.67");
@@ -135,7 +140,7 @@ TEST(ClaseCsv, ComillasYFormulas) {
     for (const auto& [nombre, campo] : campos) {
         Clase c;
         c.programas = {"multiplo"};
-        c.alumnos = {{nombre, {comprobada({caso("uno", "bien", true)})}}};
+        c.alumnos = {{nombre, {comprobada({caso("uno", Veredicto::bien, true)})}}};
         EXPECT_EQ(enCsv(c),
                   "identificador,alumno,multiplo,total\r\n" + campo + "," + campo + ",10,10\r\n")
             << nombre;
@@ -418,7 +423,7 @@ TEST(ClaseJunit, TiemposConPuntoYTresDecimales) {
     for (const auto& [s, texto] : tiempos) {
         Clase c;
         c.programas = {"multiplo"};
-        c.alumnos = {{"ana", {comprobada({caso("uno", "bien", true, s)})}}};
+        c.alumnos = {{"ana", {comprobada({caso("uno", Veredicto::bien, true, s)})}}};
         const std::string x = enJunit(c);
         EXPECT_NE(x.find("name=\"uno\" time=\"" + texto + "\""), std::string::npos) << s << x;
         EXPECT_NE(x.find("<testsuite name=\"ana/multiplo\""), std::string::npos);
@@ -520,12 +525,13 @@ TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
 
 // A cell's colour goes from red to green with how much passed: 15 of 16 is not 0 of 16.
 TEST(ClaseHtml, ElColorDiceCuantoPaso) {
-    std::vector<CasoDeClase> quince(15, caso("uno", "bien", true));
-    quince.push_back(caso("dos", "mal", true));
+    std::vector<CasoDeClase> quince(15, caso("uno", Veredicto::bien, true));
+    quince.push_back(caso("dos", Veredicto::mal, true));
     Clase c;
     c.programas = {"multiplo"};
-    c.alumnos = {{"ana", {comprobada(quince)}},
-                 {"beto", {comprobada(std::vector<CasoDeClase>(16, caso("dos", "mal", true)))}}};
+    c.alumnos = {
+        {"ana", {comprobada(quince)}},
+        {"beto", {comprobada(std::vector<CasoDeClase>(16, caso("dos", Veredicto::mal, true)))}}};
     const std::string h = enHtml(c);
     EXPECT_NE(h.find("style=\"background: hsl(113, 70%, 78%)\"><a href=\"#a0-p0\">15/16"),
               std::string::npos);
