@@ -118,6 +118,8 @@ int listarCasos(const Opciones& o) {
 // One case recorded: `archivo` typed to the reference program as a case's input is, and what
 // it showed and how it ended, in Linux's form. Nothing, and `problema` said, when it could not
 // be run or did not end well.
+std::vector<std::string> argumentosDe(const std::string& ejecutable, const Opciones& o);
+
 std::optional<Caso> grabarCaso(const std::string& ejecutable, const std::string& archivo,
                                const Opciones& o, std::string& problema) {
     Caso caso;
@@ -128,7 +130,7 @@ std::optional<Caso> grabarCaso(const std::string& ejecutable, const std::string&
         return std::nullopt;
     }
     const auto carpeta = carpetaNueva(problema);
-    Orden orden{{ejecutable}, {}, {}};
+    Orden orden{argumentosDe(ejecutable, o), {}, {}};
     if (!carpeta || !preparar(caso, *carpeta, orden, problema)) {
         if (carpeta) {
             borrar(*carpeta);
@@ -170,8 +172,8 @@ int grabarCasos(const Opciones& o) {
     }
     Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {},
             {}};
-    for (std::size_t i = 1; i < o.orden.size(); ++i) {
-        auto caso = grabarCaso(*ejecutable, o.orden[i], o, problema);
+    for (const auto& entrada : o.entradas) {
+        auto caso = grabarCaso(*ejecutable, entrada, o, problema);
         if (!caso) {
             terminarSiInterrumpido();
             return usoIncorrecto(problema);
@@ -392,6 +394,7 @@ int comprobarParaLaClase(const Peticion& p) {
     o.lenguaje = nombreDelLenguaje(p.lenguaje);
     o.enLenguaje = p.lenguaje;
     o.estricto = p.estricto;
+    o.todo = p.todo;
     o.sin = p.sin;
     o.usuario = p.usuario;
     o.clave = p.clave;

@@ -12,6 +12,12 @@ namespace comprobar {
 
 namespace {
 
+// What ends the options; with --grabar, what goes before the command.
+constexpr std::string_view kFinDeOpciones = "--";
+constexpr std::string_view kUsoDeGrabar =
+    "--grabar PROGRAMA pide el ejecutable y al menos un archivo de entrada: EJECUTABLE "
+    "ENTRADA..., o ENTRADA... -- ORDEN... para un intérprete (-- python3 ref.py)";
+
 // Where an option's help begins.
 constexpr std::size_t kSangria = 22;
 
@@ -278,6 +284,10 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
                          o.informes || o.sobre != 10 || o.cc != kCompiladorC ||
                          o.cxx != kCompiladorCxx || o.python != kPython;
+    if (o.clase && o.caso) {
+        return std::string(
+            "--caso va con un solo programa: con --clase se comprueban todos sus casos");
+    }
     if (o.clase) {
         return quedan == 0 ? std::nullopt
                            : std::optional<std::string>(
@@ -290,10 +300,7 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
             "--pesos van con --clase CARPETA");
     }
     if (o.grabar) {
-        return quedan >= 2 ? std::nullopt
-                           : std::optional<std::string>(
-                                 "--grabar PROGRAMA pide el ejecutable y al menos un archivo de "
-                                 "entrada");
+        return quedan >= 2 ? std::nullopt : std::optional<std::string>(kUsoDeGrabar);
     }
     if (quedan == 0) {
         return std::string("faltan el programa y el ejecutable");
@@ -313,7 +320,9 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
 std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>& args) {
     Opciones o;
     std::size_t i = 1;
-    for (; i < args.size() && (args[i].starts_with("--") || args[i] == "-j"); ++i) {
+    for (; i < args.size() &&
+           ((args[i].starts_with("--") && args[i] != kFinDeOpciones) || args[i] == "-j");
+         ++i) {
         const Opcion* opcion = buscar(args[i]);
         if (opcion == nullptr) {
             return "no conozco la opción «" + visible(args[i]) + "»";
@@ -329,13 +338,28 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
             return *problema;
         }
     }
+    if (!o.grabar && i < args.size() && args[i] == kFinDeOpciones) {
+        ++i;
+    }
     if (auto problema = problemaDelResto(o, args.size() - i, args.size(),
                                          i < args.size() ? args[i] : std::string())) {
         return *problema;
     }
     if (o.grabar) {
+        // ENTRADA... -- ORDEN..., or EJECUTABLE ENTRADA...
         o.programa = *o.grabar;
-        o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        const auto inicio = args.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto fin = std::find(inicio, args.end(), kFinDeOpciones);
+        if (fin == args.end()) {
+            o.orden.assign(inicio, inicio + 1);
+            o.entradas.assign(inicio + 1, args.end());
+        } else {
+            o.entradas.assign(inicio, fin);
+            o.orden.assign(fin + 1, args.end());
+        }
+        if (o.orden.empty() || o.entradas.empty()) {
+            return std::string(kUsoDeGrabar);
+        }
     } else if (!o.ayuda && !o.lista && !o.casosDe && !o.clase) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -349,6 +373,7 @@ std::string ayuda() {
         "     comprobar --lista [--casos CARPETA]\n"
         "     comprobar --casos-de PROGRAMA [--casos CARPETA]\n"
         "     comprobar --grabar PROGRAMA [--casos CARPETA] EJECUTABLE ENTRADA...\n"
+        "     comprobar --grabar PROGRAMA [--casos CARPETA] ENTRADA... -- ORDEN...\n"
         "     comprobar --clase CARPETA [OPCIONES]\n"
         "     comprobar --ayuda\n"
         "\n";

@@ -47,6 +47,7 @@ struct Opciones {
     std::vector<std::string> sin;        // tags whose cases are set apart
     std::string programa;
     std::vector<std::string> orden;  // the executable and its arguments
+    std::vector<std::string> entradas;  // with --grabar, the input files
     std::size_t memoria = 0;         // MiB each run may take; 0 for no limit
 
     // A class checked at once (--clase): its folder, how many runs at a time (0: one per

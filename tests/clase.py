@@ -181,6 +181,9 @@ def tabla(c, comprobar, emulador, env, navegador):
         c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA) and not r.stderr,
                     f"the table, status {r.returncode}:\n{salida}{r.stderr.decode()}"
                     f"expected:\n{TABLA}")
+        # Run as root, the students' programs would have its rights: said first.
+        c.comprobar(("AVISO: comprobar corre como administrador" in salida) ==
+                    (os.geteuid() == 0), f"root's warning, as uid {os.geteuid()}:\n{salida}")
         c.comprobar("Cada entrega se juzga con los casos de su lenguaje" in salida,
                     f"the header does not say each is judged on its language's cases:\n{salida}")
         archivos(c, t, t / "clase", r, navegador)
@@ -274,7 +277,9 @@ def plataformas(c, comprobar, env):
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
         (t / "clase" / "Ruiz, Carla_34567_assignsubmission_file_multiplo.c").write_text(bien)
-        (t / "clase" / "diazdani_late_45678_998877_hola-1.c").write_text(HOLA)
+        # With no #include, as a learner forgets it: it compiles, with a warning.
+        (t / "clase" / "diazdani_late_45678_998877_hola-1.c").write_text(
+            'int main(void) { puts("Hola, mundo!"); return 0; }\n')
         r = correr([comprobar, "--clase", "clase", "--json", "c.json"], capture_output=True,
                    timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
@@ -290,6 +295,9 @@ def plataformas(c, comprobar, env):
                     f"platforms: status {r.returncode}, missing {faltan}:\n{salida}"
                     f"{r.stderr.decode()}")
         datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        dani = [a["programas"]["hola"] for a in datos["alumnos"] if a["nombre"] == "diazdani"]
+        c.comprobar(dani and "puts" in dani[0]["avisos"] and "puts" not in dani[0]["informe"],
+                    f"the compiler's warnings: {dani}")
         vistos = {a["nombre"]: (a["identificador"], a["notas"],
                                 a["programas"]["multiplo"]["archivo"]) for a in datos["alumnos"]}
         c.comprobar(vistos.get("García López, Ana") == ("12345", [], "Multiplo (1).c") and

@@ -219,7 +219,26 @@ def grabar(comprobar, multiplo, emulador, windows):
                    emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
         if r.returncode != 0 or "2 de 2 casos iguales" not in texto(r, windows):
             fallos.append(f"checked against it:\n{texto(r, windows)}")
+        if not windows:
+            fallos += grabar_de_interprete(comprobar, pathlib.Path(carpeta))
     return fallos
+
+
+def grabar_de_interprete(comprobar, carpeta):
+    """Recorded from a script: the input files, then -- and the interpreter's command, whose
+    script is found from the folder comprobar was started in."""
+    (carpeta / "ref.py").write_text('print("Hola, " + input("¿Nombre? ") + "!")\n')
+    (carpeta / "ana.txt").write_text("Ana\n")
+    (carpeta / "py").mkdir()
+    r = correr([comprobar, "--grabar", "saludo", "--casos", "py", "ana.txt", "--",
+                sys.executable, "ref.py"], capture_output=True, timeout=TOPE, cwd=carpeta)
+    if r.returncode != 0:
+        return [f"recording from {sys.executable} ref.py: status {r.returncode}\n"
+                f"{r.stdout.decode()}{r.stderr.decode()}"]
+    tabla = json.loads((carpeta / "py" / "saludo.json").read_text(encoding="utf-8"))
+    caso = tabla["casos"][0]
+    return [] if (caso["nombre"], caso["entrada"], caso["salida"]) == (
+        "ana", "Ana\n", "¿Nombre? Hola, Ana!\n") else [f"recorded from a script: {caso}"]
 
 
 def nombres_raros(comprobar, alumno, emulador, windows):

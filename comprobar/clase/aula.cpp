@@ -334,7 +334,8 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                o_.estricto,
                sin_[t.programa],
                o_.usuario,
-               o_.clave};
+               o_.clave,
+               o_.todo};
     switch (t.tipo) {
         case Tipo::c:
         case Tipo::cxx:
@@ -426,6 +427,12 @@ std::string Aula::cabecera() const {
                     std::to_string(clase_.alumnos.size()) +
                     (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
                     "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    if (comoAdministrador()) {
+        r += partido(
+            "AVISO: comprobar corre como administrador (root): los programas de los "
+            "alumnos tienen sus permisos. Compruébalos como un usuario sin privilegios.",
+            "");
+    }
     r += partido(encierro_.palabras, "");
     r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +

@@ -32,6 +32,8 @@
 //                     "paso": whether every counted case passed and nothing ended badly,
 //                     "informe": the report as the terminal shows it; for no_compila, the
 //                                compiler's first lines; for error, what stopped it,
+//                     "avisos": what the compiler said of a source that compiled ("" if
+//                               nothing),
 //                     "casos": [{"nombre", "veredicto": "bien" | "mal" | "eleccion" | "de_c"
 //                                | "aparte", "razon", "cuenta": bool, "segundos": number}]
 //                                ([] unless comprobada)}}}]}
@@ -303,6 +305,7 @@ std::string enJsonDeClase(const Clase& c) {
                                          {"termino_mal", e.terminoMal},
                                          {"paso", e.paso()},
                                          {"informe", e.informe},
+                                         {"avisos", e.avisos},
                                          {"casos", casosEnJson(e)}};
         }
         alumnos.push_back({{"nombre", a.nombre},

@@ -70,6 +70,11 @@ constexpr Campo kCampos[] = {
          p.estricto = v == "si";
          return v == "si" || v == "no";
      }},
+    {"todo", false,
+     [](Peticion& p, const std::string& v) {
+         p.todo = v == "si";
+         return v == "si";
+     }},
     {"sin", false,
      [](Peticion& p, const std::string& v) {
          p.sin.push_back(v);
@@ -118,6 +123,9 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
                                p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
                                "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),
                                p.estricto ? "estricto=si" : "estricto=no"};
+    if (p.todo) {
+        r.emplace_back("todo=si");
+    }
     for (const auto& s : p.sin) {
         r.push_back("sin=" + s);
     }

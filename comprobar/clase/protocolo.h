@@ -28,6 +28,7 @@ struct Peticion {
     bool estricto = false;
     std::vector<std::string> sin;               // tags whose cases are set apart
     std::optional<std::string> usuario, clave;  // login's account: both or neither
+    bool todo = false;  // every failing case in full, not only the first ones
 
     bool operator==(const Peticion&) const = default;
 };

@@ -29,6 +29,7 @@ Peticion completa() {
     p.sin = {"enteros", "a=b"};
     p.usuario = "ana";
     p.clave = "=cl ave\n\"";
+    p.todo = true;
     return p;
 }
 
