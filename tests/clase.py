@@ -564,7 +564,9 @@ def uso(c, comprobar, emulador, env):
                 (["--clase", "vacia"], "no hay carpetas de alumnos"),
                 (["--clase", "otra"], "ningún alumno de"),
                 (["--csv", "x.csv", "hola", "hola"], "van con --clase CARPETA"),
-                (["--clase", "vacia", "hola"], "no lleva programa ni ejecutable")]:
+                (["--clase", "vacia", "hola"], "no lleva programa ni ejecutable"),
+                (["--clase", "otra", "--caso", "sin_entrada"], "--caso va con un solo programa"),
+                (["--sobre", "0", "--clase", "otra"], "--sobre pide la nota más alta")]:
             r = correr(emulador.split() + [comprobar] + orden, emulador, capture_output=True,
                        timeout=TOPE, cwd=t, env=env)
             error = r.stderr.decode("utf-8", "replace")
