@@ -209,6 +209,7 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
+    orden.cpu = o.cpu;
     Esperado e = esperado(caso, cuenta, o.sistema);
     e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
@@ -389,6 +390,7 @@ int comprobarParaLaClase(const Peticion& p) {
     o.programa = p.programa;
     o.orden = p.orden;
     o.tiempo = p.tiempo;
+    o.cpu = p.cpu;
     o.memoria = p.memoria;
     o.sistema = p.sistema;
     o.lenguaje = nombreDelLenguaje(p.lenguaje);

@@ -80,6 +80,19 @@ const std::vector<Opcion>& opciones() {
              o.tiempo = *t;
              return std::nullopt;
          }},
+        {"--cpu", "S",
+         "los segundos de procesador que tiene cada caso (si no, " +
+             segundosEnPalabras(kCpuPorOmision) + "): uno que calcula sin fin acaba antes",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto t = segundos(v);
+             if (!t) {
+                 return "--cpu pide los segundos de procesador de cada caso, de " +
+                        segundosEnPalabras(kTiempoMinimo) + " a " +
+                        segundosEnPalabras(kTiempoMaximo);
+             }
+             o.cpu = *t;
+             return std::nullopt;
+         }},
         {"--todo", "", "muestra todos los casos que fallan, no solo los primeros",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.todo = true;

@@ -348,6 +348,65 @@ def copias(c, comprobar, env):
                     f"copies without similarity-tester: {pares}\n{salida}")
 
 
+# A hola that reads on past the end of its input, straight from the terminal, as if it never
+# came; one that spins; and a Python hola that keeps asking once its input has ended.
+ESPERA = ("#include <unistd.h>\nint main(void) { char c; for (;;) (void)read(0, &c, 1); }\n")
+GIRA = "int main(void) { for (volatile int i = 0;; ++i) {} }\n"
+ESPERA_PY = """while True:
+    try:
+        input()
+    except EOFError:
+        pass
+"""
+# A Python that names the interpreter it runs, each time it is started, in REGISTRO.
+CUNA = """#!/bin/sh
+echo x >> "REGISTRO"
+exec PYTHON "$@"
+"""
+
+
+def sin_fin(c, comprobar, env):
+    """A program that can no longer get on ends at once, each with its reason, in one
+    program's check and in a class: waiting past its input's end, or spinning (at the
+    processor's limit, before the wall clock's); the class asks its Python which interpreter it
+    is once, and runs that."""
+    razones = {"espera": "siguió esperando entrada después del final",
+               "gira": "gastó el tiempo de procesador que tiene (--cpu)"}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        for nombre, fuente in (("espera", ESPERA), ("gira", GIRA)):
+            (t / f"{nombre}.c").write_text(fuente)
+            subprocess.run(["cc", "-o", t / nombre, t / f"{nombre}.c"], check=True)
+            inicio = time.monotonic()
+            r = correr([comprobar, "--tiempo", "60", "hola", str(t / nombre)],
+                       capture_output=True, timeout=TOPE, env=env)
+            tardo = time.monotonic() - inicio
+            # Lines are folded at 80 columns: read as one.
+            salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+            c.comprobar(r.returncode == 1 and salida.count(razones[nombre]) == 2 and tardo < 30,
+                        f"{nombre} alone: status {r.returncode} in {tardo:.1f} s\n{salida}")
+        registro = t / "registro"
+        cuna = t / "python_en_cuna"
+        cuna.write_text(CUNA.replace("REGISTRO", str(registro)).replace("PYTHON", sys.executable))
+        cuna.chmod(0o755)
+        hacer_clase(t / "clase", {"ana": {"hola.c": ESPERA}, "beto": {"hola.c": GIRA},
+                                  "carla": {"hola.py": ESPERA_PY},
+                                  "dani": {"hola.py": 'print("Hola, mundo!")\n'}})
+        inicio = time.monotonic()
+        r = correr([comprobar, "--clase", "clase", "--tiempo", "60", "--python", str(cuna),
+                    "--json", "c.json"], capture_output=True, timeout=TOPE, cwd=t, env=env)
+        tardo = time.monotonic() - inicio
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        informes = {a["nombre"]: " ".join(a["programas"]["hola"]["informe"].split())
+                    for a in datos["alumnos"]}
+        veces = registro.read_text().count("x") if registro.exists() else 0
+        c.comprobar(r.returncode == 0 and tardo < 30 and razones["espera"] in informes["ana"] and
+                    razones["gira"] in informes["beto"] and razones["espera"] in informes["carla"]
+                    and "[bien]" in informes["dani"] and veces == 1,
+                    f"a class that never ends: status {r.returncode} in {tardo:.1f} s, the "
+                    f"interpreter started {veces} times by its name\n{informes}")
+
+
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
@@ -591,6 +650,7 @@ def main():
     lenguajes_y_sin(c, a.comprobar, env)
     plataformas(c, a.comprobar, env)
     copias(c, a.comprobar, env)
+    sin_fin(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()

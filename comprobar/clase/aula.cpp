@@ -155,6 +155,7 @@ private:
     bool preparar(std::string& problema);
     bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
     void buscarCopias();
+    void resolverPython();
     std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
@@ -287,7 +288,35 @@ bool Aula::preparar(std::string& problema) {
         return false;
     }
     nuestra_ = *nuestra;
+    if (hayPython) {
+        resolverPython();
+    }
     return true;
+}
+
+// The interpreter itself rather than what PATH names (a shell's shim starts in ten times the
+// time): asked once, and run for every case.
+void Aula::resolverPython() {
+    std::string problema;
+    const auto salida = nuestra_ / ruta("python.txt");
+    const auto e =
+        encargar({{python_, "-c", "import sys; sys.stdout.write(sys.executable)"}, nuestra_, {}},
+                 salida, nuestra_ / ruta("python_error.txt"), problema);
+    if (!e) {
+        return;
+    }
+    const std::vector<Encargo> uno{*e};
+    const auto fin = esperarEncargo(uno, std::chrono::seconds(10));
+    if (!fin) {
+        pararEncargos(uno);
+        return;
+    }
+    const std::string dicho = leer(salida);
+    std::error_code error;
+    if (fin->second == 0 && !dicho.empty() &&
+        std::filesystem::is_regular_file(ruta(dicho), error)) {
+        python_ = dicho;
+    }
 }
 
 // The sources handed in, compared program by program.
@@ -328,6 +357,7 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                clase_.programas[t.programa],
                {},
                o_.tiempo,
+               o_.cpu,
                o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
                o_.sistema,
                o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado),

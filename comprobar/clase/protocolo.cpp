@@ -52,6 +52,12 @@ constexpr Campo kCampos[] = {
          p.tiempo = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
          return n.has_value();
      }},
+    {"cpu", false,
+     [](Peticion& p, const std::string& v) {
+         const auto n = numero(v);
+         p.cpu = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
+         return n.has_value();
+     }},
     {"memoria", true,
      [](Peticion& p, const std::string& v) {
          const auto n = numero(v);
@@ -119,6 +125,7 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
                                "casos=" + p.casos,
                                "programa=" + p.programa,
                                "tiempo=" + std::to_string(p.tiempo.count()),
+                               "cpu=" + std::to_string(p.cpu.count()),
                                "memoria=" + std::to_string(p.memoria),
                                p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
                                "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),

@@ -22,6 +22,7 @@ struct Peticion {
     std::string programa;                 // whose table
     std::vector<std::string> orden;       // what runs: the executable and its arguments
     std::chrono::milliseconds tiempo{0};  // each case's limit
+    std::chrono::milliseconds cpu{0};     // each case's processor time; 0 for no limit
     std::size_t memoria = 0;              // MiB each run may take
     Sistema sistema = kEsteSistema;       // whose rules the output follows
     Lenguaje lenguaje = Lenguaje::c;      // which tagged cases count

@@ -78,8 +78,8 @@ std::optional<std::string> loQueLlegoTarde(std::string_view despues,
 // k, it has written something since it waited for the line before (since it started, for the
 // first), and what it has shown ends as the table's prompts end. A line of blanks answers
 // nothing, so the wait after it is not judged. The line, and what of its prompt came late.
-std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(
-    const Esperado& e, const Resultado& r) {
+std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(const Esperado& e,
+                                                                              const Resultado& r) {
     if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
         return std::nullopt;
     }
@@ -93,8 +93,9 @@ std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(
             return std::pair{k, std::optional<std::string>{}};
         }
         if (!terminaEnPregunta(salida.substr(0, r.esperas[k]), e.finesDePregunta)) {
-            return std::pair{k, loQueLlegoTarde(salida.substr(std::min(r.esperas[k], salida.size())),
-                                                e.finesDePregunta)};
+            return std::pair{k,
+                             loQueLlegoTarde(salida.substr(std::min(r.esperas[k], salida.size())),
+                                             e.finesDePregunta)};
         }
     }
     return std::nullopt;
@@ -124,6 +125,9 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
         {F::senal, 6, "abort: un assert que no se cumplió o un error que vio la biblioteca"},
         {F::senal, 4, "una instrucción que el procesador no acepta"},
         {F::senal, 9, "lo paró otro proceso, quizá por quedarse sin memoria"},
+        {F::senal, 24,
+         "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá "
+         "en un bucle que no termina"},
         {F::excepcion, 0xC0000005UL, "un acceso a memoria que no es del programa"},
         {F::excepcion, 0xC0000094UL, "una división entera entre cero"},
         {F::excepcion, 0xC0000095UL, "un desbordamiento de un entero"},
@@ -193,6 +197,9 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
         case Fin::tiempo:
             j.faltas.push_back(Falta::tiempo);
             break;
+        case Fin::esperaTrasElFin:
+            j.faltas.push_back(Falta::trasElFin);
+            break;
         case Fin::senal:
             j.faltas.push_back(Falta::senal);
             break;
@@ -249,6 +256,10 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
             case Falta::tiempo:
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
                 break;
+            case Falta::trasElFin:
+                esta = "siguió esperando entrada después del final (tecleado el final " +
+                       std::to_string(kFinesDeEntrada) + " veces)";
+                break;
             case Falta::senal:
                 esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
                                     "(" + std::to_string(r.codigo) + ")",
@@ -271,8 +282,9 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                        (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
                 break;
             case Falta::masEntrada:
-                esta = "esperó más entrada de la que pide el ejercicio (respondió solo al "
-                       "acabarse la entrada, y quien teclea no la acaba)";
+                esta =
+                    "esperó más entrada de la que pide el ejercicio (respondió solo al "
+                    "acabarse la entrada, y quien teclea no la acaba)";
                 break;
         }
         texto += (texto.empty() ? "" : "; ") + esta;
