@@ -230,6 +230,13 @@ const std::vector<Opcion>& opciones() {
              o.html = v;
              return std::nullopt;
          }},
+        {"--alumno", "NOMBRE",
+         "con --clase, comprueba de nuevo solo a ese alumno (su nombre o su número; se puede "
+         "repetir) y toma de los demás sus últimos resultados",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.alumnos.push_back(v);
+             return std::nullopt;
+         }},
         {"--informes", "CARPETA",
          "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
          "para devolvérsela",
@@ -295,8 +302,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
-                         o.informes || o.sobre != 10 || o.cc != kCompiladorC ||
-                         o.cxx != kCompiladorCxx || o.python != kPython;
+                         o.informes || !o.alumnos.empty() || o.sobre != 10 ||
+                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
     if (o.clase && o.caso) {
         return std::string(
             "--caso va con un solo programa: con --clase se comprueban todos sus casos");
@@ -309,8 +316,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     if (deClase) {
         return std::string(
-            "-j, --cc, --c++, --python, --csv, --json, --junit, --html, --informes, --sobre y "
-            "--pesos van con --clase CARPETA");
+            "-j, --cc, --c++, --python, --csv, --json, --junit, --html, --informes, --alumno, "
+            "--sobre y --pesos van con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt : std::optional<std::string>(kUsoDeGrabar);

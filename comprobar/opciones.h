@@ -61,6 +61,7 @@ struct Opciones {
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
     std::optional<std::string> informes;  // the folder for a page per student
+    std::vector<std::string> alumnos;     // --alumno: only these checked again
     // Marks: the best one, and each program's weight in the total as typed (or a file of them).
     double sobre = 10;
     std::optional<std::string> pesos;

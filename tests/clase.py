@@ -407,6 +407,52 @@ def sin_fin(c, comprobar, env):
                     f"interpreter started {veces} times by its name\n{informes}")
 
 
+def otra_vez(c, comprobar, env):
+    """A class run again takes each result kept for exactly what decides it, and nothing whose
+    source, case table or compiler's flags changed; --alumno checks only those named and keeps
+    the others' last results, even where their files changed since."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"ana": {"hola.c": HOLA},
+                                  "beto": {"hola.c": HOLA.replace("Hola", "Adiós")}})
+        casos = t / "casos"
+        shutil.copytree(pathlib.Path(comprobar).parent.parent / "share" / "consolas-es" /
+                        "casos", casos)
+
+        def clase(*mas):
+            r = correr([comprobar, "--clase", "clase", "--casos", str(casos), "--json",
+                        "c.json"] + list(mas), capture_output=True, timeout=TOPE, cwd=t,
+                       env=env)
+            salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+            celdas = [a["programas"]["hola"]["celda"] for a in
+                      json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"]]
+            tomados = re.search(r"(\d+) de 2 entregas no han cambiado", salida)
+            return r.returncode, celdas, int(tomados.group(1)) if tomados else 0, salida
+
+        pasos = []
+        pasos.append(("first", clase(), ["2/2", "0/2"], 0))
+        pasos.append(("again", clase(), ["2/2", "0/2"], 2))
+        (t / "clase" / "beto" / "hola.c").write_text(HOLA + "/* arreglado */\n")
+        pasos.append(("beto's source", clase(), ["2/2", "2/2"], 1))
+        pasos.append(("the flags", clase("--cc", "cc -O1"), ["2/2", "2/2"], 0))
+        tabla = json.loads((casos / "hola.json").read_text(encoding="utf-8"))
+        for caso in tabla["casos"]:
+            caso["salida"] = caso["salida"].replace("Hola", "Buenas")
+        (casos / "hola.json").write_text(json.dumps(tabla, ensure_ascii=False),
+                                         encoding="utf-8")
+        pasos.append(("the table", clase(), ["0/2", "0/2"], 0))
+        # Both change their hola; only beto is checked again, ana keeps her last result.
+        (t / "clase" / "ana" / "hola.c").write_text(HOLA.replace("Hola", "Buenas"))
+        (t / "clase" / "beto" / "hola.c").write_text(HOLA.replace("Hola", "Buenas"))
+        pasos.append(("--alumno beto", clase("--alumno", "beto"), ["0/2", "2/2"], 0))
+        for paso, (estado, celdas, tomados, salida), esperadas, reusados in pasos:
+            c.comprobar(estado == 0 and celdas == esperadas and tomados == reusados,
+                        f"{paso}: status {estado}, cells {celdas}, {tomados} taken from before; "
+                        f"expected {esperadas}, {reusados}\n{salida}")
+        estado, _, _, salida = clase("--alumno", "nadie")
+        c.comprobar(estado == 2, f"--alumno nadie: status {estado}, {salida}")
+
+
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
@@ -651,6 +697,7 @@ def main():
     plataformas(c, a.comprobar, env)
     copias(c, a.comprobar, env)
     sin_fin(c, a.comprobar, env)
+    otra_vez(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()

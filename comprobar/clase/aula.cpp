@@ -12,6 +12,7 @@
 #include "clase/clase.h"
 #include "clase/copias.h"
 #include "clase/entregas.h"
+#include "clase/guardados.h"
 #include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
@@ -156,6 +157,12 @@ private:
     bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
     void buscarCopias();
     void resolverPython();
+    bool ejecutarTrabajos(std::string& problema);
+    std::string claveDe(const Trabajo& t) const;
+    std::string alumnoGuardado(const Trabajo& t) const;
+    bool tomarGuardados(std::string& problema);
+    void guardar(const Trabajo& t);
+    std::string deAntes() const;
     std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
@@ -173,7 +180,14 @@ private:
     Encierro encierro_;
     std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
     std::vector<Trabajo> trabajos_;
+    std::vector<std::size_t> porHacer_;  // the trabajos to run: those not taken from before
+    std::filesystem::path guardados_;    // what the class keeps between runs
+    Ultimos ultimos_;                    // each student's last results, kept there
+    std::vector<std::string> claves_;    // per trabajo: all that decides its result
+    std::size_t tomados_ = 0;            // results taken unchanged from before
+    std::size_t deAntes_ = 0;            // results kept from before for others than --alumno
     std::string comprobarPropio_, cc_, cxx_, python_;
+    std::string propio_;  // comprobar's own bytes: a new build judges anew
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     Clase clase_;
     std::size_t anchoDelProgreso_ = 0;
@@ -316,6 +330,88 @@ void Aula::resolverPython() {
     if (fin->second == 0 && !dicho.empty() &&
         std::filesystem::is_regular_file(ruta(dicho), error)) {
         python_ = dicho;
+    }
+}
+
+// All that decides `t`'s result: the source's bytes and what compiles, runs and judges it.
+std::string Aula::claveDe(const Trabajo& t) const {
+    const std::string fuente = leer(t.entregado);
+    const std::string tabla = leer(casos_ / ruta(clase_.programas[t.programa] + ".json"));
+    std::vector<std::string> partes{"comprobar", huella(propio_),
+                                    std::to_string(static_cast<int>(t.tipo)),
+                                    t.tipo == Tipo::c     ? o_.cc + "\n" + cc_
+                                    : t.tipo == Tipo::cxx ? o_.cxx + "\n" + cxx_
+                                                          : python_,
+                                    // The compiler or interpreter itself: a new one judges anew.
+                                    huella(leer(ruta(t.tipo == Tipo::c     ? cc_
+                                                     : t.tipo == Tipo::cxx ? cxx_
+                                                                           : python_))),
+                                    huella(tabla)};
+    for (const auto& a : ordenDeComprobar(t)) {
+        partes.push_back(a);  // its request: limits, rules, language, tags, account
+    }
+    partes.push_back(encierro_.palabras);
+    std::vector<std::string_view> vistas(partes.begin(), partes.end());
+    vistas.emplace_back(fuente);
+    return clave(vistas);
+}
+
+// How a student is kept among the last results.
+std::string Aula::alumnoGuardado(const Trabajo& t) const {
+    const Alumno& a = clase_.alumnos[t.alumno];
+    return a.nombre + "\t" + a.identificador;
+}
+
+// What need not run again: with --alumno, every other student's last results; else each
+// result kept for exactly what decides it. False, and `problema` said, for a --alumno that is
+// no one of the class.
+bool Aula::tomarGuardados(std::string& problema) {
+    guardados_ = carpetaClase_ / ruta(std::string(kCarpetaGuardada));
+    ultimos_ = leerUltimos(guardados_).value_or(Ultimos{});
+    for (const auto& nombre : o_.alumnos) {
+        if (std::none_of(clase_.alumnos.begin(), clase_.alumnos.end(), [&](const Alumno& a) {
+                return a.nombre == nombre || a.identificador == nombre;
+            })) {
+            problema = "no hay ningún alumno «" + visible(nombre) + "» en la clase";
+            return false;
+        }
+    }
+    propio_ = leer(ruta(comprobarPropio_));
+    for (std::size_t k = 0; k < trabajos_.size(); ++k) {
+        const Trabajo& t = trabajos_[k];
+        claves_.push_back(claveDe(t));
+        Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
+        const Alumno& a = clase_.alumnos[t.alumno];
+        const bool otro =
+            !o_.alumnos.empty() && std::none_of(o_.alumnos.begin(), o_.alumnos.end(), [&](auto& n) {
+                return n == a.nombre || n == a.identificador;
+            });
+        const auto& suyos = ultimos_[alumnoGuardado(t)];
+        const auto nombre = suyos.find(clase_.programas[t.programa]);
+        auto hecho = otro && nombre != suyos.end()
+                         ? recordadoPorNombre(guardados_, nombre->second)
+                         : (otro ? std::nullopt : recordado(guardados_, claves_.back()));
+        if (!hecho) {
+            porHacer_.push_back(k);
+            continue;
+        }
+        ++(otro ? deAntes_ : tomados_);
+        if (!otro) {
+            ultimos_[alumnoGuardado(t)][clase_.programas[t.programa]] = huella(claves_.back());
+        }
+        hecho->archivo = e.archivo;
+        e = std::move(*hecho);
+    }
+    return true;
+}
+
+// Keeps `t`'s result under its key, and as its student's last.
+void Aula::guardar(const Trabajo& t) {
+    const auto k = static_cast<std::size_t>(&t - trabajos_.data());
+    const std::string nombre =
+        recordar(guardados_, claves_[k], clase_.alumnos[t.alumno].entregas[t.programa]);
+    if (!nombre.empty()) {
+        ultimos_[alumnoGuardado(t)][clase_.programas[t.programa]] = nombre;
     }
 }
 
@@ -468,12 +564,33 @@ std::string Aula::cabecera() const {
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
          " MiB.\n";
+    r += deAntes();
     if (difierenPorLenguaje(clase_)) {
         r += partido(
             "Cada entrega se juzga con los casos de su lenguaje: los que prueban algo propio de "
             "C no cuentan para las que no están en C; las filas «cuentan» dicen cuántos cuentan "
             "en cada lenguaje.",
             "");
+    }
+    return r;
+}
+
+// What the header says of the results taken from before.
+std::string Aula::deAntes() const {
+    std::string r;
+    if (!o_.alumnos.empty()) {
+        r += partido(
+            "Solo se comprueba a los alumnos que se piden; de los demás se toman sus "
+            "últimos resultados (" +
+                std::to_string(deAntes_) + ").",
+            "");
+    }
+    if (tomados_ > 0) {
+        r += partido(std::to_string(tomados_) + " de " + std::to_string(trabajos_.size()) +
+                         " entregas no han cambiado desde que se comprobaron y se toman de "
+                         "entonces (" +
+                         visible(enUtf8(guardados_)) + ": bórrala para comprobarlo todo de nuevo).",
+                     "");
     }
     return r;
 }
@@ -488,7 +605,7 @@ void Aula::progreso(std::size_t hechos, bool ultimo) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - inicio_);
         linea.append(std::to_string(hechos)).append(" de ");
-        linea.append(std::to_string(trabajos_.size())).append(" programas comprobados, ");
+        linea.append(std::to_string(porHacer_.size())).append(" programas comprobados, ");
         linea.append(segundosEnPalabras(ms / 100 * 100)).append(" s");
     }
     const std::size_t antes = anchoDelProgreso_;
@@ -524,29 +641,29 @@ bool Aula::escribirArchivos(std::string& problema) const {
     return true;
 }
 
-int Aula::comprobar() {
-    std::string problema;
-    if (!preparar(problema)) {
-        return usoIncorrecto(problema);
-    }
-    clase_.cabecera = cabecera();
-    consola::escribir("%s", clase_.cabecera);
-    consola::vaciarSalida();
+// Runs what is still to be done of `porHacer_`, `o_.hilos` at a time; false, and `problema`
+// said, when one could not be started.
+bool Aula::ejecutarTrabajos(std::string& problema) {
     const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
     std::vector<Encargo> encargos;
     std::vector<std::size_t> deQuien;  // the trabajo of each encargo
     std::size_t siguiente = 0, hechos = 0;
+    const auto empezarOParar = [&](std::size_t quien) {
+        const auto e = empezar(trabajos_[quien], problema);
+        if (!e) {
+            pararEncargos(encargos);
+            return false;
+        }
+        encargos.push_back(*e);
+        deQuien.push_back(quien);
+        return true;
+    };
     progreso(0, false);
-    while (hechos < trabajos_.size()) {
-        while (encargos.size() < hilos && siguiente < trabajos_.size()) {
-            const auto e = empezar(trabajos_[siguiente], problema);
-            if (!e) {
-                pararEncargos(encargos);
-                borrar(nuestra_);
-                return usoIncorrecto(problema);
+    while (hechos < porHacer_.size()) {
+        while (encargos.size() < hilos && siguiente < porHacer_.size()) {
+            if (!empezarOParar(porHacer_[siguiente++])) {
+                return false;
             }
-            encargos.push_back(*e);
-            deQuien.push_back(siguiente++);
         }
         // A second at most, so that the time the progress line says goes on.
         const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
@@ -562,28 +679,43 @@ int Aula::comprobar() {
             continue;
         }
         const auto [i, estado] = *fin;
-        Trabajo& t = trabajos_[deQuien[i]];
+        const std::size_t quien = deQuien[i];
+        Trabajo& t = trabajos_[quien];
         const bool compilaba = t.compilando;
         terminado(t, estado);
         encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(i));
-        const std::size_t quien = deQuien[i];
         deQuien.erase(deQuien.begin() + static_cast<std::ptrdiff_t>(i));
         const Entrega& entrega = clase_.alumnos[t.alumno].entregas[t.programa];
         if (compilaba && entrega.estado != Entrega::Estado::noCompila) {
             // Compiled: its check goes next, ahead of what has not started.
-            const auto e = empezar(t, problema);
-            if (!e) {
-                pararEncargos(encargos);
-                borrar(nuestra_);
-                return usoIncorrecto(problema);
+            if (!empezarOParar(quien)) {
+                return false;
             }
-            encargos.push_back(*e);
-            deQuien.push_back(quien);
             continue;
         }
+        guardar(t);
         progreso(++hechos, false);
     }
     progreso(hechos, true);
+    return true;
+}
+
+int Aula::comprobar() {
+    std::string problema;
+    if (!preparar(problema) || !tomarGuardados(problema)) {
+        if (!nuestra_.empty()) {
+            borrar(nuestra_);
+        }
+        return usoIncorrecto(problema);
+    }
+    clase_.cabecera = cabecera();
+    consola::escribir("%s", clase_.cabecera);
+    consola::vaciarSalida();
+    if (!ejecutarTrabajos(problema)) {
+        borrar(nuestra_);
+        return usoIncorrecto(problema);
+    }
+    (void)escribirUltimos(guardados_, ultimos_);
     buscarCopias();
     borrar(nuestra_);
     terminarSiInterrumpido();
