@@ -457,10 +457,13 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
              "beto": {"multiplo.exe": pathlib.Path(alumno), "hola.exe": "no es un programa"}}
-    esperada = ("alumno  hola    multiplo\n"
-                "ana     2/2     14/14\n"
-                "beto    ERROR   14/14\n"
-                "pasan   1 de 2  2 de 2\n")
+    # Our multiplo is C++, the learner's C: each judged on its own language's cases.
+    esperada = ("alumno       hola    multiplo  nota\n"
+                "ana          2/2     13/13     10\n"
+                "beto         ERROR   14/14     5\n"
+                "pasan        1 de 2  2 de 2\n"
+                "cuentan C    2       14\n"
+                "cuentan C++  2       13\n")
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
