@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,13 +182,18 @@ private:
     std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
     std::vector<Trabajo> trabajos_;
     std::vector<std::size_t> porHacer_;  // the trabajos to run: those not taken from before
-    std::filesystem::path guardados_;    // what the class keeps between runs
-    Ultimos ultimos_;                    // each student's last results, kept there
-    std::vector<std::string> claves_;    // per trabajo: all that decides its result
-    std::size_t tomados_ = 0;            // results taken unchanged from before
-    std::size_t deAntes_ = 0;            // results kept from before for others than --alumno
+    std::vector<std::size_t> casosPorColumna_;
+    std::filesystem::path guardados_;  // what the class keeps between runs
+    Ultimos ultimos_;                  // each student's last results, kept there
+    std::vector<std::string> claves_;  // per trabajo: all that decides its result
+    std::size_t tomados_ = 0;          // results taken unchanged from before
+    std::size_t deAntes_ = 0;          // results kept from before for others than --alumno
     std::string comprobarPropio_, cc_, cxx_, python_;
-    std::string propio_;  // comprobar's own bytes: a new build judges anew
+    // Fingerprints of comprobar's own bytes (a new build judges anew), of each tool's, and
+    // of each column's case table.
+    std::string huellaPropia_;
+    std::map<std::string, std::string> huellas_;
+    std::vector<std::string> huellasDeTablas_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     Clase clase_;
     std::size_t anchoDelProgreso_ = 0;
@@ -243,6 +249,7 @@ bool Aula::preparar(std::string& problema) {
         }
         clase_.programas.push_back(t.programa);
         sin_.push_back(etiquetasDe(t, o_.sin));
+        casosPorColumna_.push_back(t.casos.size());
         clase_.cuentan.push_back(cuentanDe(t, o_, sin_.back()));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
     }
@@ -336,17 +343,15 @@ void Aula::resolverPython() {
 // All that decides `t`'s result: the source's bytes and what compiles, runs and judges it.
 std::string Aula::claveDe(const Trabajo& t) const {
     const std::string fuente = leer(t.entregado);
-    const std::string tabla = leer(casos_ / ruta(clase_.programas[t.programa] + ".json"));
-    std::vector<std::string> partes{"comprobar", huella(propio_),
+    const std::string& herramienta = t.tipo == Tipo::c ? cc_ : t.tipo == Tipo::cxx ? cxx_ : python_;
+    std::vector<std::string> partes{"comprobar", huellaPropia_,
                                     std::to_string(static_cast<int>(t.tipo)),
-                                    t.tipo == Tipo::c     ? o_.cc + "\n" + cc_
-                                    : t.tipo == Tipo::cxx ? o_.cxx + "\n" + cxx_
-                                                          : python_,
+                                    t.tipo == Tipo::c     ? o_.cc
+                                    : t.tipo == Tipo::cxx ? o_.cxx
+                                                          : o_.python,
+                                    herramienta,
                                     // The compiler or interpreter itself: a new one judges anew.
-                                    huella(leer(ruta(t.tipo == Tipo::c     ? cc_
-                                                     : t.tipo == Tipo::cxx ? cxx_
-                                                                           : python_))),
-                                    huella(tabla)};
+                                    huellas_.at(herramienta), huellasDeTablas_[t.programa]};
     for (const auto& a : ordenDeComprobar(t)) {
         partes.push_back(a);  // its request: limits, rules, language, tags, account
     }
@@ -376,7 +381,14 @@ bool Aula::tomarGuardados(std::string& problema) {
             return false;
         }
     }
-    propio_ = leer(ruta(comprobarPropio_));
+    // What every key shares, fingerprinted once: comprobar, the tools, the tables.
+    huellaPropia_ = huella(leer(ruta(comprobarPropio_)));
+    for (const auto& h : {cc_, cxx_, python_}) {
+        huellas_.emplace(h, h.empty() ? "" : huella(leer(ruta(h))));
+    }
+    for (const auto& programa : clase_.programas) {
+        huellasDeTablas_.push_back(huella(leer(casos_ / ruta(programa + ".json"))));
+    }
     for (std::size_t k = 0; k < trabajos_.size(); ++k) {
         const Trabajo& t = trabajos_[k];
         claves_.push_back(claveDe(t));
@@ -402,6 +414,10 @@ bool Aula::tomarGuardados(std::string& problema) {
         hecho->archivo = e.archivo;
         e = std::move(*hecho);
     }
+    // The longest first (by their tables' cases), so that none is left to run alone at the end.
+    std::stable_sort(porHacer_.begin(), porHacer_.end(), [&](std::size_t a, std::size_t b) {
+        return casosPorColumna_[trabajos_[a].programa] > casosPorColumna_[trabajos_[b].programa];
+    });
     return true;
 }
 
