@@ -454,7 +454,7 @@ int Aula::comprobar() {
     }
     if (!escribirArchivos(problema)) {
         consola::escribirError("comprobar: " + problema + "\n");
-        return consola::terminar(2);
+        return consola::terminar(kEstadoDeUso);
     }
     return consola::terminar(0);
 }

@@ -9,7 +9,7 @@
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
-#include "opciones.h"
+#include "opciones/opciones.h"
 
 namespace comprobar {
 namespace {

@@ -27,6 +27,8 @@ inline constexpr std::string_view kCompiladorC = "gcc", kCompiladorCxx = "g++", 
 #else
 inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", kPython = "python3";
 #endif
+/// The exit status when the command cannot be carried out.
+inline constexpr int kEstadoDeUso = 2;
 /// Failing cases shown in full unless --todo asks for every one.
 inline constexpr std::size_t kDetallesPorOmision = 3;
 
@@ -63,5 +65,9 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
 
 /// The help text, its options from the same table, within kColumnas.
 std::string ayuda();
+
+/// Says on standard error what is wrong with the command and where its use is told; the exit
+/// status for it, kEstadoDeUso.
+int usoIncorrecto(std::string_view problema);
 
 }  // namespace comprobar

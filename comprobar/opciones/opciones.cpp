@@ -1,9 +1,10 @@
-#include "opciones.h"
+#include "opciones/opciones.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 
+#include "consola.h"
 #include "informe/informe.h"
 
 namespace comprobar {
@@ -359,6 +360,12 @@ std::string ayuda() {
         "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.",
         "");
     return r;
+}
+
+int usoIncorrecto(std::string_view problema) {
+    consola::escribirError("comprobar: " + std::string(problema) +
+                           "\n«comprobar --ayuda» dice cómo se usa.\n");
+    return kEstadoDeUso;
 }
 
 }  // namespace comprobar

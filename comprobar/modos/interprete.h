@@ -1,0 +1,20 @@
+// The learner's command as each case runs it: an interpreter's script found where it was named.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace comprobar {
+
+/// True when `ejecutable` names an interpreter (python3, node, sh, …, any version or .exe),
+/// whose first argument that is not an option is the learner's script.
+bool esInterprete(const std::string& ejecutable);
+
+/// The command each case runs: `ejecutable` (as found on PATH) and the arguments of `orden`
+/// after its first word. Only the script an interpreter is given is looked for in the current
+/// folder, and given with its full path, since each case runs in a folder of its own; every
+/// other argument goes as typed.
+std::vector<std::string> argumentosDe(const std::string& ejecutable,
+                                      const std::vector<std::string>& orden);
+
+}  // namespace comprobar
