@@ -242,7 +242,7 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                o_.tiempo,
                o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
                o_.sistema,
-               enC_[t.programa],
+               enC_[t.programa] ? Lenguaje::c : Lenguaje::otro,
                o_.estricto,
                o_.sin,
                o_.usuario,

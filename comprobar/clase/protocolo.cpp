@@ -7,6 +7,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "juicio/lenguaje.h"
+
 namespace comprobar {
 
 namespace {
@@ -62,10 +64,7 @@ constexpr Campo kCampos[] = {
          return v == "linux" || v == "windows";
      }},
     {"lenguaje", true,
-     [](Peticion& p, const std::string& v) {
-         p.enC = v == "c";
-         return v == "c" || v == "otro";
-     }},
+     [](Peticion& p, const std::string& v) { return leerLenguaje(v, p.lenguaje); }},
     {"estricto", true,
      [](Peticion& p, const std::string& v) {
          p.estricto = v == "si";
@@ -117,7 +116,7 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
                                "tiempo=" + std::to_string(p.tiempo.count()),
                                "memoria=" + std::to_string(p.memoria),
                                p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
-                               p.enC ? "lenguaje=c" : "lenguaje=otro",
+                               "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),
                                p.estricto ? "estricto=si" : "estricto=no"};
     for (const auto& s : p.sin) {
         r.push_back("sin=" + s);

@@ -24,7 +24,7 @@ struct Peticion {
     std::chrono::milliseconds tiempo{0};  // each case's limit
     std::size_t memoria = 0;              // MiB each run may take
     Sistema sistema = kEsteSistema;       // whose rules the output follows
-    bool enC = true;                      // the cases that test C count
+    Lenguaje lenguaje = Lenguaje::c;      // which tagged cases count
     bool estricto = false;
     std::vector<std::string> sin;               // tags whose cases are set apart
     std::optional<std::string> usuario, clave;  // login's account: both or neither

@@ -20,13 +20,20 @@ namespace comprobar {
 enum class Peso {
     cuenta,    // counted
     eleccion,  // its output is the implementer's choice: only ending badly counts
-    deC,       // it tests C itself, and the program is in another language: set apart
+    deC,       // it tests what the program's language does not have (C's scanf, the C
+               // library's printf): set apart
     apartado,  // it has a tag the checker set apart (--sin)
 };
 
-/// `caso`'s weight: `enC`, the program is in C; `estricto`, every case counts but those with a
-/// tag of `sin`, which are set apart whatever else holds.
-Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::string>& sin = {});
+/// `caso`'s weight for a program in `lenguaje`: a tagged case counts only when each of its tags
+/// counts in that language (cuentaEn); `estricto`, every case counts but those with a tag of
+/// `sin`, which are set apart whatever else holds. The class mode calls it with the language
+/// it knows from the source.
+Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+          const std::vector<std::string>& sin = {});
+
+/// True when some case of `tabla` is set apart for a program in `lenguaje`.
+bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje);
 
 /// How the cases went so far.
 struct Recuento {

@@ -75,7 +75,8 @@ int grabarCasos(const Opciones& o) {
         return usoIncorrecto("ya existe «" + visible(enUtf8(carpeta / ruta(nombre))) +
                              "»: bórralo o graba en otra carpeta (--casos CARPETA)");
     }
-    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}};
+    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {},
+            {}};
     for (std::size_t i = 1; i < o.orden.size(); ++i) {
         auto caso = grabarCaso(*ejecutable, o.orden[i], o, problema);
         if (!caso) {

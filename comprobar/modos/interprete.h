@@ -1,14 +1,11 @@
-// The learner's command as each case runs it: an interpreter's script found where it was named.
+// The learner's command as each case runs it: an interpreter's script found where it was named
+// (juicio/lenguaje.h tells an interpreter).
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace comprobar {
-
-/// True when `ejecutable` names an interpreter (python3, node, sh, …, any version or .exe),
-/// whose first argument that is not an option is the learner's script.
-bool esInterprete(const std::string& ejecutable);
 
 /// The command each case runs: `ejecutable` (as found on PATH) and the arguments of `orden`
 /// after its first word. Only the script an interpreter is given is looked for in the current

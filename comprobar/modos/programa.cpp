@@ -14,6 +14,7 @@
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
 #include "sistema/maquina.h"
@@ -45,7 +46,8 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
-    const Esperado e = esperado(caso, cuenta, o.sistema);
+    Esperado e = esperado(caso, cuenta, o.sistema);
+    e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
     const auto tiempo = std::chrono::steady_clock::now() - inicio;
@@ -55,15 +57,15 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    const Peso p = peso(caso, o.enC, o.estricto, o.sin);
+    const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
     const Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
-    escribir(a.linea() + "\n");
+    escribir(partido(a.linea(), "  "));
     respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
                                std::chrono::duration<double>(tiempo).count()});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
-        escribir(detalles(e, r, j));
+        escribir(plegado(detalles(e, r, j)));
     }
     consola::vaciarSalida();
     return true;
@@ -115,7 +117,7 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
         return std::nullopt;
     }
     if (!o.lenguaje) {
-        o.enC = !esInterprete(*ejecutable) && !esGuion(*ejecutable);
+        o.enLenguaje = lenguajeDe(*ejecutable);
     }
     Pares cuenta;
     if (o.usuario) {
@@ -124,26 +126,41 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden)};
 }
 
+// Why some cases do not count for a program in `lenguaje`, said before the first.
+std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
+    switch (lenguaje) {
+        case Lenguaje::c:
+            break;
+        case Lenguaje::cpp:
+            return "Es un programa en C++: no cuentan los casos de lo que lee scanf (cin no lee\n"
+                   "0x10, inf ni nan) ni los de lo que escribe la biblioteca de C.\n";
+        case Lenguaje::otro:
+            return "No es un programa en C: los casos que prueban algo propio de C no cuentan\n"
+                   "(--lenguaje c si lo es).\n";
+    }
+    return "Los casos de lo que escribe la biblioteca de C (un NaN, un empate al redondear),\n"
+           "que cambia de una a otra, no cuentan.\n";
+}
+
 // What the report says before the first case, at once.
 void cabecera(const Opciones& o, const Tabla& tabla) {
     const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (!o.usuario && conCuenta != tabla.casos.end()) {
-        escribir("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                 visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
-                 visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".\n");
+        escribir(partido(
+            "Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
+                visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
+            "  "));
     }
-    escribir(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
-             std::string(nombreDelSistema(o.sistema)) + "\n");
+    escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
+                         "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
+                     "  "));
     if (!seVeLaEspera()) {
         escribir(kSinEsperas);
     }
-    const bool deC = std::any_of(tabla.casos.begin(), tabla.casos.end(),
-                                 [](const Caso& c) { return !c.etiquetas.empty(); });
-    if (!o.enC && !o.estricto && deC) {
-        escribir(
-            "No es un programa en C: los casos que prueban algo propio de C no cuentan "
-            "(--lenguaje c para que cuenten).\n");
+    if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
+        escribir(avisoDeLenguaje(o.enLenguaje));
     }
     consola::vaciarSalida();
 }
@@ -174,7 +191,7 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
             return consola::terminar(kEstadoDeUso);
         }
     }
-    escribir(resumen(recuento, o.sistema) + "\n");
+    escribir(partido(resumen(recuento, o.sistema), "  "));
     if (paraLaClase) {
         consola::escribirError(enTexto(respuesta));
     }
@@ -194,8 +211,8 @@ int comprobarParaLaClase(const Peticion& p) {
     o.tiempo = p.tiempo;
     o.memoria = p.memoria;
     o.sistema = p.sistema;
-    o.lenguaje = p.enC ? "c" : "otro";
-    o.enC = p.enC;
+    o.lenguaje = nombreDelLenguaje(p.lenguaje);
+    o.enLenguaje = p.lenguaje;
     o.estricto = p.estricto;
     o.sin = p.sin;
     o.usuario = p.usuario;

@@ -6,6 +6,7 @@
 
 #include "consola.h"
 #include "informe/informe.h"
+#include "juicio/lenguaje.h"
 
 namespace comprobar {
 
@@ -72,15 +73,14 @@ const std::vector<Opcion>& opciones() {
              o.caso = v;
              return std::nullopt;
          }},
-        {"--lenguaje", "c|otro",
-         "si tu programa está en C; si no lo dices, se deduce de la orden (python3, node, un "
-         "guion con #!: otro)",
+        {"--lenguaje", "c|c++|otro",
+         "en qué está tu programa; si no lo dices, se deduce de la orden (python3, node, un "
+         "guion con #!: otro) o del ejecutable (con la biblioteca de C++: c++)",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             if (v != "c" && v != "otro") {
-                 return std::string("--lenguaje pide «c» u «otro»");
+             if (!leerLenguaje(v, o.enLenguaje)) {
+                 return std::string("--lenguaje pide «c», «c++» u «otro»");
              }
              o.lenguaje = v;
-             o.enC = v == "c";
              return std::nullopt;
          }},
         {"--linux", "",

@@ -38,9 +38,9 @@ struct Opciones {
     bool estricto = false;
     bool ayuda = false;
     bool lista = false;
-    // The program is in C: cases testing C's own types and reading count. Guessed from the
-    // command unless --lenguaje says.
-    bool enC = true;
+    // The program's language, which the tags' cases count in or not. Told from the command
+    // and the executable unless --lenguaje says (then `lenguaje` holds its word).
+    Lenguaje enLenguaje = Lenguaje::c;
     std::optional<std::string> lenguaje;
     Sistema sistema = kEsteSistema;  // whose rules the output follows
     std::optional<std::string> usuario, clave, casos, caso;
