@@ -47,6 +47,10 @@ def escenarios(windows):
              else "terminó por la señal SIGSEGV (11)")
     senal += ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
+    # Past --memoria a Linux program is refused the memory and ends as it ends then; Wine keeps
+    # no limit of a job's, so comprobar stops the run itself, as out of memory.
+    sin_memoria = ("terminó por la excepción 0xC0000017: se quedó sin memoria" if windows
+                   else "terminó con el estado 3; se esperaba 0; escribió en la salida de error")
     return [
         # A right one passes: its choices (0 after a failed read) are reported apart.
         Escenario("bien", ["multiplo", "ALUMNO", "bien"], 0,
@@ -115,6 +119,10 @@ def escenarios(windows):
         # 10 MB before the first prompt: read while it is written, then told apart.
         Escenario("enorme", uno + ["ALUMNO", "enorme"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta", ""),
+        # 256 MiB taken under a limit of 64; with no --memoria it passes.
+        Escenario("memoria", ["--memoria", "64"] + uno + ["ALUMNO", "memoria"], 1,
+                  f"[MAL] multiplo_12_4: la salida es distinta; {sin_memoria}", ""),
+        Escenario("memoria_sin_limite", uno + ["ALUMNO", "memoria"], 0, "[bien] multiplo_12_4"),
         Escenario("solo_tres", uno + ["ALUMNO", "solo_tres"], 0, "[bien] multiplo_12_4",
                   solo="linux", heredado=True),
         Escenario("narrador_propio", ["narrador", "python3", "ALUMNO_PY", "narrador"], 0,
@@ -263,9 +271,9 @@ def esperar_proceso(alumno):
 
 
 def interrumpido(c, comprobar, alumno, env, temporal):
-    """Ctrl-C at the terminal comprobar runs on, and SIGTERM from another process, while a case
-    runs a program that never ends: comprobar ends by that signal and leaves neither the program
-    nor its case folder."""
+    """Ctrl-C at the terminal comprobar runs on, and SIGTERM or SIGHUP from another process,
+    while a case runs a program that never ends: comprobar ends by that signal and leaves
+    neither the program nor its case folder."""
     orden = [comprobar, "--tiempo", str(PLAZO), "multiplo", alumno, "bucle"]
     # The shell outlives Ctrl-C, as an interactive one does, to tell how comprobar ended.
     with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
@@ -276,13 +284,14 @@ def interrumpido(c, comprobar, alumno, env, temporal):
     problemas = [f"comprobar ended with status {estado}"] if estado != 128 + signal.SIGINT else []
     problemas += sin_restos(alumno) + sin_carpetas(temporal)
     c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
-    proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
-    esperar_proceso(alumno)
-    proceso.send_signal(signal.SIGTERM)
-    problemas = ([f"comprobar ended with status {proceso.returncode}"]
-                 if proceso.wait(timeout=PLAZO) != -signal.SIGTERM else [])
-    problemas += sin_restos(alumno) + sin_carpetas(temporal)
-    c.comprobar(not problemas, "SIGTERM: " + "; ".join(problemas))
+    for senal in (signal.SIGTERM, signal.SIGHUP):
+        proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
+        esperar_proceso(alumno)
+        proceso.send_signal(senal)
+        problemas = ([f"comprobar ended with status {proceso.returncode}"]
+                     if proceso.wait(timeout=PLAZO) != -senal else [])
+        problemas += sin_restos(alumno) + sin_carpetas(temporal)
+        c.comprobar(not problemas, f"{senal.name}: " + "; ".join(problemas))
 
 
 def main():
