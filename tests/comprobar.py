@@ -241,17 +241,25 @@ def nombres_raros(comprobar, alumno, emulador, windows):
     return juzgar(e, r, windows), texto(r, windows)
 
 
-def sin_restos(alumno):
-    """No process of the fixture is left once comprobar has ended: the looping one's child,
-    in its own process group, was stopped with it."""
-    restos = []
+def procesos(alumno, windows=False):
+    """The fixture's processes running now, each with its folder: its case's. Under Wine a
+    Windows program's first argument is its Windows path."""
+    nombre = ("Z:" + alumno.replace("/", "\\") if windows else alumno).encode()
+    r = {}
     for proceso in pathlib.Path("/proc").glob("[0-9]*"):
         try:
             orden = (proceso / "cmdline").read_bytes().split(b"\0")
+            if orden and orden[0] == nombre:
+                r[proceso.name] = os.readlink(proceso / "cwd")
         except OSError:
             continue
-        if orden and orden[0] == alumno.encode():
-            restos.append(proceso.name)
+    return r
+
+
+def sin_restos(alumno):
+    """No process of the fixture is left once comprobar has ended: the looping one's child,
+    in its own process group, was stopped with it."""
+    restos = list(procesos(alumno))
     return [f"processes left running: {restos}"] if restos else []
 
 
@@ -294,6 +302,30 @@ def interrumpido(c, comprobar, alumno, env, temporal):
         c.comprobar(not problemas, f"{senal.name}: " + "; ".join(problemas))
 
 
+def interrumpido_en_windows(c, emulador, comprobar, alumno, env):
+    """Ctrl-C at the console Wine gives comprobar on a terminal, while a case runs a program
+    that never ends and has started another: comprobar ends as Ctrl-C ends a program
+    (STATUS_CONTROL_C_EXIT, whose low byte Wine gives as the status), and leaves neither of
+    them nor their case folder."""
+    orden = emulador.split() + [comprobar, "--tiempo", str(PLAZO), "--caso", "multiplo_12_4",
+                                "multiplo", alumno, "bucle"]
+    with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
+        p.esperar("multiplo: si el primero")
+        fin = time.monotonic() + PLAZO
+        while len(procesos(alumno, True)) < 2:
+            if time.monotonic() > fin:
+                raise AssertionError("the fixture and its child never ran")
+            time.sleep(0.01)
+        carpetas = set(procesos(alumno, True).values())
+        p.pulsar("C-c")
+        estado = p.fin()
+    problemas = [f"comprobar ended with status {estado}"] if estado != 0xC000013A & 0xFF else []
+    restos = {pid: cwd for pid, cwd in procesos(alumno, True).items() if cwd in carpetas}
+    problemas += [f"processes left running: {restos}"] if restos else []
+    problemas += [f"case folder left behind: {x}" for x in carpetas if os.path.exists(x)]
+    c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--emulador", default="")
@@ -331,7 +363,9 @@ def main():
                     break
             c.comprobar(not problemas, f"{e.nombre}: " + "; ".join(problemas) + "\n" +
                         texto(r, windows))
-        if not windows:
+        if windows:
+            interrumpido_en_windows(c, a.emulador, a.comprobar, a.alumno, env)
+        else:
             interrumpido(c, a.comprobar, a.alumno, env, temporal)
     finally:
         shutil.rmtree(temporal, ignore_errors=True)
