@@ -66,6 +66,11 @@ APRENDICES = [
     Aprendiz("circunferencia_pi.c", "circunferencia", "[MAL] area_grande: la salida es distinta"),
     # C's float counts in C.
     Aprendiz("media_double.c", "media", "[MAL] precision_simple: la salida es distinta"),
+    # Windows: a password read with getch() cannot be typed where there is no console.
+    Aprendiz("login_getch.c", "login", "no terminó en 2 s (si lee el teclado con getch() o "
+             "_kbhit(), aquí nada le llega", solo="windows",
+             opciones=("--caso", "correcto_al_primero", "--tiempo", "2", "--usuario", "ejemplo1",
+                       "--clave", "tortilla")),
     # Python, read with input(), readline() or the buffer's bytes.
     Aprendiz("multiplo_input.py", "multiplo", dice=OTRO, solo="linux"),
     Aprendiz("maxmin_input.py", "maxmin", dice=OTRO, solo="linux"),
