@@ -9,7 +9,7 @@
 #include "casos/casos.h"
 #include "casos/reglas.h"
 #include "clase/aula.h"
-#include "clase/clase.h"
+#include "clase/protocolo.h"
 #include "consola.h"
 #include "corrida/tecleo.h"
 #include "informe/informe.h"
@@ -169,7 +169,8 @@ int grabarCasos(const Opciones& o) {
         return usoIncorrecto("ya existe «" + visible(enUtf8(carpeta / ruta(nombre))) +
                              "»: bórralo o graba en otra carpeta (--casos CARPETA)");
     }
-    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {}, {}};
+    Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {},
+            {}};
     for (std::size_t i = 1; i < o.orden.size(); ++i) {
         auto caso = grabarCaso(*ejecutable, o.orden[i], o, problema);
         if (!caso) {
@@ -193,34 +194,11 @@ int grabarCasos(const Opciones& o) {
     return consola::terminar(0);
 }
 
-// The case as the class mode keeps it: its verdict's code, from its weight and how it did.
-CasoDeClase deClase(const Caso& caso, Peso p, bool paso, bool mal, const std::string& linea,
-                    std::chrono::steady_clock::duration tiempo) {
-    const auto marca = linea.find("] ");
-    CasoDeClase c{caso.nombre, "", linea.substr(marca == std::string::npos ? 0 : marca + 2),
-                  p == Peso::cuenta, std::chrono::duration<double>(tiempo).count()};
-    switch (p) {
-        case Peso::cuenta:
-            c.veredicto = paso ? "bien" : "mal";
-            break;
-        case Peso::eleccion:
-            c.veredicto = mal ? "mal" : "eleccion";
-            break;
-        case Peso::deC:
-            c.veredicto = "de_c";
-            break;
-        case Peso::apartado:
-            c.veredicto = "aparte";
-            break;
-    }
-    return c;
-}
-
-// Runs one case and reports it, and keeps it in `clase` for the class mode; false when it
+// Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
 bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
                 const std::vector<std::string>& argumentos, const Pares& cuenta, Recuento& recuento,
-                Entrega& clase, std::string& problema) {
+                Respuesta& respuesta, std::string& problema) {
     const auto carpetaCaso = carpetaNueva(problema);
     Orden orden{argumentos, {}, {}};
     if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
@@ -243,10 +221,10 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     const std::size_t fallosAntes = recuento.fallos();
     const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
-    const std::string linea = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
-    escribir(partido(linea, "  "));
-    clase.casos.push_back(deClase(caso, p, j.paso(), mal, linea, tiempo));
-    clase.terminoMal = clase.terminoMal || (mal && p != Peso::deC && p != Peso::apartado);
+    const Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    escribir(partido(a.linea(), "  "));
+    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
+                               std::chrono::duration<double>(tiempo).count()});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
         escribir(plegado(detalles(e, r, j)));
@@ -370,7 +348,9 @@ void cabecera(const Opciones& o, const Tabla& tabla) {
     consola::vaciarSalida();
 }
 
-int comprobarTabla(Opciones o) {
+// The cases of `o.programa` run one by one, each reported as it ends; and, when `paraLaClase`,
+// the answer the class mode reads, on standard error.
+int comprobarTabla(Opciones o, bool paraLaClase = false) {
     std::string problema;
     const auto p = preparativos(o, problema);
     if (!p) {
@@ -378,7 +358,7 @@ int comprobarTabla(Opciones o) {
     }
     cabecera(o, p->tabla);
     Recuento recuento;
-    Entrega clase;
+    Respuesta respuesta;
     for (const auto& caso : p->tabla.casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
@@ -387,19 +367,36 @@ int comprobarTabla(Opciones o) {
             ++recuento.ajenos;
             continue;
         }
-        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, clase, problema)) {
+        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, respuesta,
+                        problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoUso);
         }
     }
     escribir(partido(resumen(recuento, o.sistema), "  "));
-    if (o.paraLaClase) {
-        clase.bien = recuento.bien;
-        clase.cuentan = recuento.cuentan;
-        consola::escribirError(enJsonDeEntrega(clase));
+    if (paraLaClase) {
+        consola::escribirError(enTexto(respuesta));
     }
     return consola::terminar(recuento.fallos() == 0 ? 0 : 1);
+}
+
+// One student's program checked for the class mode, as its request says.
+int comprobarParaLaClase(const Peticion& p) {
+    Opciones o;
+    o.casos = p.casos;
+    o.programa = p.programa;
+    o.orden = p.orden;
+    o.tiempo = p.tiempo;
+    o.memoria = p.memoria;
+    o.sistema = p.sistema;
+    o.lenguaje = nombreDelLenguaje(p.lenguaje);
+    o.enLenguaje = p.lenguaje;
+    o.estricto = p.estricto;
+    o.sin = p.sin;
+    o.usuario = p.usuario;
+    o.clave = p.clave;
+    return comprobarTabla(std::move(o), true);
 }
 
 }  // namespace
@@ -416,14 +413,15 @@ int main(int argc, char** argv) {
     using namespace comprobar;
     atenderSenales();
     const auto args = cimientos::argumentos(argc, argv);
+    if (const auto peticion = leerPeticion(args)) {
+        cerrarseALosSuyos();
+        return comprobarParaLaClase(*peticion);
+    }
     const auto opciones = leerOpciones(args);
     if (const auto* problema = std::get_if<std::string>(&opciones)) {
         return usoIncorrecto(*problema);
     }
     const auto& o = *std::get_if<Opciones>(&opciones);
-    if (o.paraLaClase) {
-        cerrarseALosSuyos();
-    }
     if (o.ayuda) {
         escribir(ayuda());
         return consola::terminar(0);

@@ -19,7 +19,7 @@ constexpr std::size_t kSangria = 22;
 struct Opcion {
     std::string_view nombre;
     std::string_view valor;
-    std::string ayuda;  // empty for those the class mode gives the comprobar it starts
+    std::string ayuda;
     std::optional<std::string> (*poner)(Opciones& o, const std::string& valor);
 };
 
@@ -199,11 +199,6 @@ const std::vector<Opcion>& opciones() {
              o.html = v;
              return std::nullopt;
          }},
-        {"--para-la-clase", "", "",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.paraLaClase = true;
-             return std::nullopt;
-         }},
         {"--lista", "", "dice de qué programas hay casos",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.lista = true;
@@ -332,9 +327,6 @@ std::string ayuda() {
     r += "  comprobar multiplo ./a.out\n  comprobar narrador python3 narrador.py\n\nOpciones:\n";
     const std::string sangria(kSangria, ' ');
     for (const auto& o : opciones()) {
-        if (o.ayuda.empty()) {
-            continue;
-        }
         std::string linea = "  ";
         linea.append(o.nombre);
         if (!o.valor.empty()) {

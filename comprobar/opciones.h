@@ -55,10 +55,6 @@ struct Opciones {
     std::size_t hilos = 0;
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
-
-    // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
-    // error once all have run.
-    bool paraLaClase = false;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

@@ -56,13 +56,13 @@ using nlohmann::json;
 
 constexpr std::string_view kReemplazo = "\xEF\xBF\xBD";  // U+FFFD
 
-// The cases of `e`, as both the class's file and the comprobar checking one program give them.
+// The cases of `e`, as the class's file gives them.
 json casosEnJson(const Entrega& e) {
     json casos = json::array();
     std::transform(e.casos.begin(), e.casos.end(), std::back_inserter(casos),
                    [](const CasoDeClase& c) -> json {
                        return {{"nombre", c.nombre},
-                               {"veredicto", c.veredicto},
+                               {"veredicto", nombreDeVeredicto(c.veredicto)},
                                {"razon", c.razon},
                                {"cuenta", c.cuenta},
                                {"segundos", c.segundos}};
@@ -242,34 +242,6 @@ std::string segundosConPunto(double s) {
     return std::to_string(ms / 1000) + "." + std::string(3 - milesimas.size(), '0') + milesimas;
 }
 
-std::string enJsonDeEntrega(const Entrega& e) {
-    const json j = {{"bien", e.bien},
-                    {"cuentan", e.cuentan},
-                    {"termino_mal", e.terminoMal},
-                    {"casos", casosEnJson(e)}};
-    // A case's name is a table's, which may hold any bytes: never a reason to throw.
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-bool leerEntrega(const std::string& texto, Entrega& e) {
-    try {
-        const auto j = json::parse(texto);
-        e.bien = j.at("bien").get<std::size_t>();
-        e.cuentan = j.at("cuentan").get<std::size_t>();
-        e.terminoMal = j.at("termino_mal").get<bool>();
-        e.casos.clear();
-        for (const auto& c : j.at("casos")) {
-            e.casos.push_back({c.at("nombre").get<std::string>(),
-                               c.at("veredicto").get<std::string>(),
-                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
-                               c.at("segundos").get<double>()});
-        }
-        return true;
-    } catch (const json::exception&) {
-        return false;
-    }
-}
-
 std::string enJsonDeClase(const Clase& c) {
     json alumnos = json::array();
     for (const auto& a : c.alumnos) {
@@ -335,7 +307,7 @@ std::string enJunit(const Clase& c) {
                                  marcado(caso.nombre, true) + "\" time=\"" +
                                  segundosConPunto(caso.segundos) + "\"";
                         const std::string razon = marcado(caso.razon, true);
-                        if (caso.veredicto == "mal") {
+                        if (caso.veredicto == Veredicto::mal) {
                             ++f;
                             casos += ">\n      <failure message=\"" + razon + "\">" +
                                      marcado(caso.razon) + "</failure>\n    </testcase>\n";

@@ -57,36 +57,51 @@ Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto
 }
 
 bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje) {
-    return std::any_of(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
-        return peso(c, tabla, lenguaje, false) == Peso::deC;
-    });
+    return std::any_of(tabla.casos.begin(), tabla.casos.end(),
+                       [&](const Caso& c) { return peso(c, tabla, lenguaje, false) == Peso::deC; });
 }
 
-std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
-                   const Resultado& r, std::chrono::milliseconds limite, bool mal,
-                   Recuento& recuento) {
+std::string_view marca(Veredicto v) {
+    switch (v) {
+        case Veredicto::bien:
+            return "[bien]";
+        case Veredicto::mal:
+            return "[MAL]";
+        case Veredicto::eleccion:
+            return "[elección]";
+        case Veredicto::deC:
+            return "[de C]";
+        case Veredicto::aparte:
+            return "[aparte]";
+    }
+    return "[MAL]";
+}
+
+Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, const Resultado& r,
+                 std::chrono::milliseconds limite, bool mal, Recuento& recuento) {
     const std::string nombre = visible(caso.nombre);
     switch (p) {
         case Peso::deC:
         case Peso::apartado:
             ++(p == Peso::deC ? recuento.deC : recuento.apartados);
-            return (p == Peso::deC ? "[de C] " : "[aparte] ") + nombre + ": " +
-                   (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
-                   "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta";
+            return {p == Peso::deC ? Veredicto::deC : Veredicto::aparte,
+                    nombre + ": " +
+                        (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
+                        "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta"};
         case Peso::eleccion: {
             ++recuento.elecciones;
             const std::string eleccion = visible(caso.eleccion.value_or(""));
             if (mal) {
                 ++recuento.eleccionesMal;
                 // A chosen output that differs is no fault: only the rest is said.
-                return "[MAL] " + nombre + ": " +
-                       enPalabras(j, r, caso.estado, limite, Falta::salida) +
-                       " (lo que escriba aquí lo eliges tú, " + eleccion +
-                       ", pero no puede terminar así)";
+                return {Veredicto::mal, nombre + ": " +
+                                            enPalabras(j, r, caso.estado, limite, Falta::salida) +
+                                            " (lo que escriba aquí lo eliges tú, " + eleccion +
+                                            ", pero no puede terminar así)"};
             }
-            return "[elección] " + nombre + ": " +
-                   (j.paso() ? std::string("igual") : std::string("distinta")) +
-                   "; depende de una elección (" + eleccion + "); no cuenta";
+            return {Veredicto::eleccion,
+                    nombre + ": " + (j.paso() ? std::string("igual") : std::string("distinta")) +
+                        "; depende de una elección (" + eleccion + "); no cuenta"};
         }
         case Peso::cuenta:
             break;
@@ -94,10 +109,11 @@ std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j
     ++recuento.cuentan;
     if (j.paso()) {
         ++recuento.bien;
-        return "[bien] " + nombre +
-               (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "");
+        return {
+            Veredicto::bien,
+            nombre + (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "")};
     }
-    return "[MAL] " + nombre + ": " + enPalabras(j, r, caso.estado, limite);
+    return {Veredicto::mal, nombre + ": " + enPalabras(j, r, caso.estado, limite)};
 }
 
 std::string resumen(const Recuento& c, Sistema sistema) {

@@ -64,7 +64,7 @@ static void sin_fin(void) {
     si.cb = sizeof si;
     GetModuleFileNameA(NULL, nombre, sizeof nombre);
     char orden[MAX_PATH + 16];
-    snprintf(orden, sizeof orden, "\"%s\" bucle_hijo", nombre);
+    (void)snprintf(orden, sizeof orden, "\"%s\" bucle_hijo", nombre);
     CreateProcessA(nombre, orden, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
 #else
     if (fork() == 0) {

@@ -196,11 +196,12 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     Juicio falla;
     falla.faltas = {Falta::salida, Falta::senal};
     (void)anotar(normal, t, Peso::cuenta, paso, bien, milliseconds{1000}, false, n);
-    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n),
+    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n).linea(),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
-    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).substr(0, 10),
-              "[de C] uno");
+    EXPECT_EQ(
+        anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).linea().substr(0, 10),
+        "[de C] uno");
     EXPECT_EQ(n.fallos(), 1U);
     // The last line begins with the failure, for a learner who reads only its start.
     EXPECT_EQ(resumen(n, Sistema::linux),
