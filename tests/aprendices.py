@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """comprobar judged on learners' programs of every kind: C with printf/scanf, getchar, fgets,
 puts and setvbuf; C++ with iostream, flushed in each way; Python read in each way; shell
-scripts. Each one in tests/aprendices/ is built as its learner builds it (on Windows with MinGW,
-against msvcrt, MinGW's default, and against the UCRT) and checked by comprobar as its learner
+scripts. Each one in tests/aprendices/ is built as its learner builds it (on Linux linked
+dynamically and statically; on Windows with MinGW, against msvcrt, MinGW's default, and against
+the UCRT) and checked by comprobar as its learner
 checks it: every faithful one passes, every mistaken one fails with the reason it needs.
 
     aprendices.py [--emulador CMD] --sistema linux|windows [--cc CC --cxx CXX --specs UCRT]
@@ -108,7 +109,7 @@ def construir(a, carpeta, args, runtime):
             orden[1:1] = [f"-specs={args.specs}", "-D_UCRT"]
     else:
         orden = ["c++" if cxx else "cc", "-O2", str(fuente), "-o", str(salida)] + \
-            ([] if cxx else ["-lm"])
+            ([] if cxx else ["-lm"]) + (["-static", "-s"] if runtime == "estático" else [])
     r = subprocess.run(orden, capture_output=True, timeout=TOPE)
     if r.returncode != 0:
         raise RuntimeError(f"{a.archivo} does not build: {r.stderr.decode(errors='replace')}")
@@ -166,7 +167,9 @@ def main():
     p.add_argument("comprobar")
     args = p.parse_args()
     args.comprobar = os.path.abspath(args.comprobar)
-    runtimes = ["msvcrt", "ucrt"] if args.sistema == "windows" else [None]
+    # On Windows both C runtimes; on Linux glibc and libstdc++ linked as a library or, stripped,
+    # into the executable, where C++ is told by what the file holds.
+    runtimes = ["msvcrt", "ucrt"] if args.sistema == "windows" else ["dinámico", "estático"]
     trabajos = [(a, rt) for a in APRENDICES if a.solo in (None, args.sistema)
                 for rt in (runtimes if pathlib.Path(a.archivo).suffix in (".c", ".cpp") else [None])]
     c = Comprobaciones()
