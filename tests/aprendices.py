@@ -81,6 +81,8 @@ APRENDICES = [
     Aprendiz("media_input.py", "media", solo="linux"),
     Aprendiz("cuadrado_valor.py", "cuadrado_valor", solo="linux"),
     Aprendiz("narrador_palabras.py", "narrador", solo="linux"),
+    Aprendiz("login_input.py", "login", solo="linux",
+             opciones=("--usuario", "ejemplo1", "--clave", "tortilla")),
     Aprendiz("multiplo_print_end.py", "multiplo", f"{PREGUNTA_TARDE} entera: «>·» salió después",
              solo="linux"),
     Aprendiz("numero_letras_read.py", "numero_letras",
