@@ -17,6 +17,7 @@
 #include "juicio/juicio.h"
 #include "opciones.h"
 #include "sistema.h"
+#include "sistema/aparte.h"
 #include "sistema/encargo.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
@@ -247,6 +248,12 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
+    if (o.aparte && sePuedeApartar()) {
+        // A stranger's: apart from us, on a /tmp of its own, with no table in sight.
+        orden.aparte = true;
+        orden.ocultas.push_back(enUtf8(carpetaDeCasos(o.casos)));
+        orden.entorno.emplace_back("TMPDIR", "/tmp");
+    }
     const Esperado e = esperado(caso, cuenta, o.sistema);
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
@@ -424,6 +431,9 @@ int main(int argc, char** argv) {
     const auto& o = *std::get_if<Opciones>(&opciones);
     if (o.paraLaClase) {
         cerrarseALosSuyos();
+    }
+    if (o.probarAparte) {
+        return probarAparte();
     }
     if (o.ayuda) {
         escribir(ayuda());

@@ -199,6 +199,36 @@ const std::vector<Opcion>& opciones() {
              o.html = v;
              return std::nullopt;
          }},
+        {"--compilacion", "S",
+         "con --clase, los segundos que tiene cada compilación (si no, " +
+             segundosEnPalabras(kTiempoDeCompilacion) + ")",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto t = segundos(v);
+             if (!t) {
+                 return "--compilacion pide los segundos de cada compilación, de " +
+                        segundosEnPalabras(kTiempoMinimo) + " a " +
+                        segundosEnPalabras(kTiempoMaximo);
+             }
+             o.compilacion = *t;
+             return std::nullopt;
+         }},
+        {"--sin-aislamiento", "",
+         "con --clase, comprueba aunque no se puedan aislar los programas de los alumnos: "
+         "correrán con tus permisos, y cada informe lo dirá",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.sinAislamiento = true;
+             return std::nullopt;
+         }},
+        {"--probar-aparte", "", "",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.probarAparte = true;
+             return std::nullopt;
+         }},
+        {"--aparte", "", "",
+         [](Opciones& o, const std::string&) -> std::optional<std::string> {
+             o.aparte = true;
+             return std::nullopt;
+         }},
         {"--para-la-clase", "", "",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.paraLaClase = true;
@@ -231,6 +261,9 @@ const Opcion* buscar(std::string_view nombre) {
 // What is still missing once the options are read, or wrong with what came with them.
 std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t quedan,
                                             std::size_t argumentos, const std::string& primero) {
+    if (o.probarAparte) {
+        return std::nullopt;
+    }
     if (o.ayuda) {
         return argumentos == 2 ? std::nullopt : std::optional<std::string>("--ayuda va sola");
     }
@@ -246,7 +279,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html ||
-                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
+                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython ||
+                         o.compilacion != kTiempoDeCompilacion || o.sinAislamiento;
     if (o.clase) {
         return quedan == 0 ? std::nullopt
                            : std::optional<std::string>(
@@ -255,8 +289,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     if (deClase) {
         return std::string(
-            "-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
-            "--clase CARPETA");
+            "-j, --cc, --c++, --python, --compilacion, --sin-aislamiento, --csv, --json, "
+            "--junit y --html van con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt
@@ -305,7 +339,7 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
     if (o.grabar) {
         o.programa = *o.grabar;
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    } else if (!o.ayuda && !o.lista && !o.casosDe && !o.clase) {
+    } else if (!o.ayuda && !o.lista && !o.casosDe && !o.clase && !o.probarAparte) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     }

@@ -27,6 +27,9 @@ inline constexpr std::string_view kCompiladorC = "gcc", kCompiladorCxx = "g++", 
 #else
 inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", kPython = "python3";
 #endif
+/// The time and memory each compiler of a class's sources has, unless --compilacion says.
+inline constexpr std::chrono::milliseconds kTiempoDeCompilacion{30000};
+inline constexpr std::size_t kMemoriaDeCompilacion = 1024;
 /// Failing cases shown in full unless --todo asks for every one.
 inline constexpr std::size_t kDetallesPorOmision = 3;
 
@@ -55,10 +58,17 @@ struct Opciones {
     std::size_t hilos = 0;
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
+    std::chrono::milliseconds compilacion = kTiempoDeCompilacion;
+    // Strangers' programs run with the teacher's rights, asked for in so many words.
+    bool sinAislamiento = false;
 
     // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
     // error once all have run.
     bool paraLaClase = false;
+    // Asked by the class mode inside its sandbox: can a run have namespaces of its own here?
+    bool probarAparte = false;
+    // Given by the class mode to the comprobar it shuts in: each run in namespaces of its own.
+    bool aparte = false;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's
