@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,9 +90,15 @@ bool apartarse(const Apartado& a, int aviso) {
         return false;
     }
     // The same user and group inside, so that comprobar still sees the run through /proc.
-    if (!escribirEn("/proc/self/setgroups", "deny") ||
-        !escribirEn("/proc/self/uid_map", a.usuarios.data()) ||
-        !escribirEn("/proc/self/gid_map", a.grupos.data())) {
+    // A class's comprobar is not dumpable, and then its /proc files are not its own to write:
+    // for the moment of the writing only, and before anything of the run's has started.
+    const int abierto = ::prctl(PR_GET_DUMPABLE);
+    ::prctl(PR_SET_DUMPABLE, 1);
+    const bool mapeado = escribirEn("/proc/self/setgroups", "deny") &&
+                         escribirEn("/proc/self/uid_map", a.usuarios.data()) &&
+                         escribirEn("/proc/self/gid_map", a.grupos.data());
+    ::prctl(PR_SET_DUMPABLE, abierto);
+    if (!mapeado) {
         fallar(aviso);
     }
     const pid_t inicial = ::_Fork();
