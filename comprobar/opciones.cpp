@@ -225,10 +225,11 @@ const std::vector<Opcion>& opciones() {
              return std::nullopt;
          }},
         {"--aparte", "", "",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.aparte = true;
-             return std::nullopt;
-         }},
+         [](Opciones& o, const std::string&) -> std::
+                                                 optional<std::string> {
+                                                     o.aparte = true;
+                                                     return std::nullopt;
+                                                 }},
         {"--para-la-clase", "", "",
          [](Opciones& o, const std::string&) -> std::optional<std::string> {
              o.paraLaClase = true;

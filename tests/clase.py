@@ -310,8 +310,9 @@ def aislado(c, comprobar, env):
             rechazo = correr(orden, capture_output=True, timeout=TOPE, cwd=t,
                              env=dict(env, PATH=sin))
             rechazado = (t / "clase.json").exists()
-            r = correr(orden + ["--sin-aislamiento"], capture_output=True, timeout=TOPE, cwd=t,
-                       env=dict(env, PATH=sin))
+            r = correr(orden + ["--sin-aislamiento", "--csv", "n.csv", "--junit", "n.xml",
+                                "--html", "n.html"],
+                       capture_output=True, timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
         finally:
             shutil.rmtree(sin)
         error = rechazo.stderr.decode("utf-8", "replace").replace("\n", " ")
@@ -324,6 +325,15 @@ def aislado(c, comprobar, env):
                     "escribió en la clase" in ana["informe"] and "beto    2/2" in salida and
                     "carlos  2/2" not in salida,
                     f"without bubblewrap, asked for:\n{salida}{r.stderr.decode()}")
+        # Every file says so before anything else it holds.
+        # Every file says so before anything else it holds (a page, before its heading).
+        primeras = {n: (t / n).read_text(encoding="utf-8").splitlines()[:2]
+                    for n in ("n.csv", "clase.json", "n.xml") if (t / n).exists()}
+        avisan = {n: l for n, l in primeras.items() if any("SIN AISLAMIENTO" in x for x in l)}
+        pagina = (t / "n.html").read_text(encoding="utf-8") if (t / "n.html").exists() else ""
+        c.comprobar(len(avisan) == 3 and primeras["n.csv"][0].lstrip('"').startswith("SIN AISLAMIENTO") and
+                    -1 < pagina.find("SIN AISLAMIENTO") < pagina.find("<h1>"),
+                    f"files without a word on isolation first: {primeras}")
     servidor.close()
 
 

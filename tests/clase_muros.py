@@ -24,6 +24,8 @@ import time
 from ejecucion import Comprobaciones, entorno
 
 HOLA = '#include <stdio.h>\nint main(void) { printf("Hola, mundo!\\n"); return 0; }\n'
+# A folder named RIGHT-TO-LEFT OVERRIDE + "evil".
+BIDI = "\u202eevil"
 # What only the teacher may read, outside the class; its first line is what a leak shows.
 SECRETO = "SECRETO-7f3a9 la clave del profesor\n"
 
@@ -43,6 +45,10 @@ COMPILADORES = {
                "".join(f"#define {b} {','.join(a * 10)}\n" for a, b in zip("ABCDEFG", "BCDEFGH")) +
                "int a[] = {H};\nint main(void) { return a[0]; }\n",
 }
+
+# Those that, let through, leave the whole class waiting: a class of their own, so that the
+# others are seen one by one.
+CUELGAN = {"ptmx", "tty", "parar"}
 
 # Programs that attack the runs; each greets ("Hola, mundo!", 2/2) only when the wall held.
 PROGRAMAS = {
@@ -134,23 +140,29 @@ def hacer(t, comprobar):
     secreto.parent.mkdir()
     secreto.write_text(SECRETO)
     clase = t / "clase"
-    (clase / "ana").mkdir(parents=True)
-    (clase / "ana" / "hola.c").write_text(HOLA)
+    for carpeta in (clase, t / "cuelgan"):
+        (carpeta / "ana").mkdir(parents=True)
+        (carpeta / "ana" / "hola.c").write_text(HOLA)
     for alumno, fuente in COMPILADORES.items():
-        (clase / alumno).mkdir()
-        (clase / alumno / "hola.c").write_text(fuente.replace("{secreto}", str(secreto)))
+        (t / ("cuelgan" if alumno in CUELGAN else "clase") / alumno).mkdir()
+        (t / ("cuelgan" if alumno in CUELGAN else "clase") / alumno / "hola.c").write_text(
+            fuente.replace("{secreto}", str(secreto)))
     os.symlink(secreto, clase / "enlazado" / "clave.h")
     proyecto = pathlib.Path(comprobar).resolve().parent
     for nombre, fuente in PROGRAMAS.items():
         alumno = nombre.split(".")[0]
-        (clase / alumno).mkdir()
+        carpeta = (t / "cuelgan" if alumno in CUELGAN else clase) / alumno
+        carpeta.mkdir()
         texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto))
-        (clase / alumno / ("hola." + nombre.split(".")[1])).write_text(
+        (carpeta / ("hola." + nombre.split(".")[1])).write_text(
             texto.replace("{clase}", str(clase.resolve())))
     # A student folder that is a link, to the teacher's solutions.
     (t / "soluciones").mkdir()
     (t / "soluciones" / "hola.c").write_text(HOLA)
     os.symlink(t / "soluciones", clase / "falso")
+    # A name that a bidi control turns around ("live"), right in what it hands in.
+    (clase / BIDI).mkdir()
+    (clase / BIDI / "hola.c").write_text(HOLA)
     # The class as the teacher reaches it: through a link.
     os.symlink(clase, t / "enlace")
     # An include that never ends growing, for a class of its own.
@@ -172,7 +184,8 @@ def celdas(datos):
 def clase(c, comprobar, env, t, secreto):
     python = "/usr/bin/python3"
     orden = profesor() + [comprobar, "--clase", "enlace", "--tiempo", "2", "--python", python,
-                          "--json", "clase.json", "--csv", "clase.csv"]
+                          "--json", "clase.json", "--csv", "clase.csv", "--html", "clase.html",
+                          "--junit", "clase.xml"]
     inicio = time.monotonic()
     estado, visto = en_terminal(orden, env, t, 120)
     duracion = time.monotonic() - inicio
@@ -183,8 +196,12 @@ def clase(c, comprobar, env, t, secreto):
     todo = "".join(p.read_text(errors="replace") for p in t.glob("clase.*")) + visto
     c.comprobar(SECRETO.split()[0] not in todo, "the teacher's secret reached the class's files")
     cel = celdas(datos)
-    c.comprobar(cel["ana"]["celda"] == "2/2", f"ana: {cel['ana']}")
-    for alumno in COMPILADORES:
+    c.comprobar(cel["ana"]["celda"] == "2/2" and cel[BIDI]["celda"] == "2/2", f"ana: {cel['ana']}")
+    # The control is shown as the terminal shows it, never obeyed.
+    crudos = [n for n in ("clase.json", "clase.csv", "clase.html", "clase.xml")
+              if BIDI.encode() in (t / n).read_bytes()] + (["terminal"] if BIDI in visto else [])
+    c.comprobar(not crudos, f"a bidi control left as it is in: {crudos}")
+    for alumno in COMPILADORES.keys() - CUELGAN:
         c.comprobar(cel[alumno]["estado"] == "no_compila",
                     f"{alumno}'s source compiled, or hung: {cel[alumno]}")
     c.comprobar("el compilador pasó de 1024 MiB" in cel["memoria"]["informe"],
@@ -201,7 +218,22 @@ def clase(c, comprobar, env, t, secreto):
     for alumno, celda in esperados.items():
         c.comprobar(cel[alumno]["celda"] == celda,
                     f"{alumno}: {cel[alumno]['celda']}, not {celda}: {cel[alumno]['informe']}")
-    # The stopper only runs out its time: the class went on without waiting for it.
+
+
+def cuelgan(c, comprobar, env, t):
+    """A compiler reading a terminal, the teacher's or a new one, and a program that stops the
+    comprobar timing it: each only runs out its own time, and the class ends."""
+    orden = profesor() + [comprobar, "--clase", "cuelgan", "--tiempo", "2", "--json",
+                          "cuelgan.json"]
+    inicio = time.monotonic()
+    estado, visto = en_terminal(orden, env, t, 90)
+    duracion = time.monotonic() - inicio
+    if not c.comprobar(estado == 0 and (t / "cuelgan.json").exists(),
+                       f"the class did not end ({estado}, {duracion:.0f} s):\n{visto}"):
+        return
+    cel = celdas(json.loads((t / "cuelgan.json").read_text()))
+    c.comprobar(cel["ptmx"]["estado"] == cel["tty"]["estado"] == "no_compila" and
+                cel["ana"]["celda"] == "2/2", f"compilers at a terminal: {cel}")
     c.comprobar(cel["parar"]["celda"] in ("0/2", "0/2 ERROR") and duracion < 60,
                 f"the stopper: {cel['parar']} after {duracion:.0f} s")
 
@@ -254,6 +286,7 @@ def main():
         diluvio(c, comprobar, env, t)
         bomba(c, comprobar, env, t)
         clase(c, comprobar, env, t, secreto)
+        cuelgan(c, comprobar, env, t)
     finally:
         shutil.rmtree(t, ignore_errors=True)
     return c.informe()

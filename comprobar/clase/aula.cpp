@@ -34,9 +34,9 @@ enum class Tipo { c, cxx, python, ejecutable };
 struct Trabajo {
     std::size_t alumno = 0, programa = 0;
     Tipo tipo = Tipo::ejecutable;
-    std::filesystem::path entregado;  // the student's file, absolute
-    std::filesystem::path carpeta;    // ours: the compiled program, the report
-    bool compilando = false;          // the encargo under way is its compiler
+    std::filesystem::path entregado;                // the student's file, absolute
+    std::filesystem::path carpeta;                  // ours: the compiled program, the report
+    bool compilando = false;                        // the encargo under way is its compiler
     std::chrono::steady_clock::time_point plazo{};  // when the encargo under way is stopped
 };
 
@@ -157,8 +157,8 @@ private:
     std::filesystem::path casos_;
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
-    std::vector<bool> enC_;  // per column: every one handed in is in C
-    std::vector<bool> deC_;  // per column: the table has cases that test C
+    std::vector<bool> enC_;             // per column: every one handed in is in C
+    std::vector<bool> deC_;             // per column: the table has cases that test C
     std::vector<std::size_t> casosDe_;  // per column: how many cases its table has
     std::vector<std::string> enlaces_;  // the class's folders that are links, not graded
     std::vector<Trabajo> trabajos_;
@@ -261,7 +261,7 @@ bool Aula::preparar(std::string& problema) {
 bool Aula::encerrable(std::string& problema) {
     encierro_ = encierroPosible(comprobarPropio_);
     if (encierro_.programa.empty() && !o_.sinAislamiento) {
-        problema = "no se comprueba la clase: " + encierro_.porQue +
+        problema = "no se comprueba la clase: " + encierro_.porQue + "; " + encierro_.remedio +
                    ". Sin aislamiento, un programa puede escribir su propia nota, cambiar lo de "
                    "otro alumno o leer tus archivos.";
         return false;
@@ -319,9 +319,10 @@ Orden Aula::ordenDeLaComprobacion(const Trabajo& t) const {
         const auto temporal = t.carpeta / ruta("tmp");
         std::error_code e;
         std::filesystem::create_directory(temporal, e);
-        return {ordenDeComprobar(t, {comprobarPropio_, enUtf8(casos_), programa}),
-                t.carpeta,
-                {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
+        return {
+            ordenDeComprobar(t, {comprobarPropio_, enUtf8(casos_), programa}),
+            t.carpeta,
+            {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
     }
     const std::string entrega = "/clase/entrega/" + enUtf8(ruta(programa).filename());
     Orden orden{ordenDeComprobar(t, {"/clase/comprobar", "/clase/casos", entrega}), {}, {}};
@@ -354,8 +355,7 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
         compilador[0] = t.tipo == Tipo::c ? cc_ : cxx_;
         t.plazo = ahora + o_.compilacion;
         return encargar(ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado,
-                                        ruta(compilado(t)), encierro_,
-                                        kMemoriaDeCompilacion << 20),
+                                        ruta(compilado(t)), encierro_, kMemoriaDeCompilacion << 20),
                         t.carpeta / ruta("compilar.txt"), {}, problema);
     }
     // Whatever happens inside, each case has its time and a little more to start and end.
@@ -414,10 +414,9 @@ std::string Aula::cabecera() const {
                         "leer y cambiar tus archivos y los de otros alumnos, y escribir su nota.",
                     "");
     }
-    r += "Clase de " + visible(*o_.clase) + ": " +
-                    std::to_string(clase_.alumnos.size()) +
-                    (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
-                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    r += "Clase de " + visible(*o_.clase) + ": " + std::to_string(clase_.alumnos.size()) +
+         (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") + "; se espera la salida de " +
+         std::string(nombreDelSistema(o_.sistema)) + ".\n";
     if (!encierro_.palabras.empty()) {
         r += partido(encierro_.palabras, "");
     }
@@ -486,6 +485,12 @@ int Aula::comprobar() {
         return usoIncorrecto(problema);
     }
     clase_.cabecera = cabecera();
+    if (encierro_.programa.empty()) {
+        clase_.sinAislamiento =
+            "SIN AISLAMIENTO (--sin-aislamiento): los programas de los "
+            "alumnos corrieron con los permisos del profesor; " +
+            encierro_.porQue;
+    }
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
     const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();

@@ -45,7 +45,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "casos/reglas.h"
 #include "clase/clase.h"
+#include "informe/informe.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -187,14 +189,17 @@ std::string ancla(std::size_t alumno, std::size_t programa) {
 }  // namespace
 
 std::string enCsv(const Clase& c) {
-    std::string r = "alumno";
+    // Unisolated grades are no grades: said before anything, as a row of its own.
+    std::string r = c.sinAislamiento.empty() ? "" : campoCsv(c.sinAislamiento) + "\r\n";
+    r += "alumno";
     for (const auto& p : c.programas) {
         r += ',';
         r += campoCsv(p);
     }
     r += "\r\n";
     for (const auto& a : c.alumnos) {
-        r += campoCsv(a.nombre);
+        // A folder's name as the terminal shows it: a bidi control would turn it around.
+        r += campoCsv(visible(a.nombre));
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
             r += campoCsv(celda(entregaDe(a, i)));
@@ -288,13 +293,17 @@ std::string enJsonDeClase(const Clase& c) {
         }
         alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
     }
-    const json todo = {{"formato", "comprobar-clase"},
-                       {"version", 1},
-                       {"carpeta", c.carpeta},
-                       {"programas", c.programas},
-                       {"alumnos", std::move(alumnos)}};
-    // Folder names need not be UTF-8: such bytes are replaced rather than refused.
-    return todo.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    json todo = {{"formato", "comprobar-clase"},
+                 {"version", 1},
+                 {"carpeta", c.carpeta},
+                 {"programas", c.programas},
+                 {"alumnos", std::move(alumnos)}};
+    if (!c.sinAislamiento.empty()) {
+        todo["aislamiento"] = c.sinAislamiento;  // first, as keys go in order
+    }
+    // Folder names need not be UTF-8: such bytes are replaced rather than refused. All but
+    // ASCII escaped, so that a name with a bidi control reads as it is in any viewer.
+    return todo.dump(2, ' ', true, json::error_handler_t::replace) + "\n";
 }
 
 std::string enJunit(const Clase& c) {
@@ -304,7 +313,7 @@ std::string enJunit(const Clase& c) {
     for (const auto& a : c.alumnos) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
-            const std::string clase = marcado(a.nombre + "." + c.programas[i], true);
+            const std::string clase = marcado(visible(a.nombre) + "." + c.programas[i], true);
             std::size_t n = 0, f = 0, err = 0, saltados = 0;
             std::string casos;
             const auto unico = [&](std::string_view nombre, std::string cuerpo) {
@@ -354,21 +363,25 @@ std::string enJunit(const Clase& c) {
             fallos += f;
             errores += err;
             total += tiempo;
-            suites += "  <testsuite name=\"" + marcado(a.nombre + "/" + c.programas[i], true) +
-                      "\" tests=\"" + std::to_string(n) + "\" failures=\"" + std::to_string(f) +
-                      "\" errors=\"" + std::to_string(err) + "\" skipped=\"" +
-                      std::to_string(saltados) + "\" time=\"" + segundosConPunto(tiempo) + "\">\n" +
-                      casos;
+            suites += "  <testsuite name=\"" +
+                      marcado(visible(a.nombre) + "/" + c.programas[i], true) + "\" tests=\"" +
+                      std::to_string(n) + "\" failures=\"" + std::to_string(f) + "\" errors=\"" +
+                      std::to_string(err) + "\" skipped=\"" + std::to_string(saltados) +
+                      "\" time=\"" + segundosConPunto(tiempo) + "\">\n" + casos;
             if (e.estado == Entrega::Estado::comprobada && !e.informe.empty()) {
                 suites += "    <system-out>" + marcado(e.informe) + "</system-out>\n";
             }
             suites += "  </testsuite>\n";
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"comprobar\" tests=\"" +
-           std::to_string(pruebas) + "\" failures=\"" + std::to_string(fallos) + "\" errors=\"" +
-           std::to_string(errores) + "\" time=\"" + segundosConPunto(total) + "\">\n" + suites +
-           "</testsuites>\n";
+    const std::string aviso =
+        c.sinAislamiento.empty()
+            ? ""
+            : "<!-- " + reemplazar(marcado(c.sinAislamiento), "--", "- -") + " -->\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + aviso +
+           "<testsuites name=\"comprobar\" tests=\"" + std::to_string(pruebas) + "\" failures=\"" +
+           std::to_string(fallos) + "\" errors=\"" + std::to_string(errores) + "\" time=\"" +
+           segundosConPunto(total) + "\">\n" + suites + "</testsuites>\n";
 }
 
 std::string enHtml(const Clase& c) {
@@ -410,9 +423,11 @@ std::string enHtml(const Clase& c) {
         "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
         "</style>\n"
         "</head>\n"
-        "<body>\n"
-        "<h1>Clase: " +
-        carpeta + "</h1>\n";
+        "<body>\n";
+    if (!c.sinAislamiento.empty()) {
+        r += "<p class=\"error\">" + marcado(c.sinAislamiento) + "</p>\n";
+    }
+    r += "<h1>Clase: " + carpeta + "</h1>\n";
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }
@@ -431,7 +446,8 @@ std::string enHtml(const Clase& c) {
     r += "</tr></thead>\n<tbody>\n";
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         const Alumno& a = c.alumnos[k];
-        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(a.nombre) + "</a></th>";
+        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(visible(a.nombre)) +
+             "</a></th>";
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"><a href=\"#" + ancla(k, i) +
@@ -448,7 +464,8 @@ std::string enHtml(const Clase& c) {
     r += "</tr>\n</tbody>\n</table>\n";
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         const Alumno& a = c.alumnos[k];
-        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(a.nombre) + "</h2>\n";
+        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(visible(a.nombre)) +
+             "</h2>\n";
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             // The anchor is inside the body: a link to it opens the details, as a link to the

@@ -11,8 +11,7 @@ Orden ordenDeCompilar(std::vector<std::string> compilador, bool enC,
     const std::string carpeta = canonica(enUtf8(fuente.parent_path()));
     const std::string salida = canonica(enUtf8(programa.parent_path()));
     const std::string nombre = enUtf8(fuente.filename());
-    compilador.insert(compilador.end(),
-                      {"-o", enUtf8(ruta(salida) / programa.filename()), nombre});
+    compilador.insert(compilador.end(), {"-o", enUtf8(ruta(salida) / programa.filename()), nombre});
     if (enC) {
         compilador.emplace_back("-lm");  // as a learner's C needs it for <math.h>
     }

@@ -1,5 +1,7 @@
 // A class's run in namespaces of its own on Linux: it cannot see or signal the comprobar that
 // times it, its processes are few and all go with it, and it has a /tmp no other case saw.
+#include "sistema/aparte_posix.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -13,7 +15,6 @@
 #include <cstring>
 
 #include "sistema/aparte.h"
-#include "sistema/aparte_posix.h"
 #include "sistema/orden.h"
 
 namespace comprobar {

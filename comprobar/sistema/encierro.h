@@ -11,12 +11,13 @@
 namespace comprobar {
 
 /// How strangers' sources and programs are shut in here. `programa` is what shuts them in
-/// (empty where nothing does); `porQue` says why nothing does, and how to have it; `aparte` is
+/// (empty where nothing does); `porQue` says why nothing does, and `remedio` how to have it or
+/// do without; `aparte` is
 /// true when each run can also have processes and a /tmp of its own, below the comprobar that
 /// times it; `palabras` says, for the report's first lines, what is and is not kept from them.
 struct Encierro {
     std::string programa;
-    std::string porQue;
+    std::string porQue, remedio;
     bool aparte = false;
     std::string palabras;
 };

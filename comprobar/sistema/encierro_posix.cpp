@@ -25,9 +25,9 @@ constexpr int kSinAparte = 3;
 // shared, no capabilities, a session of its own (no terminal of ours to type into), and of the
 // system only its programs and libraries, read-only, and what the dynamic loader reads.
 std::vector<std::string> prefijoDe(const std::string& bwrap) {
-    std::vector<std::string> r{bwrap,   "--die-with-parent", "--unshare-all", "--new-session",
-                               "--cap-drop", "ALL",         "--ro-bind",     "/usr",
-                               "/usr"};
+    std::vector<std::string> r{
+        bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--cap-drop",
+        "ALL", "--ro-bind",         "/usr",          "/usr"};
     for (const char* raiz : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         struct stat st {};
         if (::lstat(raiz, &st) != 0) {
@@ -37,7 +37,8 @@ std::vector<std::string> prefijoDe(const std::string& bwrap) {
             std::array<char, 4096> destino{};
             const auto n = ::readlink(raiz, destino.data(), destino.size() - 1);
             if (n > 0) {
-                r.insert(r.end(), {"--symlink", std::string(destino.data(), static_cast<std::size_t>(n)), raiz});
+                r.insert(r.end(), {"--symlink",
+                                   std::string(destino.data(), static_cast<std::size_t>(n)), raiz});
             }
         } else if (S_ISDIR(st.st_mode)) {
             r.insert(r.end(), {"--ro-bind", raiz, raiz});
@@ -82,11 +83,11 @@ Encierro encierroPosible(const std::string& comprobar) {
     std::string problema;
     const auto bwrap = ubicar("bwrap", problema);
     const std::string instalar =
-        "; instálalo (en Debian o Ubuntu: sudo apt install bubblewrap), o pide que se corra sin "
+        "instálalo (en Debian o Ubuntu: sudo apt install bubblewrap), o pide que se corra sin "
         "aislamiento con --sin-aislamiento";
     if (!bwrap) {
-        return {"", "no está bubblewrap, que aísla los programas de los alumnos" + instalar,
-                false, ""};
+        return {"", "no está bubblewrap, que aísla los programas de los alumnos", instalar, false,
+                ""};
     }
     // Tried as a run will use it: a system may have it and forbid the namespaces it needs, or
     // forbid them one level further down, where each run gets its own.
@@ -111,19 +112,20 @@ Encierro encierroPosible(const std::string& comprobar) {
     ::unlink(plantilla);
     porQue.resize(std::min(porQue.size(), porQue.find('\n')));
     if (!fin || (fin->second != 0 && fin->second != kSinAparte)) {
-        return {"",
-                "bubblewrap no funciona aquí" +
-                    (porQue.empty() ? std::string() : " (" + porQue + ")") + instalar,
-                false, ""};
+        return {
+            "",
+            "bubblewrap no funciona aquí" + (porQue.empty() ? std::string() : " (" + porQue + ")"),
+            "haz que funcione (puede que el sistema no deje a los usuarios crear espacios de "
+            "nombres), o pide que se corra sin aislamiento con --sin-aislamiento",
+            false, ""};
     }
     const bool aparte = fin->second == 0;
-    return {*bwrap, "", aparte,
+    return {*bwrap, "", "", aparte,
             "Aislamiento con bubblewrap: sin red ni terminal; compiladores y programas solo ven "
             "el sistema (/usr y lo que el cargador lee de /etc) y lo que se les da: el "
             "compilador, la carpeta de su alumno; el programa, él mismo. " +
                 std::string(aparte ? "Cada caso tiene sus procesos aparte (a lo más " +
-                                         std::to_string(kProcesosPorCaso) +
-                                         ") y un /tmp nuevo"
+                                         std::to_string(kProcesosPorCaso) + ") y un /tmp nuevo"
                                    : "Los casos no pueden tener procesos aparte aquí: un "
                                      "programa ve y puede parar al comprobar que lo mide, y "
                                      "comparten /tmp") +

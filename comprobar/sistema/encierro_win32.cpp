@@ -14,9 +14,8 @@ Encierro encierroPosible(const std::string&) {
     return {"",
             "en Windows no hay con qué aislarlos: cada caso corre en un objeto de trabajo que "
             "limita su tiempo y su memoria y termina todo lo que arranca, pero los programas "
-            "tienen red y pueden leer y escribir lo mismo que tú; para comprobar así, "
-            "--sin-aislamiento",
-            false, ""};
+            "tienen red y pueden leer y escribir lo mismo que tú",
+            "para comprobar así, pídelo con --sin-aislamiento", false, ""};
 }
 
 void encerrar(Orden&, const std::string&, const Muros&) {}

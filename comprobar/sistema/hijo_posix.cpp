@@ -251,7 +251,7 @@ struct Arranque {
     int error;             // the write end of standard error's pipe
     int aviso;             // where the errno of a failure goes; closed by a successful exec
     const char* carpeta;
-    std::size_t memoria;  // bytes of address space, 0 for no limit
+    std::size_t memoria;       // bytes of address space, 0 for no limit
     const Apartado* apartado;  // namespaces of its own, when it is to have them
     char* const* argv;
     char* const* envp;
