@@ -297,15 +297,20 @@ Revision leerArchivoProtegido(const std::string& ruta, std::size_t limite, std::
     return r;
 }
 
-Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
-    Escritura r;
+namespace {
+
+// Where a write of `ruta` lands: its links followed and its folder's real path, in `r.destino`
+// when a link led there; what is there now, if anything, in `viejo`. Nothing, and
+// `r.problema` said, when no regular file can be written there.
+std::optional<std::string> destinoReal(const std::string& ruta, Escritura& r,
+                                       std::optional<struct stat>& viejo) {
     int error = 0;
     const auto final = ruta.empty() || ruta.back() == '/' ? std::optional(ruta)
                                                           : seguirEnlaces(ruta, r.porEnlace, error);
     if (!final) {
         r.destino = ruta;
         r.problema = motivo(error);
-        return r;
+        return std::nullopt;
     }
     r.destino = *final;
     const auto barra = final->rfind('/');
@@ -313,7 +318,7 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
     char* carpeta = realpath(carpetaDe(*final).c_str(), nullptr);
     if (carpeta == nullptr) {
         r.problema = motivo(errno);
-        return r;
+        return std::nullopt;
     }
     const std::string carpetaReal(carpeta);
     std::free(carpeta);
@@ -321,23 +326,56 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
     if (r.porEnlace) {
         r.destino = destino;
     }
-    struct stat viejo {};
-    const bool existe = stat(destino.c_str(), &viejo) == 0;
-    if (nombre.empty() || (existe && S_ISDIR(viejo.st_mode))) {
+    struct stat estado {};
+    if (stat(destino.c_str(), &estado) == 0) {
+        viejo = estado;
+    }
+    if (nombre.empty() || (viejo && S_ISDIR(viejo->st_mode))) {
         r.problema = motivo(EISDIR);
-        return r;
+        return std::nullopt;
     }
-    if (existe && !S_ISREG(viejo.st_mode)) {
+    if (viejo && !S_ISREG(viejo->st_mode)) {
         r.problema = "no es un archivo normal";
+        return std::nullopt;
+    }
+    return destino;
+}
+
+// Writes `texto` to the new file `fd`, with the group and mode of `viejo` when there was one;
+// the error, or 0.
+int llenar(int fd, const std::optional<struct stat>& viejo, std::string_view texto, Escritura& r) {
+    int fallo = 0;
+    if (viejo && fchown(fd, static_cast<uid_t>(-1), viejo->st_gid) != 0) {
+        r.problema = "no se puede conservar el grupo del archivo: " + motivo(errno);
+    } else if (viejo && fchmod(fd, viejo->st_mode & 0777 & ~kEscribenOtros) != 0) {
+        fallo = errno;
+    }
+    if (r.problema.empty() && fallo == 0 &&
+        !(cimientos::escribirTodo(fd, texto) && fsync(fd) == 0)) {
+        fallo = errno;
+    }
+    if (close(fd) != 0 && fallo == 0) {
+        fallo = errno;
+    }
+    return fallo;
+}
+
+}  // namespace
+
+Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
+    Escritura r;
+    std::optional<struct stat> viejo;
+    const auto destino = destinoReal(ruta, r, viejo);
+    if (!destino) {
         return r;
     }
-    r.revision = revisarCarpetas(destino);
+    r.revision = revisarCarpetas(*destino);
     if (!r.revision.bien()) {
         return r;
     }
     const TemporalVigilado vigilado;
     for (int intento = 0; intento < 16; ++intento) {
-        const auto temporal = nombreTemporal(destino);
+        const auto temporal = nombreTemporal(*destino);
         if (!temporal) {
             r.problema = "el sistema no ha dado bytes al azar para el nombre del archivo nuevo";
             return r;
@@ -350,21 +388,9 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
             r.problema = motivo(errno);
             return r;
         }
-        int fallo = 0;
-        if (existe && fchown(fd, static_cast<uid_t>(-1), viejo.st_gid) != 0) {
-            r.problema = "no se puede conservar el grupo del archivo: " + motivo(errno);
-        } else if (existe && fchmod(fd, viejo.st_mode & 0777 & ~kEscribenOtros) != 0) {
-            fallo = errno;
-        }
-        if (r.problema.empty() && fallo == 0 &&
-            !(cimientos::escribirTodo(fd, texto) && fsync(fd) == 0)) {
-            fallo = errno;
-        }
-        if (close(fd) != 0 && fallo == 0) {
-            fallo = errno;
-        }
+        int fallo = llenar(fd, viejo, texto, r);
         const bool bien = r.problema.empty() && fallo == 0;
-        if (!TemporalVigilado::acabar(bien, destino) && bien) {
+        if (!TemporalVigilado::acabar(bien, *destino) && bien) {
             fallo = errno;
         }
         if (fallo != 0 && r.problema.empty()) {

@@ -85,25 +85,28 @@ Revision leerArchivoProtegido(const std::string& ruta, std::size_t limite, std::
     return r;
 }
 
-Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
-    Escritura r;
+namespace {
+
+// Where a write of `ruta` lands: through a symbolic link or a junction, the file it leads to,
+// said in `r`. Nothing, and `r.problema` said, when no file can be written there.
+std::optional<std::wstring> destinoFinal(const std::string& ruta, std::string_view texto,
+                                         Escritura& r) {
     r.destino = ruta;
     std::wstring destino = ancho(ruta);
     if (destino.empty()) {
         r.problema = "el nombre no es válido";
-        return r;
+        return std::nullopt;
     }
     if (texto.size() > 0xFFFFFFFF) {
         r.problema = motivo(ERROR_DISK_FULL);
-        return r;
+        return std::nullopt;
     }
     bool carpeta = false;
     if (const auto final = nombreFinal(destino, carpeta)) {
         if (carpeta) {
             r.problema = "es una carpeta";
-            return r;
+            return std::nullopt;
         }
-        // A symbolic link or a junction: the file it leads to is replaced, not the link.
         const DWORD atributos = GetFileAttributesW(destino.c_str());
         if (atributos != INVALID_FILE_ATTRIBUTES &&
             (atributos & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -111,6 +114,38 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
             r.destino = legible(*final);
             destino = *final;
         }
+    }
+    return destino;
+}
+
+// Writes `texto` whole to the new file `archivo`, named `nombre`, and puts it in place of
+// `destino`; the new file is removed if that fails. The system's error, or ERROR_SUCCESS.
+DWORD reemplazar(HANDLE archivo, const std::wstring& nombre, const std::wstring& destino,
+                 std::string_view texto) {
+    DWORD escritos = 0;
+    bool bien = WriteFile(archivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos,
+                          nullptr) != 0 &&
+                escritos == texto.size() && FlushFileBuffers(archivo) != 0;
+    DWORD error = bien ? ERROR_SUCCESS : GetLastError();
+    bien = CloseHandle(archivo) != 0 && bien;
+    if (bien && MoveFileExW(nombre.c_str(), destino.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        bien = false;
+        error = GetLastError();
+    }
+    if (!bien) {
+        DeleteFileW(nombre.c_str());
+    }
+    return bien ? ERROR_SUCCESS : error;
+}
+
+}  // namespace
+
+Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view texto) {
+    Escritura r;
+    const auto destino = destinoFinal(ruta, texto, r);
+    if (!destino) {
+        return r;
     }
     for (int intento = 0; intento < 16; ++intento) {
         const auto temporal = nombreTemporal(r.destino);
@@ -128,19 +163,8 @@ Escritura escribirArchivoProtegido(const std::string& ruta, std::string_view tex
             r.problema = motivo(GetLastError());
             return r;
         }
-        DWORD escritos = 0;
-        bool bien = WriteFile(archivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos,
-                              nullptr) != 0 &&
-                    escritos == texto.size() && FlushFileBuffers(archivo) != 0;
-        DWORD error = bien ? ERROR_SUCCESS : GetLastError();
-        bien = CloseHandle(archivo) != 0 && bien;
-        if (bien && MoveFileExW(nombre.c_str(), destino.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-            bien = false;
-            error = GetLastError();
-        }
-        if (!bien) {
-            DeleteFileW(nombre.c_str());
+        if (const DWORD error = reemplazar(archivo, nombre, *destino, texto);
+            error != ERROR_SUCCESS) {
             r.problema = motivo(error);
         }
         return r;

@@ -103,6 +103,7 @@ std::vector<std::string> argumentos(int argc, char** argv) {
         return {argv, argv + argc};
     }
     std::vector<std::string> r;
+    r.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         r.push_back(utf8(anchos[i]));
     }

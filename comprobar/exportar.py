@@ -3,7 +3,8 @@
 
     exportar.py CARPETA_DE_TABLAS CARPETA_DE_SALIDA PROGRAMA...
 
-Each file holds the program's summary and its cases. A text that is valid UTF-8 is a JSON
+Each file holds the program's summary and its cases, the tags they use with the languages each
+counts in, and how the table's prompts end. A text that is valid UTF-8 is a JSON
 string; any other is {"hex": "..."}, its bytes in hexadecimal. Fields left at their default are
 left out.
 """
@@ -35,6 +36,8 @@ def caso(c):
         salida["fifos"] = list(c.fifos)
     if c.sin_preguntas:
         salida["sin_preguntas"] = True
+    if c.fin_de_entrada:
+        salida["fin_de_entrada"] = True
     if c.etiquetas:
         salida["etiquetas"] = list(c.etiquetas)
     for campo in ("solo", "eleccion", "oculta"):
@@ -49,7 +52,8 @@ def caso(c):
 def main():
     tablas, destino, programas = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3:]
     sys.path.insert(0, str(tablas))
-    etiquetas = runpy.run_path(str(tablas / "caso.py"))["ETIQUETAS"]
+    comunes = runpy.run_path(str(tablas / "caso.py"))
+    etiquetas, cuentan = comunes["ETIQUETAS"], comunes["CUENTAN_EN"]
     destino.mkdir(parents=True, exist_ok=True)
     for programa in programas:
         datos = runpy.run_path(str(tablas / f"{programa}.py"))
@@ -61,6 +65,9 @@ def main():
         usadas = sorted({e for c in datos["CASOS"] for e in c.etiquetas})
         if usadas:
             tabla["etiquetas"] = {e: etiquetas[e] for e in usadas}
+            tabla["lenguajes"] = {e: list(cuentan[e]) for e in usadas if e in cuentan}
+        if datos.get("FINES_DE_PREGUNTA"):
+            tabla["fines_de_pregunta"] = list(datos["FINES_DE_PREGUNTA"])
         nuevo = json.dumps(tabla, ensure_ascii=False, indent=1) + "\n"
         archivo = destino / f"{programa}.json"
         # Unchanged files keep their time, so nothing that depends on them is rebuilt.

@@ -19,8 +19,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, en_el_sistema,
-                       entorno)
+from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, desplegado,
+                       en_el_informe, en_el_sistema, entorno)
 from pantalla import GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
@@ -47,6 +47,10 @@ def escenarios(windows):
              else "terminó por la señal SIGSEGV (11)")
     senal += ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
+    # Past --memoria a Linux program is refused the memory and ends as it ends then; Wine keeps
+    # no limit of a job's, so comprobar stops the run itself, as out of memory.
+    sin_memoria = ("terminó por la excepción 0xC0000017: se quedó sin memoria" if windows
+                   else "terminó con el estado 3; se esperaba 0; escribió en la salida de error")
     return [
         # A right one passes: its choices (0 after a failed read) are reported apart.
         Escenario("bien", ["multiplo", "ALUMNO", "bien"], 0,
@@ -71,11 +75,11 @@ def escenarios(windows):
         # crash on what is not a number counts even where the output is a choice, and the
         # case of scanf's reading is set apart.
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
-                  "13 de 13 casos iguales; 7 dependen de una elección y no cuentan, pero 6 "
-                  "terminaron mal; 1 prueba algo propio de C y no cuenta", solo="linux"),
+                  "MAL: 6 elecciones terminaron mal; 13 de 13 casos iguales; 7 dependen de una "
+                  "elección y no cuentan; 1 prueba algo propio de C y no cuenta", solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.
         Escenario("python_maxmin", ["maxmin", "python3", "ALUMNO_PY", "maxmin"], 0,
-                  "2 de 2 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
+                  "7 de 7 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
                   "propio de C y no cuentan", solo="linux"),
         Escenario("python_revienta", ["--caso", "no_numerico", "multiplo", "python3",
                                       "ALUMNO_PY", "multiplo"], 1,
@@ -99,7 +103,12 @@ def escenarios(windows):
                   "[MAL] multiplo_12_4: escribió en la salida de error"),
         Escenario("estado", uno + ["ALUMNO", "estado"], 1,
                   "[MAL] multiplo_12_4: terminó con el estado 1; se esperaba 0"),
-        Escenario("redondeo", ["--caso", "empate_a_par", "media", "MEDIA"], 1,
+        # How printf rounds a tie is the C library's: set apart for every learner, so told in
+        # full only when every case counts.
+        Escenario("redondeo_aparte", ["--caso", "empate_a_par", "media", "MEDIA"], 0,
+                  "[de C] empate_a_par: la salida es distinta; prueba cómo redondea printf un "
+                  "empate, que cambia de una biblioteca de C a otra; no cuenta"),
+        Escenario("redondeo", ["--estricto", "--caso", "empate_a_par", "media", "MEDIA"], 1,
                   "[MAL] empate_a_par: la salida es distinta",
                   "Ingrese hasta 2 datos (ingrese 0 para terminar)\n> > "
                   "La media de todos los datos es: 0.1"),
@@ -110,6 +119,10 @@ def escenarios(windows):
         # 10 MB before the first prompt: read while it is written, then told apart.
         Escenario("enorme", uno + ["ALUMNO", "enorme"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta", ""),
+        # 256 MiB taken under a limit of 64; with no --memoria it passes.
+        Escenario("memoria", ["--memoria", "64"] + uno + ["ALUMNO", "memoria"], 1,
+                  f"[MAL] multiplo_12_4: la salida es distinta; {sin_memoria}", ""),
+        Escenario("memoria_sin_limite", uno + ["ALUMNO", "memoria"], 0, "[bien] multiplo_12_4"),
         Escenario("solo_tres", uno + ["ALUMNO", "solo_tres"], 0, "[bien] multiplo_12_4",
                   solo="linux", heredado=True),
         Escenario("narrador_propio", ["narrador", "python3", "ALUMNO_PY", "narrador"], 0,
@@ -159,26 +172,28 @@ def juzgar(e, r, windows):
     salida = texto(r, windows)
     if r.returncode != e.estado:
         fallos.append(f"exit status {r.returncode}, expected {e.estado}")
-    lineas = salida.splitlines()
-    if e.linea not in lineas:
+    if not en_el_informe(e.linea, salida):
         fallos.append(f"no line {e.linea!r}")
     elif e.antes is not None:
         esperado = en_el_sistema(e.antes, windows)
         byte = len(esperado.encode("utf-8"))
-        resto = lineas[lineas.index(e.linea) + 1:]
-        primera = next((x for x in resto if "primera diferencia en el byte" in x), "")
-        if not re.search(rf"primera diferencia en el byte {byte}\b", primera):
-            fallos.append(f"first difference not at byte {byte}: {primera.strip()!r}")
+        plano = desplegado(salida)
+        resto = plano[plano.index(" ".join(e.linea.split())):]
+        primera = re.search(r"primera diferencia en el byte \d+", resto)
+        if not primera or primera.group(0) != f"primera diferencia en el byte {byte}":
+            fallos.append(f"first difference not at byte {byte}: "
+                          f"{primera.group(0) if primera else None!r}")
     return fallos
 
 
 def eco(comprobar, alumno, emulador, windows):
     """Six lines of 256 KiB, many times what a pipe or a terminal holds, typed to a program
-    that copies them back: nothing blocks. (A case file holds at most a few MiB.)"""
+    that copies them back until the end of input: nothing blocks. (A case file holds at most a
+    few MiB.)"""
     linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 18)) + "\n"
     tabla = {"programa": "eco", "resumen": "copia su entrada",
              "casos": [{"nombre": "seis_lineas", "entrada": linea * 6, "salida": linea * 6,
-                        "estado": 0, "sin_preguntas": True}]}
+                        "estado": 0, "sin_preguntas": True, "fin_de_entrada": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
         r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", str(PLAZO),
@@ -228,17 +243,25 @@ def nombres_raros(comprobar, alumno, emulador, windows):
     return juzgar(e, r, windows), texto(r, windows)
 
 
-def sin_restos(alumno):
-    """No process of the fixture is left once comprobar has ended: the looping one's child,
-    in its own process group, was stopped with it."""
-    restos = []
+def procesos(alumno, windows=False):
+    """The fixture's processes running now, each with its folder: its case's. Under Wine a
+    Windows program's first argument is its Windows path."""
+    nombre = ("Z:" + alumno.replace("/", "\\") if windows else alumno).encode()
+    r = {}
     for proceso in pathlib.Path("/proc").glob("[0-9]*"):
         try:
             orden = (proceso / "cmdline").read_bytes().split(b"\0")
+            if orden and orden[0] == nombre:
+                r[proceso.name] = os.readlink(proceso / "cwd")
         except OSError:
             continue
-        if orden and orden[0] == alumno.encode():
-            restos.append(proceso.name)
+    return r
+
+
+def sin_restos(alumno):
+    """No process of the fixture is left once comprobar has ended: the looping one's child,
+    in its own process group, was stopped with it."""
+    restos = list(procesos(alumno))
     return [f"processes left running: {restos}"] if restos else []
 
 
@@ -258,9 +281,9 @@ def esperar_proceso(alumno):
 
 
 def interrumpido(c, comprobar, alumno, env, temporal):
-    """Ctrl-C at the terminal comprobar runs on, and SIGTERM from another process, while a case
-    runs a program that never ends: comprobar ends by that signal and leaves neither the program
-    nor its case folder."""
+    """Ctrl-C at the terminal comprobar runs on, and SIGTERM or SIGHUP from another process,
+    while a case runs a program that never ends: comprobar ends by that signal and leaves
+    neither the program nor its case folder."""
     orden = [comprobar, "--tiempo", str(PLAZO), "multiplo", alumno, "bucle"]
     # The shell outlives Ctrl-C, as an interactive one does, to tell how comprobar ended.
     with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
@@ -271,13 +294,38 @@ def interrumpido(c, comprobar, alumno, env, temporal):
     problemas = [f"comprobar ended with status {estado}"] if estado != 128 + signal.SIGINT else []
     problemas += sin_restos(alumno) + sin_carpetas(temporal)
     c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
-    proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
-    esperar_proceso(alumno)
-    proceso.send_signal(signal.SIGTERM)
-    problemas = ([f"comprobar ended with status {proceso.returncode}"]
-                 if proceso.wait(timeout=PLAZO) != -signal.SIGTERM else [])
-    problemas += sin_restos(alumno) + sin_carpetas(temporal)
-    c.comprobar(not problemas, "SIGTERM: " + "; ".join(problemas))
+    for senal in (signal.SIGTERM, signal.SIGHUP):
+        proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
+        esperar_proceso(alumno)
+        proceso.send_signal(senal)
+        problemas = ([f"comprobar ended with status {proceso.returncode}"]
+                     if proceso.wait(timeout=PLAZO) != -senal else [])
+        problemas += sin_restos(alumno) + sin_carpetas(temporal)
+        c.comprobar(not problemas, f"{senal.name}: " + "; ".join(problemas))
+
+
+def interrumpido_en_windows(c, emulador, comprobar, alumno, env):
+    """Ctrl-C at the console Wine gives comprobar on a terminal, while a case runs a program
+    that never ends and has started another: comprobar ends as Ctrl-C ends a program
+    (STATUS_CONTROL_C_EXIT, whose low byte Wine gives as the status), and leaves neither of
+    them nor their case folder."""
+    orden = emulador.split() + [comprobar, "--tiempo", str(PLAZO), "--caso", "multiplo_12_4",
+                                "multiplo", alumno, "bucle"]
+    with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
+        p.esperar("multiplo: si el primero")
+        fin = time.monotonic() + PLAZO
+        while len(procesos(alumno, True)) < 2:
+            if time.monotonic() > fin:
+                raise AssertionError("the fixture and its child never ran")
+            time.sleep(0.01)
+        carpetas = set(procesos(alumno, True).values())
+        p.pulsar("C-c")
+        estado = p.fin()
+    problemas = [f"comprobar ended with status {estado}"] if estado != 0xC000013A & 0xFF else []
+    restos = {pid: cwd for pid, cwd in procesos(alumno, True).items() if cwd in carpetas}
+    problemas += [f"processes left running: {restos}"] if restos else []
+    problemas += [f"case folder left behind: {x}" for x in carpetas if os.path.exists(x)]
+    c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
 
 
 def main():
@@ -317,7 +365,9 @@ def main():
                     break
             c.comprobar(not problemas, f"{e.nombre}: " + "; ".join(problemas) + "\n" +
                         texto(r, windows))
-        if not windows:
+        if windows:
+            interrumpido_en_windows(c, a.emulador, a.comprobar, a.alumno, env)
+        else:
             interrumpido(c, a.comprobar, a.alumno, env, temporal)
     finally:
         shutil.rmtree(temporal, ignore_errors=True)

@@ -13,7 +13,11 @@ commands are run in a fresh folder, and the last one must write what follows it.
 A statement, enunciados/<program>.md, has one whole session (```sesion), the same dialogue as
 the documents' session of that program, run the same way; its exact texts (```texto blocks)
 are each line found in some case's expected output, `<...>` standing for any text on the line;
-and it names every case of the table that is a choice or carries a tag.
+a blank at the end of a line in those blocks is shown, as `·`, never left unseen; it names, as
+code, what its table says the statement must (ENUNCIADO: constants, types, formats) and each
+worked example the table gives (EJEMPLOS), which ends a line of some case's output; it names
+every case of the table that is a choice or carries a tag, and lists the tagged ones under the
+languages they count in (GRUPOS).
 
 The case file a document shows (```json) is one that comprobar reads from a folder given with
 --casos, and our program passes every case of it, the choices and C's cases counted too.
@@ -27,6 +31,7 @@ import json
 import os
 import pathlib
 import re
+import runpy
 import shlex
 import sys
 import tempfile
@@ -157,13 +162,67 @@ def bloques_de(texto, clase):
     return re.findall(r"^```" + clase + r"\n(.*?)^```$", texto, re.M | re.S)
 
 
+def a_la_vista(bloque):
+    """A statement's block as the program writes it: each `·` ending a line is a blank."""
+    return re.sub(r"·+$", lambda m: " " * len(m.group(0)), bloque, flags=re.M)
+
+
+def blancos_ocultos(nombre, texto):
+    """Failures for each line of a statement's blocks that ends in a blank nobody can see."""
+    return [f"{nombre}: a line ends in a blank not shown as ·: {linea!r}"
+            for clase in ("texto", "sesion") for b in bloques_de(texto, clase)
+            for linea in b.splitlines() if linea != linea.rstrip()]
+
+
+# How a statement heads the cases set apart by language: the languages they count in.
+GRUPOS = {"No cuentan para nadie": (), "Cuentan solo en C": ("c",),
+          "Cuentan en C y en C++": ("c", "c++")}
+
+
+def por_lenguaje(nombre, prosa, casos, cuentan_en):
+    """Failures of a statement whose lists of the cases set apart, by the languages they count
+    in, are not the table's: a case counts in a language when each of its tags does."""
+    fallos = []
+    for cabeza, lenguajes in GRUPOS.items():
+        m = re.search(r"\*\*" + re.escape(cabeza) + r"\*\*(.*?)(?=\n\s*- |\Z)", prosa, re.S)
+        dichos = set(re.findall(r"`([a-z0-9_]+)`", m.group(1))) if m else set()
+        tabla = {c.nombre for c in casos if c.etiquetas and tuple(
+            l for l in ("c", "c++")
+            if all(l in cuentan_en.get(e, ("c",)) for e in c.etiquetas)) == lenguajes}
+        if tabla - dichos:
+            fallos.append(f"{nombre}: «{cabeza}» leaves out {sorted(tabla - dichos)}")
+        if dichos & {c.nombre for c in casos} - tabla:
+            fallos.append(f"{nombre}: «{cabeza}» names {sorted(dichos & {c.nombre for c in casos} - tabla)}, "
+                          "which the table does not set apart so")
+    return fallos
+
+
+def lo_que_dice(nombre, prosa, tabla, salidas):
+    """Failures of a statement that does not name, as code, each fact its table says it must,
+    or each worked example, which must be a whole line some case writes."""
+    datos = runpy.run_path(str(tabla))
+    codigo = set(re.findall(r"`([^`\n]+)`", re.sub(r"\s*\n\s*", " ", prosa)))
+    fallos = [f"{nombre} does not say `{d}`" for d in datos.get("ENUNCIADO", ())
+              if d not in codigo]
+    for ejemplo in datos.get("EJEMPLOS", ()):
+        if ejemplo not in codigo:
+            fallos.append(f"{nombre} does not show the example `{ejemplo}`")
+        # A tab is shown as <tab>; the example may follow a prompt on its line.
+        escrito = ejemplo.replace("<tab>", "\t")
+        if not any(l.endswith(escrito) for s in salidas for l in s.splitlines()):
+            fallos.append(f"{nombre}: no case writes the example line {ejemplo!r}")
+    return fallos
+
+
 def enunciado(programa, ruta, env):
     """Failures of the statement of `programa`: its session, its texts, the cases it names."""
     archivo = AQUI.parent / "enunciados" / f"{programa}.md"
     if not archivo.is_file():
         return [f"{programa} has no statement {archivo}"]
     texto = archivo.read_text(encoding="utf-8")
-    fallos = []
+    fallos = blancos_ocultos(archivo.name, texto)
+    texto = re.sub(r"^```(texto|sesion)\n.*?^```$", lambda m: a_la_vista(m.group(0)), texto,
+                   flags=re.M | re.S)
     sesiones = bloques_de(texto, "sesion")
     if len(sesiones) != 1:
         return [f"{archivo.name} has {len(sesiones)} sessions, expected 1"]
@@ -187,6 +246,9 @@ def enunciado(programa, ruta, env):
             fallos.append(f"{archivo.name}: no case of the table writes {linea!r}")
     prosa = re.sub(r"^```.*?^```$", "", texto, flags=re.M | re.S)
     nombrados = set(re.findall(r"`([^`\n]+)`", prosa))
+    fallos += lo_que_dice(archivo.name, prosa, tabla, salidas)
+    fallos += por_lenguaje(archivo.name, prosa, casos,
+                           runpy.run_path(str(AQUI / "casos" / "caso.py"))["CUENTAN_EN"])
     fallos += [f"{archivo.name} does not name the case {c.nombre}, "
                f"{'a choice' if c.eleccion else 'tagged ' + ', '.join(c.etiquetas)}"
                for c in casos if (c.eleccion or c.etiquetas) and c.nombre not in nombrados]

@@ -96,9 +96,9 @@ bool enlaceDentro(const fs::path& carpeta, std::string_view nombre, std::string_
 
 bool modoDentro(const fs::path& carpeta, std::string_view nombre, unsigned modo,
                 std::string& problema) {
-    std::string hoja;
     std::optional<fs::path> p = carpeta;
     if (nombre != ".") {
+        std::string hoja;
         p = padre(carpeta, nombre, hoja, problema);
         if (!p) {
             return false;

@@ -306,22 +306,64 @@ std::optional<std::string> opcional(const json& c, const char* nombre, const Lug
     return cadena(*i, nombre, l);
 }
 
-Caso leerCaso(const json& c, const Lugar& l) {
-    objeto(c, "casos", l);
-    soloCampos(
-        c,
-        {"nombre", "entrada", "salida", "estado", "archivos", "entorno", "enlaces", "permisos",
-         "cuenta", "fifos", "solo", "eleccion", "forma", "sin_preguntas", "oculta", "etiquetas"},
-        "", l);
-    Caso r;
-    r.nombre = cadena(campo(c, "nombre", l), "nombre", l);
-    if (r.nombre.empty()) {
-        l.rechazar("nombre", "está vacío");
+// Each tag and the languages its cases count in: {"etiqueta": ["c", "c++"]}.
+std::vector<std::pair<std::string, std::vector<Lenguaje>>> lenguajes(const json& datos,
+                                                                     const Lugar& l) {
+    std::vector<std::pair<std::string, std::vector<Lenguaje>>> r;
+    const auto i = datos.find("lenguajes");
+    if (i == datos.end()) {
+        return r;
     }
-    r.entrada = texto(campo(c, "entrada", l), "entrada", l);
-    r.salida = texto(campo(c, "salida", l), "salida", l);
-    r.estado = static_cast<int>(entero(campo(c, "estado", l), "estado", kEstadoMaximo,
-                                       "0 a " + std::to_string(kEstadoMaximo), l));
+    for (const auto& [etiqueta, lista] : objeto(*i, "lenguajes", l).items()) {
+        if (!lista.is_array()) {
+            l.rechazar("lenguajes", "cada etiqueta lleva una lista, […]");
+        }
+        std::vector<Lenguaje> cuales;
+        for (const auto& v : lista) {
+            const std::string nombre = cadena(v, "lenguajes", l);
+            constexpr Lenguaje kTodos[] = {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro};
+            const auto* e = std::find_if(std::begin(kTodos), std::end(kTodos), [&](Lenguaje x) {
+                return nombreDelLenguaje(x) == nombre;
+            });
+            if (e == std::end(kTodos)) {
+                l.rechazar("lenguajes",
+                           "un lenguaje es «c», «c++» u «otro», no " + entreComillas(nombre));
+            }
+            cuales.push_back(*e);
+        }
+        r.emplace_back(etiqueta, std::move(cuales));
+    }
+    return r;
+}
+
+// The texts of the list `nombre` in `c`, empty when it is not there.
+std::vector<std::string> textos(const json& c, const char* nombre, const Lugar& l) {
+    std::vector<std::string> r;
+    if (const auto i = c.find(nombre); i != c.end()) {
+        if (!i->is_array()) {
+            l.rechazar(nombre, "debe ser una lista, […]");
+        }
+        for (const auto& v : *i) {
+            r.push_back(cadena(v, nombre, l));
+        }
+    }
+    return r;
+}
+
+std::optional<bool> booleano(const json& c, const char* nombre, const Lugar& l) {
+    const auto i = c.find(nombre);
+    if (i == c.end()) {
+        return std::nullopt;
+    }
+    if (!i->is_boolean()) {
+        l.rechazar(nombre, "debe ser true o false");
+    }
+    return i->get<bool>();
+}
+
+// What the case's folder holds and the run is given: its files, links, modes and FIFOs, its
+// environment and its account.
+void leerCarpeta(const json& c, const Lugar& l, Caso& r) {
     r.archivos = pares(c, "archivos", l, texto);
     for (const auto& [nombre, contenido] : r.archivos) {
         nombreEnCarpeta(nombre, "archivos", l);
@@ -360,15 +402,45 @@ Caso leerCaso(const json& c, const Lugar& l) {
                                                 modo, "permisos", kModoMaximo, "0 a 07777", l)));
         }
     }
-    if (const auto i = c.find("fifos"); i != c.end()) {
-        if (!i->is_array()) {
-            l.rechazar("fifos", "debe ser una lista, […]");
-        }
-        for (const auto& f : *i) {
-            r.fifos.push_back(nombreEnCarpeta(cadena(f, "fifos", l), "fifos", l));
-        }
+    for (auto& f : textos(c, "fifos", l)) {
+        r.fifos.push_back(nombreEnCarpeta(f, "fifos", l));
     }
     sinEnlacesEnMedio(r, l);
+}
+
+std::optional<Forma> leerForma(const json& c, const Lugar& l) {
+    const auto i = c.find("forma");
+    if (i == c.end()) {
+        return std::nullopt;
+    }
+    const auto& f = objeto(*i, "forma", l);
+    soloCampos(f, {"prefijo", "huecos", "final"}, "forma", l);
+    if (!campo(f, "huecos", l).is_array()) {
+        l.rechazar("huecos", "debe ser una lista, […]");
+    }
+    Forma forma{
+        cadena(campo(f, "prefijo", l), "prefijo", l), {}, cadena(campo(f, "final", l), "final", l)};
+    forma.huecos = textos(f, "huecos", l);
+    return forma;
+}
+
+Caso leerCaso(const json& c, const Lugar& l) {
+    objeto(c, "casos", l);
+    soloCampos(c,
+               {"nombre", "entrada", "salida", "estado", "archivos", "entorno", "enlaces",
+                "permisos", "cuenta", "fifos", "solo", "eleccion", "forma", "sin_preguntas",
+                "oculta", "etiquetas", "fin_de_entrada"},
+               "", l);
+    Caso r;
+    r.nombre = cadena(campo(c, "nombre", l), "nombre", l);
+    if (r.nombre.empty()) {
+        l.rechazar("nombre", "está vacío");
+    }
+    r.entrada = texto(campo(c, "entrada", l), "entrada", l);
+    r.salida = texto(campo(c, "salida", l), "salida", l);
+    r.estado = static_cast<int>(entero(campo(c, "estado", l), "estado", kEstadoMaximo,
+                                       "0 a " + std::to_string(kEstadoMaximo), l));
+    leerCarpeta(c, l, r);
     if (const auto solo = opcional(c, "solo", l)) {
         if (*solo != "linux" && *solo != "windows") {
             l.rechazar("solo", "debe ser «linux» o «windows», no " + entreComillas(*solo));
@@ -377,35 +449,10 @@ Caso leerCaso(const json& c, const Lugar& l) {
     }
     r.eleccion = opcional(c, "eleccion", l);
     r.oculta = opcional(c, "oculta", l);
-    if (const auto i = c.find("sin_preguntas"); i != c.end()) {
-        if (!i->is_boolean()) {
-            l.rechazar("sin_preguntas", "debe ser true o false");
-        }
-        r.sinPreguntas = i->get<bool>();
-    }
-    if (const auto i = c.find("etiquetas"); i != c.end()) {
-        if (!i->is_array()) {
-            l.rechazar("etiquetas", "debe ser una lista, […]");
-        }
-        for (const auto& e : *i) {
-            r.etiquetas.push_back(cadena(e, "etiquetas", l));
-        }
-    }
-    if (const auto i = c.find("forma"); i != c.end()) {
-        const auto& f = objeto(*i, "forma", l);
-        soloCampos(f, {"prefijo", "huecos", "final"}, "forma", l);
-        const auto& huecos = campo(f, "huecos", l);
-        if (!huecos.is_array()) {
-            l.rechazar("huecos", "debe ser una lista, […]");
-        }
-        Forma forma{cadena(campo(f, "prefijo", l), "prefijo", l),
-                    {},
-                    cadena(campo(f, "final", l), "final", l)};
-        for (const auto& h : huecos) {
-            forma.huecos.push_back(cadena(h, "huecos", l));
-        }
-        r.forma = std::move(forma);
-    }
+    r.sinPreguntas = booleano(c, "sin_preguntas", l).value_or(r.sinPreguntas);
+    r.finDeEntrada = booleano(c, "fin_de_entrada", l).value_or(r.finDeEntrada);
+    r.etiquetas = textos(c, "etiquetas", l);
+    r.forma = leerForma(c, l);
     return r;
 }
 
@@ -435,32 +482,8 @@ bool anidadoHasta(std::string_view texto, std::size_t tope) {
     return true;
 }
 
-Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta, const Lugar& l) {
-    if (!anidadoHasta(contenido, kAnidamientoMaximo)) {
-        throw Rechazo{visible(enUtf8(ruta)) + ": anida listas u objetos a más de " +
-                      std::to_string(kAnidamientoMaximo) + " niveles"};
-    }
-    json datos;
-    try {
-        datos = json::parse(contenido);
-    } catch (const json::parse_error& e) {
-        throw Rechazo{visible(enUtf8(ruta)) + ": no es JSON válido (byte " +
-                      std::to_string(e.byte) + ")"};
-    }
-    if (!datos.is_object()) {
-        throw Rechazo{visible(enUtf8(ruta)) + ": debe ser un objeto JSON, {…}"};
-    }
-    soloCampos(datos, {"programa", "resumen", "casos", "etiquetas"}, "", l);
-    Tabla t{cadena(campo(datos, "programa", l), "programa", l),
-            cadena(campo(datos, "resumen", l), "resumen", l),
-            {},
-            pares(datos, "etiquetas", l, cadena)};
-    // comprobar finds a program's cases by the file's name, and --lista shows this one.
-    if (t.programa != enUtf8(ruta.stem())) {
-        l.rechazar("programa", "dice " + entreComillas(t.programa) + " y el archivo se llama " +
-                                   entreComillas(enUtf8(ruta.filename())));
-    }
-    const auto& casos = campo(datos, "casos", l);
+// The table's cases, each named once and tagged with the table's own tags.
+void leerCasos(const json& casos, const Lugar& l, Tabla& t) {
     if (!casos.is_array()) {
         l.rechazar("casos", "debe ser una lista, […]");
     }
@@ -483,10 +506,62 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
             }
         }
     }
+}
+
+Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta, const Lugar& l) {
+    if (!anidadoHasta(contenido, kAnidamientoMaximo)) {
+        throw Rechazo{visible(enUtf8(ruta)) + ": anida listas u objetos a más de " +
+                      std::to_string(kAnidamientoMaximo) + " niveles"};
+    }
+    json datos;
+    try {
+        datos = json::parse(contenido);
+    } catch (const json::parse_error& e) {
+        throw Rechazo{visible(enUtf8(ruta)) + ": no es JSON válido (byte " +
+                      std::to_string(e.byte) + ")"};
+    }
+    if (!datos.is_object()) {
+        throw Rechazo{visible(enUtf8(ruta)) + ": debe ser un objeto JSON, {…}"};
+    }
+    soloCampos(datos,
+               {"programa", "resumen", "casos", "etiquetas", "lenguajes", "fines_de_pregunta"}, "",
+               l);
+    Tabla t{cadena(campo(datos, "programa", l), "programa", l),
+            cadena(campo(datos, "resumen", l), "resumen", l),
+            {},
+            pares(datos, "etiquetas", l, cadena),
+            lenguajes(datos, l),
+            {}};
+    t.finesDePregunta = textos(datos, "fines_de_pregunta", l);
+    if (std::find(t.finesDePregunta.begin(), t.finesDePregunta.end(), "") !=
+        t.finesDePregunta.end()) {
+        l.rechazar("fines_de_pregunta", "tiene un final vacío");
+    }
+    for (const auto& [etiqueta, cuales] : t.lenguajes) {
+        if (!valorDe(t.etiquetas, etiqueta)) {
+            l.rechazar("lenguajes",
+                       entreComillas(etiqueta) + " no está en las etiquetas de la tabla");
+        }
+    }
+    // comprobar finds a program's cases by the file's name, and --lista shows this one.
+    if (t.programa != enUtf8(ruta.stem())) {
+        l.rechazar("programa", "dice " + entreComillas(t.programa) + " y el archivo se llama " +
+                                   entreComillas(enUtf8(ruta.filename())));
+    }
+    leerCasos(campo(datos, "casos", l), l, t);
     return t;
 }
 
 }  // namespace
+
+bool cuentaEn(const Tabla& tabla, std::string_view etiqueta, Lenguaje lenguaje) {
+    for (const auto& [nombre, cuales] : tabla.lenguajes) {
+        if (nombre == etiqueta) {
+            return std::find(cuales.begin(), cuales.end(), lenguaje) != cuales.end();
+        }
+    }
+    return lenguaje == Lenguaje::c;
+}
 
 std::optional<Tabla> leerTabla(const std::filesystem::path& ruta, std::string& problema) {
     std::string contenido;

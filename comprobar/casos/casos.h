@@ -25,6 +25,15 @@ inline std::optional<std::string> valorDe(const Pares& pares, std::string_view n
     return std::nullopt;
 }
 
+/// The language a program is written in, as far as the cases go: C, C++, or another (Python, a
+/// shell script, ...). Each tag counts in some of them.
+enum class Lenguaje { c, cpp, otro };
+
+/// The language's name as the tables and --lenguaje write it: "c", "c++", "otro".
+constexpr std::string_view nombreDelLenguaje(Lenguaje l) {
+    return l == Lenguaje::c ? "c" : l == Lenguaje::cpp ? "c++" : "otro";
+}
+
 /// When the wording of the last line is the implementer's: what any wording must keep.
 struct Forma {
     std::string prefijo;              // the output before that line, exactly
@@ -55,6 +64,8 @@ struct Caso {
     std::optional<std::string> oculta;
     // What it tests beyond the dialogue, such as C's 32-bit integers: tags of the table's.
     std::vector<std::string> etiquetas;
+    // The case is about the end of input: waiting past its last line is no fault.
+    bool finDeEntrada = false;
 };
 
 struct Tabla {
@@ -62,7 +73,15 @@ struct Tabla {
     std::string resumen;
     std::vector<Caso> casos;
     Pares etiquetas;  // each tag its cases use, and what it tests, in words
+    // The languages each tag counts in; a tag not named counts in C alone.
+    std::vector<std::pair<std::string, std::vector<Lenguaje>>> lenguajes;
+    // How every prompt of the table ends ("> "): what a program shows at each wait must end
+    // so. None: only that it showed something since the wait before.
+    std::vector<std::string> finesDePregunta;
 };
+
+/// True when the cases tagged `etiqueta` count for a program in `lenguaje`.
+bool cuentaEn(const Tabla& tabla, std::string_view etiqueta, Lenguaje lenguaje);
 
 /// The table in the file `ruta`; nothing when it cannot be read or is refused, and `problema`
 /// says why (naming the file, and the case and field at fault) unless there is no such file.

@@ -10,6 +10,7 @@
 #include "casos/casos.h"
 #include "clase/clase.h"
 #include "clase/compilar.h"
+#include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
 #include "sistema.h"
@@ -276,34 +277,22 @@ struct Vista {
 };
 
 std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v) const {
-    std::vector<std::string> r{v.comprobar,
-                               "--casos",
-                               v.casos,
-                               "--tiempo",
-                               segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
-                               o_.sistema == Sistema::linux ? "--linux" : "--windows",
-                               "--lenguaje",
-                               enC_[t.programa] ? "c" : "otro",
-                               "--memoria",
-                               std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
-                               "--para-la-clase"};
-    if (o_.estricto) {
-        r.emplace_back("--estricto");
-    }
-    if (encierro_.aparte) {
-        r.emplace_back("--aparte");
-    }
-    for (const auto& s : o_.sin) {
-        r.insert(r.end(), {"--sin", s});
-    }
-    if (o_.usuario) {
-        r.insert(r.end(), {"--usuario", *o_.usuario, "--clave", *o_.clave});
-    }
-    r.push_back(clase_.programas[t.programa]);
-    if (t.tipo == Tipo::python) {
-        r.push_back(python_);
-    }
-    r.push_back(v.programa);
+    Peticion p{v.casos,
+               clase_.programas[t.programa],
+               {},
+               o_.tiempo,
+               o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
+               o_.sistema,
+               enC_[t.programa] ? Lenguaje::c : Lenguaje::otro,
+               o_.estricto,
+               o_.sin,
+               o_.usuario,
+               o_.clave,
+               encierro_.aparte};
+    p.orden = t.tipo == Tipo::python ? std::vector<std::string>{python_, v.programa}
+                                     : std::vector<std::string>{v.programa};
+    auto r = enArgumentos(p);
+    r.insert(r.begin(), v.comprobar);
     return r;
 }
 
@@ -399,11 +388,17 @@ void Aula::terminado(Trabajo& t, int estado) {
     }
     // Standard error holds the cases, or else what went wrong.
     const std::string casos = leer(t.carpeta / ruta("casos.json"));
-    const bool leido = (estado == 0 || estado == 1) && leerEntrega(casos, e);
-    e.estado = leido ? Entrega::Estado::comprobada : Entrega::Estado::error;
-    if (!leido) {
+    const auto respuesta = leerRespuesta(estado, casos);
+    if (!respuesta) {
+        e.estado = Entrega::Estado::error;
         e.informe += casos;
+        return;
     }
+    e.estado = Entrega::Estado::comprobada;
+    e.bien = respuesta->bien();
+    e.cuentan = respuesta->cuentan();
+    e.terminoMal = respuesta->terminoMal();
+    e.casos = respuesta->casos;
 }
 
 std::string Aula::cabecera() const {
@@ -555,7 +550,7 @@ int Aula::comprobar() {
     }
     if (!escribirArchivos(problema)) {
         consola::escribirError("comprobar: " + problema + "\n");
-        return consola::terminar(2);
+        return consola::terminar(kEstadoDeUso);
     }
     return consola::terminar(0);
 }

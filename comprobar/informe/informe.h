@@ -16,6 +16,10 @@ namespace comprobar {
 /// overrides and isolates, variation selectors, tags) and the line and paragraph separators.
 std::string visible(std::string_view bytes);
 
+/// `bytes` with only the characters visible writes as \u{HHHH} (bidi controls, zero-width
+/// and other invisible ones) so written; all else as it is.
+std::string sinInvisibles(std::string_view bytes);
+
 /// As visible, a long text cut after its first few hundred bytes, with how many more there are
 /// of the `llegados` that arrived (the text's own size when it is all that arrived).
 std::string visibleCorto(std::string_view linea, std::size_t llegados = 0);
@@ -39,5 +43,10 @@ inline constexpr std::size_t kColumnas = 80;
 /// `texto` cut at blanks into lines of at most kColumnas letters, each after the first begun
 /// with `sangria`, and ended by a line end; `cola` ends it and is never cut.
 std::string partido(std::string texto, std::string_view sangria, std::string_view cola = {});
+
+/// `texto`, lines of which may be longer than kColumnas (a diff of a long line), with each such
+/// line folded: its rest on lines of their own, each begun with kSeguida and none longer.
+inline constexpr std::string_view kSeguida = "    …";
+std::string plegado(std::string_view texto);
 
 }  // namespace comprobar

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "casos/casos.h"
@@ -19,13 +20,20 @@ namespace comprobar {
 enum class Peso {
     cuenta,    // counted
     eleccion,  // its output is the implementer's choice: only ending badly counts
-    deC,       // it tests C itself, and the program is in another language: set apart
+    deC,       // it tests what the program's language does not have (C's scanf, the C
+               // library's printf): set apart
     apartado,  // it has a tag the checker set apart (--sin)
 };
 
-/// `caso`'s weight: `enC`, the program is in C; `estricto`, every case counts but those with a
-/// tag of `sin`, which are set apart whatever else holds.
-Peso peso(const Caso& caso, bool enC, bool estricto, const std::vector<std::string>& sin = {});
+/// `caso`'s weight for a program in `lenguaje`: a tagged case counts only when each of its tags
+/// counts in that language (cuentaEn); `estricto`, every case counts but those with a tag of
+/// `sin`, which are set apart whatever else holds. The class mode calls it with the language
+/// it knows from the source.
+Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+          const std::vector<std::string>& sin = {});
+
+/// True when some case of `tabla` is set apart for a program in `lenguaje`.
+bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje);
 
 /// How the cases went so far.
 struct Recuento {
@@ -39,10 +47,29 @@ struct Recuento {
     std::size_t fallos() const { return cuentan - bien + eleccionesMal; }
 };
 
+/// How a case did, as its line's mark says it.
+enum class Veredicto {
+    bien,      // counted, and passed
+    mal,       // counted and failed, or a choice that ended badly
+    eleccion,  // its output is the implementer's choice, and it did not end badly
+    deC,       // set apart: it tests C itself, and the program is in another language
+    aparte,    // set apart by a tag (--sin)
+};
+
+/// The mark that opens a case's line: "[bien]", "[MAL]", "[elección]", "[de C]", "[aparte]".
+std::string_view marca(Veredicto v);
+
+/// A case's line in the report, as its verdict and the rest.
+struct Anotacion {
+    Veredicto veredicto = Veredicto::mal;
+    std::string razon;  // what follows the mark: the case's name and what came of it
+
+    std::string linea() const { return std::string(marca(veredicto)) + " " + razon; }
+};
+
 /// The case's line in the report, counted in `recuento`. `mal`: it ended badly (terminoMal).
-std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
-                   const Resultado& r, std::chrono::milliseconds limite, bool mal,
-                   Recuento& recuento);
+Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, const Resultado& r,
+                 std::chrono::milliseconds limite, bool mal, Recuento& recuento);
 
 /// What is shown of a case that did not pass, in lines indented by four: its input, how its
 /// output differs from the right one nearest in length, what had been shown when it waited

@@ -145,4 +145,43 @@ std::string porQueNoArranca(const std::string& programa, DWORD fallo, const std:
     }
 }
 
+std::optional<Arrancado> arrancar(const Orden& orden, const std::array<HANDLE, 3>& estandar,
+                                  DWORD banderas, std::string& problema) {
+    // The list names each handle once: the error may go where the output goes.
+    std::array<HANDLE, 3> distintas = estandar;
+    const auto n = static_cast<std::size_t>(std::unique(distintas.begin(), distintas.end()) -
+                                            distintas.begin());
+    SoloEstas soloEstas(distintas.data(), n);
+    // Without the list it takes every inheritable handle of ours, which are only these.
+    STARTUPINFOEXW inicio{};
+    inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
+    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    inicio.StartupInfo.hStdInput = estandar[0];
+    inicio.StartupInfo.hStdOutput = estandar[1];
+    inicio.StartupInfo.hStdError = estandar[2];
+    inicio.lpAttributeList = soloEstas.lista();
+    banderas |= CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT;
+    if (soloEstas.lista() != nullptr) {
+        banderas |= EXTENDED_STARTUPINFO_PRESENT;
+    }
+    const std::wstring programa = ancho(orden.argumentos.at(0));
+    std::wstring linea = lineaDeOrdenes(orden.argumentos);
+    std::vector<wchar_t> entorno = entornoDelHijo(orden);
+    const std::wstring carpeta = orden.carpeta.wstring();
+    // The child inherits the error mode it is started with.
+    const UINT modo = GetErrorMode();
+    SetErrorMode(modo | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    PROCESS_INFORMATION pi{};
+    const BOOL creado = CreateProcessW(
+        programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas, entorno.data(),
+        carpeta.empty() ? nullptr : carpeta.c_str(), &inicio.StartupInfo, &pi);
+    const DWORD fallo = GetLastError();
+    SetErrorMode(modo);
+    if (creado == 0) {
+        problema = porQueNoArranca(orden.argumentos[0], fallo, programa);
+        return std::nullopt;
+    }
+    return Arrancado{Asa(pi.hProcess), Asa(pi.hThread)};
+}
+
 }  // namespace comprobar

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +32,8 @@ public:
     ~Asa() { cerrar(); }
     HANDLE h() const { return h_; }
     explicit operator bool() const { return h_ != nullptr; }
+    /// The handle, no longer closed here: the caller's to close.
+    HANDLE soltar() { return std::exchange(h_, nullptr); }
     void cerrar() {
         if (h_ != nullptr) {
             CloseHandle(h_);
@@ -52,13 +56,13 @@ public:
         if (memoria == nullptr) {
             return;
         }
-        auto* lista = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria);
-        if (InitializeProcThreadAttributeList(lista, 1, 0, &tamano) == 0) {
+        auto* nueva = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria);
+        if (InitializeProcThreadAttributeList(nueva, 1, 0, &tamano) == 0) {
             HeapFree(GetProcessHeap(), 0, memoria);
             return;
         }
-        lista_ = lista;
-        if (UpdateProcThreadAttribute(lista, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas,
+        lista_ = nueva;
+        if (UpdateProcThreadAttribute(nueva, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas,
                                       sizeof(HANDLE) * n, nullptr, nullptr) == 0) {
             liberar();
         }
@@ -101,5 +105,17 @@ std::vector<wchar_t> entornoDelHijo(const Orden& orden);
 
 /// Why a program could not be started, in words a learner can act on.
 std::string porQueNoArranca(const std::string& programa, DWORD fallo, const std::wstring& ruta);
+
+/// A process started and not yet running: its first thread waits for `hilo` to be resumed.
+struct Arrancado {
+    Asa proceso, hilo;
+};
+
+/// Starts `orden` suspended, handed `estandar` (its input, output and error, each inheritable)
+/// and no other handle of ours, with `banderas` besides the ones every start takes; a crash in
+/// it ends it rather than opening a window that waits for someone. Nothing, and `problema`
+/// said, when it could not start.
+std::optional<Arrancado> arrancar(const Orden& orden, const std::array<HANDLE, 3>& estandar,
+                                  DWORD banderas, std::string& problema);
 
 }  // namespace comprobar

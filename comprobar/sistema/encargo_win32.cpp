@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cwchar>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -36,6 +36,23 @@ const Asa& trabajoDeEncargos() {
     return trabajo;
 }
 
+// The encargos still running, each process's handle by its id: an id names one process for as
+// long as a handle to it is open, so it is closed only once the encargo is done with.
+std::map<std::intptr_t, Asa>& enMarcha() {
+    static std::map<std::intptr_t, Asa> procesos;
+    return procesos;
+}
+
+std::vector<HANDLE> asasDe(const std::vector<Encargo>& encargos) {
+    std::vector<HANDLE> asas;
+    asas.reserve(encargos.size());
+    for (const auto& e : encargos) {
+        const auto i = enMarcha().find(e.id);
+        asas.push_back(i != enMarcha().end() ? i->second.h() : nullptr);
+    }
+    return asas;
+}
+
 }  // namespace
 
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
@@ -55,48 +72,26 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
         return std::nullopt;
     }
     const HANDLE paraError = archivoError ? archivoError.h() : archivo.h();
-    std::array<HANDLE, 3> heredadas{nada.h(), archivo.h(), paraError};
-    SoloEstas soloEstas(heredadas.data(), archivoError ? 3 : 2);
-    STARTUPINFOEXW inicio{};
-    inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
-    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    inicio.StartupInfo.hStdInput = nada.h();
-    inicio.StartupInfo.hStdOutput = archivo.h();
-    inicio.StartupInfo.hStdError = paraError;
-    inicio.lpAttributeList = soloEstas.lista();
     // Our console, so that Ctrl-C reaches it too and a comprobar cleans up after its run;
     // without one, none shown.
-    DWORD banderas = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
-                     (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
-    if (soloEstas.lista() != nullptr) {
-        banderas |= EXTENDED_STARTUPINFO_PRESENT;
-    }
-    const std::wstring programa = ancho(orden.argumentos.at(0));
-    std::wstring linea = lineaDeOrdenes(orden.argumentos);
-    const std::wstring carpeta = orden.carpeta.wstring();
-    std::vector<wchar_t> entorno = entornoDelHijo(orden);
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas,
-                       entorno.data(), carpeta.empty() ? nullptr : carpeta.c_str(),
-                       &inicio.StartupInfo, &pi) == 0) {
-        problema = porQueNoArranca(orden.argumentos[0], GetLastError(), programa);
+    auto arrancado = arrancar(orden, {nada.h(), archivo.h(), paraError},
+                              GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0, problema);
+    if (!arrancado) {
         return std::nullopt;
     }
-    Asa hilo(pi.hThread);
     if (trabajo) {
-        AssignProcessToJobObject(trabajo.h(), pi.hProcess);
+        AssignProcessToJobObject(trabajo.h(), arrancado->proceso.h());
     }
-    ResumeThread(hilo.h());
-    return Encargo{reinterpret_cast<std::intptr_t>(pi.hProcess)};
+    ResumeThread(arrancado->hilo.h());
+    const Encargo encargo{static_cast<std::intptr_t>(GetProcessId(arrancado->proceso.h()))};
+    enMarcha()[encargo.id] = std::move(arrancado->proceso);
+    return encargo;
 }
 
 std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
                                                           std::chrono::milliseconds plazo) {
     const auto hasta = std::chrono::steady_clock::now() + plazo;
-    std::vector<HANDLE> asas;
-    for (const auto& e : encargos) {
-        asas.push_back(reinterpret_cast<HANDLE>(e.id));
-    }
+    const std::vector<HANDLE> asas = asasDe(encargos);
     // MAXIMUM_WAIT_OBJECTS at a time; a short wait each, so an interruption is seen.
     while (!interrumpido() && std::chrono::steady_clock::now() < hasta) {
         for (std::size_t desde = 0; desde < asas.size(); desde += MAXIMUM_WAIT_OBJECTS) {
@@ -107,7 +102,7 @@ std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Enca
                 const std::size_t i = desde + (r - WAIT_OBJECT_0);
                 DWORD codigo = 0;
                 GetExitCodeProcess(asas[i], &codigo);
-                CloseHandle(asas[i]);
+                enMarcha().erase(encargos[i].id);
                 return std::pair{i, codigo <= 255 ? static_cast<int>(codigo) : -1};
             }
             if (r == WAIT_FAILED) {
@@ -121,20 +116,19 @@ std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Enca
 void pararEncargos(const std::vector<Encargo>& encargos) {
     // A Ctrl-C at the console reached them as well: a while to stop their runs and remove
     // their folders. Then each is ended, and its own job ends its run with it.
-    std::vector<HANDLE> asas;
-    for (const auto& e : encargos) {
-        asas.push_back(reinterpret_cast<HANDLE>(e.id));
-    }
+    const std::vector<HANDLE> asas = asasDe(encargos);
     const DWORD espera = interrumpido() ? 5000 : 0;
     for (std::size_t desde = 0; desde < asas.size(); desde += MAXIMUM_WAIT_OBJECTS) {
         const auto n =
             static_cast<DWORD>(std::min<std::size_t>(MAXIMUM_WAIT_OBJECTS, asas.size() - desde));
         WaitForMultipleObjects(n, asas.data() + desde, TRUE, espera);
     }
-    for (const HANDLE a : asas) {
-        TerminateProcess(a, STATUS_CONTROL_C_EXIT);
-        WaitForSingleObject(a, INFINITE);
-        CloseHandle(a);
+    for (std::size_t i = 0; i < asas.size(); ++i) {
+        if (asas[i] != nullptr) {
+            TerminateProcess(asas[i], STATUS_CONTROL_C_EXIT);
+            WaitForSingleObject(asas[i], INFINITE);
+        }
+        enMarcha().erase(encargos[i].id);
     }
     // The runs they started end with their jobs, a moment later: waited for, since a folder
     // that is a live program's own cannot be removed.

@@ -1,8 +1,12 @@
 // A run on Windows: the program on pipes, its whole tree in a job object.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <utility>
@@ -117,6 +121,51 @@ private:
     std::vector<Asa> nuevos_;
 };
 
+// The job's limit on each process's memory refuses an allocation past it on Windows; Wine keeps
+// no such limit, so there what a process has committed is looked at every few milliseconds and
+// the run stopped, as a program ends that was refused and could not go on.
+class Medidor {
+public:
+    Medidor(HANDLE trabajo, std::size_t tope) : trabajo_(trabajo), tope_(tope) {}
+
+    // True when a process of the job has committed more than the limit.
+    bool sobrepasado() {
+        const auto ahora = std::chrono::steady_clock::now();
+        if (tope_ == 0 || ahora < siguiente_) {
+            return false;
+        }
+        siguiente_ = ahora + std::chrono::milliseconds(5);
+        // The list's two counts, then the ids, as many as fit.
+        std::array<ULONG_PTR, 66> lista{};
+        if (QueryInformationJobObject(trabajo_, JobObjectBasicProcessIdList, lista.data(),
+                                      sizeof lista, nullptr) == 0) {
+            return false;
+        }
+        constexpr std::size_t kCabeza = offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList);
+        JOBOBJECT_BASIC_PROCESS_ID_LIST cabeza{};
+        std::memcpy(&cabeza, lista.data(), kCabeza);
+        const std::size_t desde = kCabeza / sizeof(ULONG_PTR);
+        const std::size_t n =
+            std::min<std::size_t>(cabeza.NumberOfProcessIdsInList, lista.size() - desde);
+        for (std::size_t i = desde; i < desde + n; ++i) {
+            const Asa proceso(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ,
+                                          FALSE, static_cast<DWORD>(lista[i])));
+            PROCESS_MEMORY_COUNTERS contadores{};
+            contadores.cb = sizeof contadores;
+            if (proceso && GetProcessMemoryInfo(proceso.h(), &contadores, sizeof contadores) != 0 &&
+                contadores.PagefileUsage > tope_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    HANDLE trabajo_;
+    std::size_t tope_;
+    std::chrono::steady_clock::time_point siguiente_;
+};
+
 // The unhandled-exception codes are NTSTATUS errors, 0xC0000000 to 0xCFFFFFFF; any other number
 // is an exit status, exit(-1)'s 0xFFFFFFFF included.
 bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL; }
@@ -129,6 +178,7 @@ bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL;
 struct Hijo::Estado {
     Asa entrada, lector, salida, error, proceso, trabajo;
     std::unique_ptr<SinDepurador> sinDepurador;
+    std::unique_ptr<Medidor> medidor;
     Siesta siesta;
     DWORD cuota = kCuotaEntrada;
     bool terminado = false;
@@ -163,6 +213,49 @@ struct Hijo::Estado {
         entrada.cerrar();
         lector.cerrar();
     }
+
+    // The three pipes, the child's ends (input, output, error) in `delHijo`, inheritable.
+    bool abrirTuberias(std::array<Asa, 3>& delHijo, std::string& problema) {
+        if (!tuberia(delHijo[0], entrada, kCuotaEntrada) || !tuberia(salida, delHijo[1], 65536) ||
+            !tuberia(error, delHijo[2], 65536) || !heredable(delHijo[0]) ||
+            !heredable(delHijo[1]) || !heredable(delHijo[2])) {
+            problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
+            return false;
+        }
+        HANDLE copia = nullptr;
+        if (DuplicateHandle(GetCurrentProcess(), delHijo[0].h(), GetCurrentProcess(), &copia, 0,
+                            FALSE, DUPLICATE_SAME_ACCESS) == 0) {
+            problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
+            return false;
+        }
+        lector = Asa(copia);
+        DWORD salidaCuota = 0, entradaCuota = 0;
+        if (GetNamedPipeInfo(lector.h(), nullptr, &salidaCuota, &entradaCuota, nullptr) != 0 &&
+            entradaCuota > 0) {
+            cuota = std::min(cuota, entradaCuota);
+        }
+        return true;
+    }
+
+    // The whole tree in one job, so that a stop reaches whatever the child started.
+    bool prepararTrabajo(const Orden& orden, std::string& problema) {
+        trabajo = Asa(CreateJobObjectW(nullptr, nullptr));
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+        limites.BasicLimitInformation.LimitFlags =
+            JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+        if (orden.memoria > 0) {
+            limites.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+            limites.ProcessMemoryLimit = orden.memoria;
+        }
+        if (!trabajo || SetInformationJobObject(trabajo.h(), JobObjectExtendedLimitInformation,
+                                                &limites, sizeof limites) == 0) {
+            problema = "no se pudo preparar la ejecución: " + mensajeDe(GetLastError());
+            return false;
+        }
+        sinDepurador = std::make_unique<SinDepurador>(trabajo.h());
+        medidor = std::make_unique<Medidor>(trabajo.h(), orden.memoria);
+        return true;
+    }
 };
 
 Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
@@ -171,83 +264,22 @@ Hijo::~Hijo() { parar(); }
 
 std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     auto e = std::make_unique<Estado>();
-    Asa entradaHijo, salidaHijo, errorHijo;
-    if (!tuberia(entradaHijo, e->entrada, kCuotaEntrada) ||
-        !tuberia(e->salida, salidaHijo, 65536) || !tuberia(e->error, errorHijo, 65536) ||
-        !heredable(entradaHijo) || !heredable(salidaHijo) || !heredable(errorHijo)) {
-        problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
+    std::array<Asa, 3> delHijo;
+    if (!e->abrirTuberias(delHijo, problema) || !e->prepararTrabajo(orden, problema)) {
         return nullptr;
     }
-    HANDLE copia = nullptr;
-    if (DuplicateHandle(GetCurrentProcess(), entradaHijo.h(), GetCurrentProcess(), &copia, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS) == 0) {
-        problema = "no se pudo crear una tubería: " + mensajeDe(GetLastError());
+    auto arrancado = arrancar(orden, {delHijo[0].h(), delHijo[1].h(), delHijo[2].h()},
+                              CREATE_NO_WINDOW, problema);
+    if (!arrancado) {
         return nullptr;
     }
-    e->lector = Asa(copia);
-    DWORD salidaCuota = 0, entradaCuota = 0;
-    if (GetNamedPipeInfo(e->lector.h(), nullptr, &salidaCuota, &entradaCuota, nullptr) != 0 &&
-        entradaCuota > 0) {
-        e->cuota = std::min(e->cuota, entradaCuota);
-    }
-
-    // The whole tree in one job, so that a stop reaches whatever the child started.
-    e->trabajo = Asa(CreateJobObjectW(nullptr, nullptr));
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
-    limites.BasicLimitInformation.LimitFlags =
-        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-    if (orden.memoria > 0) {
-        limites.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-        limites.ProcessMemoryLimit = orden.memoria;
-    }
-    if (!e->trabajo || SetInformationJobObject(e->trabajo.h(), JobObjectExtendedLimitInformation,
-                                               &limites, sizeof limites) == 0) {
-        problema = "no se pudo preparar la ejecución: " + mensajeDe(GetLastError());
-        return nullptr;
-    }
-    e->sinDepurador = std::make_unique<SinDepurador>(e->trabajo.h());
-
-    const std::wstring programa = ancho(orden.argumentos.at(0));
-    std::wstring linea = lineaDeOrdenes(orden.argumentos);
-    std::vector<wchar_t> entorno = entornoDelHijo(orden);
-    const std::wstring carpeta = orden.carpeta.wstring();
-    std::array<HANDLE, 3> heredadas{entradaHijo.h(), salidaHijo.h(), errorHijo.h()};
-    SoloEstas soloEstas(heredadas.data(), heredadas.size());
-    // Without the list it takes every inheritable handle of ours, which are only these three.
-    STARTUPINFOEXW inicio{};
-    inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);
-    inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    inicio.StartupInfo.hStdInput = entradaHijo.h();
-    inicio.StartupInfo.hStdOutput = salidaHijo.h();
-    inicio.StartupInfo.hStdError = errorHijo.h();
-    inicio.lpAttributeList = soloEstas.lista();
-    DWORD banderas = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW;
-    if (soloEstas.lista() != nullptr) {
-        banderas |= EXTENDED_STARTUPINFO_PRESENT;
-    }
-    // A crash must end the run, not open a window that waits for someone; the child inherits
-    // the mode it is started with.
-    const UINT modo = GetErrorMode();
-    SetErrorMode(modo | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    PROCESS_INFORMATION pi{};
-    const BOOL creado = CreateProcessW(
-        programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas, entorno.data(),
-        carpeta.empty() ? nullptr : carpeta.c_str(), &inicio.StartupInfo, &pi);
-    const DWORD fallo = GetLastError();
-    SetErrorMode(modo);
-    if (creado == 0) {
-        problema = porQueNoArranca(orden.argumentos[0], fallo, programa);
-        return nullptr;
-    }
-    e->proceso = Asa(pi.hProcess);
-    Asa hilo(pi.hThread);
+    e->proceso = std::move(arrancado->proceso);
     if (AssignProcessToJobObject(e->trabajo.h(), e->proceso.h()) == 0) {
-        const DWORD error = GetLastError();
+        problema = porQueNoArranca(orden.argumentos[0], GetLastError(), ancho(orden.argumentos[0]));
         TerminateProcess(e->proceso.h(), 1);
-        problema = porQueNoArranca(orden.argumentos[0], error, programa);
         return nullptr;
     }
-    ResumeThread(hilo.h());
+    ResumeThread(arrancado->hilo.h());
     return std::unique_ptr<Hijo>(new Hijo(std::move(e)));
 }
 
@@ -256,6 +288,9 @@ bool Hijo::veLaEspera() const { return false; }
 
 void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     e_->sinDepurador->vigilar();
+    if (!e_->terminado && e_->medidor->sobrepasado()) {
+        TerminateJobObject(e_->trabajo.h(), static_cast<UINT>(STATUS_NO_MEMORY));
+    }
     const bool a = e_->leer(e_->salida, r.salida, r.llegados);
     const bool b = e_->leer(e_->error, r.error, r.llegadosError);
     if (!a && !b && plazo.count() > 0) {

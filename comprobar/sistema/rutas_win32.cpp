@@ -9,6 +9,7 @@
 #include "sistema/arranque_win32.h"
 #include "sistema/rutas.h"
 #include "texto_ancho.h"
+#include "utf8.h"
 
 namespace comprobar {
 
@@ -27,11 +28,11 @@ std::optional<std::filesystem::path> carpetaNueva(std::string& problema) {
                                      (static_cast<unsigned long long>(GetCurrentProcessId()) << 40);
         for (int intento = 0; intento < 100; ++intento) {
             semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
-            std::array<wchar_t, 17> cifras{};
-            std::swprintf(cifras.data(), cifras.size(), L"%08llx", (semilla >> 32) & 0xFFFFFFFFULL);
-            const std::wstring ruta = base + L"comprobar-" + cifras.data();
-            if (CreateDirectoryW(ruta.c_str(), nullptr) != 0) {
-                return std::filesystem::path(ruta);
+            std::string cifras;
+            cimientos::hexadecimal(cifras, (semilla >> 32) & 0xFFFFFFFFULL, 8);
+            const std::wstring candidata = base + L"comprobar-" + ancho(cifras);
+            if (CreateDirectoryW(candidata.c_str(), nullptr) != 0) {
+                return std::filesystem::path(candidata);
             }
             if (GetLastError() != ERROR_ALREADY_EXISTS) {
                 break;

@@ -1,7 +1,7 @@
 """calculadora: banner, operator byte, two reals, one result line or the refusal."""
 
-from caso import (ENTEROS_C, LECTURA_FALLIDA, NAN_C, REALES_C, SCANF_HEX, SCANF_LINEA,
-                  Caso)
+from caso import (EMPATE_C, ENTEROS_C, LECTURA_FALLIDA, NAN_C, REALES_C, SCANF_HEX, SCANF_INF,
+                  SCANF_LINEA, Caso)
 
 RESUMEN = "suma, resta, multiplica o divide dos números elegidos en un menú"
 
@@ -21,6 +21,11 @@ BANNER = (
 )
 PREGUNTAS = "Ingrese un número\n> Ingrese otro número\n> \n"
 RECHAZO = "[!] Operación no válida.\n"
+FINES_DE_PREGUNTA = ("> ",)
+# What the statement must say of the computation, each as code, and its worked examples of what
+# the integers kept in a float give.
+ENUNCIADO = ("float", "int", "-2147483648", "%.0f", "%.1f")
+EJEMPLOS = ("La suma de 16777216 y 1 es: 16777216", "La diferencia de inf y 1 es: 2147483648")
 
 
 def dialogo(resultado):
@@ -29,7 +34,8 @@ def dialogo(resultado):
 
 CASOS = [
     Caso("suma_redondea_operandos", "+\n2.7\n2.7\n", dialogo("La suma de 3 y 3 es: 4\n")),
-    Caso("suma_empates_pares", "+\n2.5\n0.5\n", dialogo("La suma de 2 y 0 es: 2\n")),
+    Caso("suma_empates_pares", "+\n2.5\n0.5\n", dialogo("La suma de 2 y 0 es: 2\n"),
+         etiquetas=(EMPATE_C,)),
     Caso("suma_cero_negativo", "+\n-0.4\n0\n", dialogo("La suma de -0 y 0 es: 0\n")),
     Caso("suma_fuera_de_rango", "+\n3e9\n1\n",
          dialogo("La suma de 3000000000 y 1 es: -2147483648\n"), etiquetas=(ENTEROS_C,)),
@@ -44,11 +50,12 @@ CASOS = [
          etiquetas=(SCANF_LINEA,)),
     Caso("resta_trunca_hacia_cero", "-\n-2.7\n0\n", dialogo("La diferencia de -3 y 0 es: -2\n")),
     Caso("resta_de_infinito", "-\ninf\n1\n",
-         dialogo("La diferencia de inf y 1 es: 2147483648\n"), etiquetas=(ENTEROS_C,)),
+         dialogo("La diferencia de inf y 1 es: 2147483648\n"), etiquetas=(ENTEROS_C, SCANF_INF)),
+    Caso("producto_negativo", "*\n6\n-7.5\n", dialogo("El producto de 6 y -8 es: -42\n")),
     Caso("producto_envuelve", "*\n65536\n65536\n", dialogo("El producto de 65536 y 65536 es: 0\n"),
          etiquetas=(ENTEROS_C,)),
     Caso("producto_de_nan", "*\nNaN\n2\n", dialogo("El producto de nan y 2 es: 0\n"),
-         etiquetas=(ENTEROS_C,)),
+         etiquetas=(ENTEROS_C, SCANF_INF)),
     Caso("division_fraccion", "/ 7 2", dialogo("7 entre 2 es: 3.5\n"), etiquetas=(SCANF_LINEA,)),
     Caso("division_negativa", "/\n-7\n2\n", dialogo("-7 entre 2 es: -3.5\n")),
     Caso("division_trunca_divisor", "/\n7.9\n2.9\n", dialogo("8 entre 3 es: 4.0\n")),

@@ -44,9 +44,12 @@ class Caso:
     # echo would have shown, right after the prompt, so the output with one line end after each
     # such prompt is accepted too.
     oculta: "str | None" = None
-    # What it tests beyond the dialogue, from ETIQUETAS: a learner's program in another
-    # language than C has these cases reported apart.
+    # What it tests beyond the dialogue, from ETIQUETAS: a learner's program in a language
+    # the tag does not count in (CUENTAN_EN) has these cases reported apart.
     etiquetas: tuple = ()
+    # The case is about the end of input: the program may wait past the last line typed for
+    # it. In any other case whose input ends with a whole line, that wait is a fault.
+    fin_de_entrada: bool = False
 
 
 @dataclass
@@ -63,16 +66,38 @@ REALES_C = "reales_de_precision_simple"
 SCANF_LINEA = "scanf_varias_en_una_linea"
 SCANF_HEX = "scanf_hexadecimal"
 SCANF_PALABRA = "scanf_palabra"
+SCANF_INF = "scanf_inf_y_nan"
+SCANF_RESTO = "scanf_deja_el_resto"
 BYTES_C = "bytes_y_no_letras"
 NAN_C = "nan_de_c"
+EMPATE_C = "printf_empates"
 ETIQUETAS = {
     ENTEROS_C: "los enteros de 32 bits de C, que dan la vuelta al pasarse",
     REALES_C: "los reales de precisión simple (float) de C",
     SCANF_LINEA: "que scanf toma varias respuestas de una misma línea",
     SCANF_HEX: "cómo lee scanf un número hexadecimal",
     SCANF_PALABRA: "que scanf(\"%s\") lee una palabra y no la línea entera",
+    SCANF_INF: "que scanf lee inf y nan como números",
+    SCANF_RESTO: "que scanf deja sin leer lo que sigue al número en su línea",
     BYTES_C: "que C cuenta bytes y no letras (una ñ o una ó son dos)",
-    NAN_C: "cómo escribe NaN la biblioteca de C",
+    NAN_C: "cómo escribe NaN la biblioteca de C, que cambia de una a otra (nan, -nan, -nan(ind))",
+    EMPATE_C: "cómo redondea printf un empate, que cambia de una biblioteca de C a otra",
+}
+# The languages in which each tag's cases count: C's types hold in C++ too; what scanf reads is
+# C's alone (C++'s cin reads neither 0x10, inf nor nan); how printf writes a NaN or a tie is
+# the C library's, which differs between glibc, msvcrt and the UCRT, so it counts for no
+# learner (only with --estricto, for our own programs). A tag not named here counts in C alone.
+CUENTAN_EN = {
+    ENTEROS_C: ("c", "c++"),
+    REALES_C: ("c", "c++"),
+    BYTES_C: ("c", "c++"),
+    SCANF_LINEA: ("c",),
+    SCANF_HEX: ("c",),
+    SCANF_PALABRA: ("c",),
+    SCANF_INF: ("c",),
+    SCANF_RESTO: ("c",),
+    NAN_C: (),
+    EMPATE_C: (),
 }
 
 # What the behaviour leaves to the implementer, shared by several tables.

@@ -1,13 +1,29 @@
 """circunferencia: a radius, then the area and the perimeter with two decimals."""
 
-from caso import LECTURA_FALLIDA, REALES_C, Caso
+import ctypes
+
+from caso import LECTURA_FALLIDA, REALES_C, SCANF_INF, Caso
 
 RESUMEN = "el área y el perímetro de un círculo a partir de su radio"
 
 PREGUNTA = "Ingrese el radio de su circunferencia.\n> "
+FINES_DE_PREGUNTA = ("> ",)
+# π and 2·π as the program writes them, in double precision: the radio read as a float is
+# widened, each measure computed in double and narrowed to float before it is written.
+PI, DOS_PI = "3.1416", "6.2832"
+# What the statement must say of the computation, each as code.
+ENUNCIADO = (PI, DOS_PI, "float", "double", "%.2f")
+
+
+def simple(x):
+    return ctypes.c_float(x).value
 
 
 def medidas(nombre, entrada, area, perimetro, **opciones):
+    # The values written are those the computation gives.
+    r = simple(float(entrada)) if entrada.strip() not in ("", "r") else 0.0
+    assert (f"{simple(float(PI) * r * r):.2f}", f"{simple(float(DOS_PI) * r):.2f}") == \
+        (area, perimetro), nombre
     return Caso(nombre, entrada,
                 PREGUNTA + f"El área es: {area}\nEl perímetro es: {perimetro}\n", **opciones)
 
@@ -27,7 +43,7 @@ CASOS = [
     medidas("perimetro_redondea_al_maximo", "5.41574918e37\n", "inf",
             "340282346638528859811704183484516925440.00", etiquetas=(REALES_C,)),
     medidas("perimetro_infinito", "-5.41574969e37\n", "inf", "-inf", etiquetas=(REALES_C,)),
-    medidas("radio_infinito", "inf\n", "inf", "inf"),
+    medidas("radio_infinito", "inf\n", "inf", "inf", etiquetas=(SCANF_INF,)),
     medidas("no_numerico", "r\n", "0.00", "0.00", eleccion=LECTURA_FALLIDA),
     medidas("sin_entrada", "", "0.00", "0.00", eleccion=LECTURA_FALLIDA),
 ]

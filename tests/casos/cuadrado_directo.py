@@ -4,4 +4,5 @@ from cuadrados import casos
 
 RESUMEN = "el cuadrado de un entero, escrito por la misma función que lo calcula"
 
+FINES_DE_PREGUNTA = (": ",)
 CASOS = casos("Inserte un número: ", "\nEl cuadrado de {} es {}\n")

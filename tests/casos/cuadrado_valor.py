@@ -4,4 +4,5 @@ from cuadrados import casos
 
 RESUMEN = "el cuadrado de un entero, calculado por una función y escrito por main"
 
+FINES_DE_PREGUNTA = ("> ",)
 CASOS = casos("Ingrese un número.\n> ", "\nEl cuadrado de {} es {}.\n")

@@ -6,6 +6,9 @@ from caso import BYTES_C, Caso
 RESUMEN = "escribe una línea con un blanco entre cada dos caracteres que no son blancos"
 
 INICIO = "Escriba un texto.\n> "
+FINES_DE_PREGUNTA = ("> ",)
+# Only the blank is a blank: a tab is spaced apart as any other byte.
+EJEMPLOS = ("a <tab> b ", "a  b ", "h o l a m u n d o ")
 
 
 def dialogo(resultado):

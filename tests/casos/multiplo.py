@@ -6,6 +6,7 @@ RESUMEN = "si el primero de dos enteros es múltiplo del segundo"
 DIVISOR = "la respuesta con el divisor 0, o con el menor entero y -1"
 
 PREGUNTAS = "Inserte un número\n> Inserte otro número\n> "
+FINES_DE_PREGUNTA = ("> ",)
 
 
 def es(a, b, **opciones):

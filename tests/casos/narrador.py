@@ -5,6 +5,7 @@ from caso import CAPACIDAD, LECTURA_FALLIDA, SCANF_PALABRA, Caso, Forma
 
 RESUMEN = "una vida inventada a partir de un nombre, un apellido y un lugar"
 
+FINES_DE_PREGUNTA = ("> ",)
 INICIO = ("== VIDAFICTA ==\n\n¿Cuál es tu nombre?\n> ¿Cuál es tu apellido?\n> "
           "Dime un lugar...\n> ")
 

@@ -81,6 +81,9 @@ def maxmin():
         except (ValueError, EOFError):
             break
         print(f"Has ingresado: {numeros[-1]}")
+        if len(numeros) == 100:
+            # The store is full: its prompt is shown, and nothing more read.
+            print("> ", end="")
     menor, mayor = (min(numeros), max(numeros)) if numeros else (0, 0)
     print(f"Número más chico: {menor}\nNúmero más grande: {mayor}")
     return 0

@@ -27,6 +27,8 @@ inline constexpr std::string_view kCompiladorC = "gcc", kCompiladorCxx = "g++", 
 #else
 inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", kPython = "python3";
 #endif
+/// The exit status when the command cannot be carried out.
+inline constexpr int kEstadoDeUso = 2;
 /// The time and memory each compiler of a class's sources has, unless --compilacion says.
 inline constexpr std::chrono::milliseconds kTiempoDeCompilacion{30000};
 inline constexpr std::size_t kMemoriaDeCompilacion = 1024;
@@ -39,9 +41,9 @@ struct Opciones {
     bool estricto = false;
     bool ayuda = false;
     bool lista = false;
-    // The program is in C: cases testing C's own types and reading count. Guessed from the
-    // command unless --lenguaje says.
-    bool enC = true;
+    // The program's language, which the tags' cases count in or not. Told from the command
+    // and the executable unless --lenguaje says (then `lenguaje` holds its word).
+    Lenguaje enLenguaje = Lenguaje::c;
     std::optional<std::string> lenguaje;
     Sistema sistema = kEsteSistema;  // whose rules the output follows
     std::optional<std::string> usuario, clave, casos, caso;
@@ -61,13 +63,7 @@ struct Opciones {
     std::chrono::milliseconds compilacion = kTiempoDeCompilacion;
     // Strangers' programs run with the teacher's rights, asked for in so many words.
     bool sinAislamiento = false;
-
-    // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
-    // error once all have run.
-    bool paraLaClase = false;
-    // Asked by the class mode inside its sandbox: can a run have namespaces of its own here?
-    bool probarAparte = false;
-    // Given by the class mode to the comprobar it shuts in: each run in namespaces of its own.
+    // For the comprobar the class starts shut in: each run in namespaces of its own.
     bool aparte = false;
 };
 
@@ -77,5 +73,9 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
 
 /// The help text, its options from the same table, within kColumnas.
 std::string ayuda();
+
+/// Says on standard error what is wrong with the command and where its use is told; the exit
+/// status for it, kEstadoDeUso.
+int usoIncorrecto(std::string_view problema);
 
 }  // namespace comprobar
