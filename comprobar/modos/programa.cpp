@@ -30,7 +30,8 @@ namespace {
 // Said once, first, where the system cannot tell when a program waits for its input.
 constexpr std::string_view kSinEsperas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
-    "pregunta antes de leer la respuesta.\n";
+    "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
+    "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
 
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
