@@ -112,9 +112,8 @@ TEST(Reglas, WindowsYLaPreguntaOculta) {
 TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
     Tabla t;
     t.etiquetas = {{"enteros", "e"}, {"scanf", "s"}, {"nan", "n"}, {"suelta", "x"}};
-    t.lenguajes = {{"enteros", {Lenguaje::c, Lenguaje::cpp}},
-                   {"scanf", {Lenguaje::c}},
-                   {"nan", {}}};
+    t.lenguajes = {
+        {"enteros", {Lenguaje::c, Lenguaje::cpp}}, {"scanf", {Lenguaje::c}}, {"nan", {}}};
     const struct {
         std::vector<std::string> etiquetas;
         Peso c, cpp, otro;
