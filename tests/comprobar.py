@@ -19,8 +19,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, en_el_sistema,
-                       entorno)
+from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, desplegado,
+                       en_el_informe, en_el_sistema, entorno)
 from pantalla import GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
@@ -75,8 +75,8 @@ def escenarios(windows):
         # crash on what is not a number counts even where the output is a choice, and the
         # case of scanf's reading is set apart.
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
-                  "13 de 13 casos iguales; 7 dependen de una elección y no cuentan, pero 6 "
-                  "terminaron mal; 1 prueba algo propio de C y no cuenta", solo="linux"),
+                  "MAL: 6 elecciones terminaron mal; 13 de 13 casos iguales; 7 dependen de una "
+                  "elección y no cuentan; 1 prueba algo propio de C y no cuenta", solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.
         Escenario("python_maxmin", ["maxmin", "python3", "ALUMNO_PY", "maxmin"], 0,
                   "7 de 7 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
@@ -172,26 +172,28 @@ def juzgar(e, r, windows):
     salida = texto(r, windows)
     if r.returncode != e.estado:
         fallos.append(f"exit status {r.returncode}, expected {e.estado}")
-    lineas = salida.splitlines()
-    if e.linea not in lineas:
+    if not en_el_informe(e.linea, salida):
         fallos.append(f"no line {e.linea!r}")
     elif e.antes is not None:
         esperado = en_el_sistema(e.antes, windows)
         byte = len(esperado.encode("utf-8"))
-        resto = lineas[lineas.index(e.linea) + 1:]
-        primera = next((x for x in resto if "primera diferencia en el byte" in x), "")
-        if not re.search(rf"primera diferencia en el byte {byte}\b", primera):
-            fallos.append(f"first difference not at byte {byte}: {primera.strip()!r}")
+        plano = desplegado(salida)
+        resto = plano[plano.index(" ".join(e.linea.split())):]
+        primera = re.search(r"primera diferencia en el byte \d+", resto)
+        if not primera or primera.group(0) != f"primera diferencia en el byte {byte}":
+            fallos.append(f"first difference not at byte {byte}: "
+                          f"{primera.group(0) if primera else None!r}")
     return fallos
 
 
 def eco(comprobar, alumno, emulador, windows):
     """Six lines of 256 KiB, many times what a pipe or a terminal holds, typed to a program
-    that copies them back: nothing blocks. (A case file holds at most a few MiB.)"""
+    that copies them back until the end of input: nothing blocks. (A case file holds at most a
+    few MiB.)"""
     linea = "".join(chr(ord("a") + i % 26) for i in range(1 << 18)) + "\n"
     tabla = {"programa": "eco", "resumen": "copia su entrada",
              "casos": [{"nombre": "seis_lineas", "entrada": linea * 6, "salida": linea * 6,
-                        "estado": 0, "sin_preguntas": True}]}
+                        "estado": 0, "sin_preguntas": True, "fin_de_entrada": True}]}
     with tempfile.TemporaryDirectory() as casos:
         (pathlib.Path(casos) / "eco.json").write_text(json.dumps(tabla), encoding="utf-8")
         r = correr(emulador.split() + [comprobar, "--casos", casos, "--tiempo", str(PLAZO),

@@ -19,7 +19,7 @@ import tempfile
 import threading
 from dataclasses import dataclass, field
 
-from ejecucion import FALLOS_DE_WINE, TOPE, como_en_linux, entorno, informe
+from ejecucion import FALLOS_DE_WINE, TOPE, como_en_linux, en_el_informe, entorno, informe
 
 # What the case file is called, and so the program comprobar is asked for.
 PROGRAMA = "prueba"
@@ -290,7 +290,7 @@ def probar(e, a, windows):
         texto = como_en_linux(salida.decode("utf-8", "replace"), windows)
         fin = "\\r\\n" if windows else "\\n"
         fallos += [f"no {x!r} in the output" for x in e.lineas
-                   if x.replace("/FUERA", str(fuera)).replace("⏎", fin) not in texto]
+                   if not en_el_informe(x.replace("/FUERA", str(fuera)).replace("⏎", fin), texto)]
         fallos += a_la_vista(salida, windows)
         if e.memoria is not None and memoria > e.memoria:
             fallos.append(f"took {memoria} MiB, more than {e.memoria}")

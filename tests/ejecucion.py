@@ -59,6 +59,18 @@ def _cambiar(texto, de, a):
     return texto.replace(de, a)
 
 
+def desplegado(informe):
+    """comprobar's report with its lines as written before they were fitted to 80 columns: a
+    folded line's rest (after a line end and "    …") joined back, and every run of blanks and
+    line ends one blank, so a line cut at a blank is found whole (`en_el_informe`)."""
+    return " ".join(informe.replace("\n    …", "").split())
+
+
+def en_el_informe(linea, informe):
+    """True when the report holds `linea`, however it was cut to fit."""
+    return " ".join(linea.split()) in desplegado(informe)
+
+
 def en_el_sistema(texto, windows):
     """`texto` (bytes or str, written with LF) as lines are typed and written on the system:
     each line end CR LF on Windows."""

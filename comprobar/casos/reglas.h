@@ -19,6 +19,10 @@ struct Esperado {
     std::optional<std::string> salidaOculta;
     std::optional<Forma> forma;
     bool preguntas = true;  // a prompt comes before each read
+    // How the table's prompts end: what was shown at each wait must end so (none: anything).
+    std::vector<std::string> finesDePregunta;
+    // The case is about the end of input: waiting past its last line is no fault.
+    bool finDeEntrada = false;
 };
 
 /// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else

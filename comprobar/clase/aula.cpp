@@ -9,6 +9,7 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "clase/clase.h"
+#include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
 #include "sistema.h"
@@ -235,39 +236,31 @@ bool Aula::preparar(std::string& problema) {
 }
 
 std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
-    std::vector<std::string> r{comprobarPropio_,
-                               "--casos",
-                               enUtf8(casos_),
-                               "--tiempo",
-                               segundosConPunto(static_cast<double>(o_.tiempo.count()) / 1000),
-                               o_.sistema == Sistema::linux ? "--linux" : "--windows",
-                               "--lenguaje",
-                               enC_[t.programa] ? "c" : "otro",
-                               "--memoria",
-                               std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase),
-                               "--para-la-clase"};
-    if (o_.estricto) {
-        r.emplace_back("--estricto");
-    }
-    for (const auto& s : o_.sin) {
-        r.insert(r.end(), {"--sin", s});
-    }
-    if (o_.usuario) {
-        r.insert(r.end(), {"--usuario", *o_.usuario, "--clave", *o_.clave});
-    }
-    r.push_back(clase_.programas[t.programa]);
+    Peticion p{enUtf8(casos_),
+               clase_.programas[t.programa],
+               {},
+               o_.tiempo,
+               o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
+               o_.sistema,
+               enC_[t.programa] ? Lenguaje::c : Lenguaje::otro,
+               o_.estricto,
+               o_.sin,
+               o_.usuario,
+               o_.clave};
     switch (t.tipo) {
         case Tipo::c:
         case Tipo::cxx:
-            r.push_back(compilado(t));
+            p.orden = {compilado(t)};
             break;
         case Tipo::python:
-            r.insert(r.end(), {python_, enUtf8(t.entregado)});
+            p.orden = {python_, enUtf8(t.entregado)};
             break;
         case Tipo::ejecutable:
-            r.push_back(enUtf8(t.entregado));
+            p.orden = {enUtf8(t.entregado)};
             break;
     }
+    auto r = enArgumentos(p);
+    r.insert(r.begin(), comprobarPropio_);
     return r;
 }
 
@@ -323,11 +316,17 @@ void Aula::terminado(Trabajo& t, int estado) {
     e.informe = leer(t.carpeta / ruta("informe.txt"));
     // Standard error holds the cases, or else what went wrong.
     const std::string casos = leer(t.carpeta / ruta("casos.json"));
-    const bool leido = (estado == 0 || estado == 1) && leerEntrega(casos, e);
-    e.estado = leido ? Entrega::Estado::comprobada : Entrega::Estado::error;
-    if (!leido) {
+    const auto respuesta = leerRespuesta(estado, casos);
+    if (!respuesta) {
+        e.estado = Entrega::Estado::error;
         e.informe += casos;
+        return;
     }
+    e.estado = Entrega::Estado::comprobada;
+    e.bien = respuesta->bien();
+    e.cuentan = respuesta->cuentan();
+    e.terminoMal = respuesta->terminoMal();
+    e.casos = respuesta->casos;
 }
 
 std::string Aula::cabecera() const {
@@ -455,7 +454,7 @@ int Aula::comprobar() {
     }
     if (!escribirArchivos(problema)) {
         consola::escribirError("comprobar: " + problema + "\n");
-        return consola::terminar(2);
+        return consola::terminar(kEstadoDeUso);
     }
     return consola::terminar(0);
 }

@@ -7,18 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace comprobar {
+#include "clase/protocolo.h"
 
-/// One case of one student's program, as its report gave it.
-struct CasoDeClase {
-    std::string nombre;
-    // "bien", "mal", "eleccion" (its output is the implementer's choice), "de_c" (tests C
-    // itself, set apart for another language), "aparte" (set apart by --sin).
-    std::string veredicto;
-    std::string razon;    // the case's line in the report, in Spanish, without its mark
-    bool cuenta = false;  // whether it counts in N/M
-    double segundos = 0;  // how long its run took
-};
+namespace comprobar {
 
 /// What a student handed in for one program, and how it did.
 struct Entrega {
@@ -54,11 +45,6 @@ struct Clase {
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
 };
-
-/// What the comprobar checking one program tells the class mode: its counts and cases, as
-/// JSON; and that read back into `e`, false when it is not such a text.
-std::string enJsonDeEntrega(const Entrega& e);
-bool leerEntrega(const std::string& texto, Entrega& e);
 
 /// `contenido` as the whole of the file `ruta`, made or replaced; false, and `problema` said,
 /// when it cannot be written.

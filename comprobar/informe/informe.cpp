@@ -278,6 +278,22 @@ std::string partido(std::string texto, std::string_view sangria, std::string_vie
     return r + "\n";
 }
 
+std::string plegado(std::string_view texto) {
+    std::string r;
+    std::size_t letras = 0;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        const bool inicio = (c & 0xC0) != 0x80;  // a character begins here
+        if (c != '\n' && inicio && letras == kColumnas) {
+            r.append("\n").append(kSeguida);
+            letras = 5;  // the blanks and the ellipsis
+        }
+        r += c;
+        letras = c == '\n' ? 0 : letras + (inicio ? 1 : 0);
+    }
+    return r;
+}
+
 std::string segundosEnPalabras(std::chrono::milliseconds ms) {
     std::string texto = std::to_string(ms.count() / 1000);
     if (const auto resto = ms.count() % 1000; resto != 0) {

@@ -40,4 +40,9 @@ inline constexpr std::size_t kColumnas = 80;
 /// with `sangria`, and ended by a line end; `cola` ends it and is never cut.
 std::string partido(std::string texto, std::string_view sangria, std::string_view cola = {});
 
+/// `texto`, lines of which may be longer than kColumnas (a diff of a long line), with each such
+/// line folded: its rest on lines of their own, each begun with kSeguida and none longer.
+inline constexpr std::string_view kSeguida = "    …";
+std::string plegado(std::string_view texto);
+
 }  // namespace comprobar

@@ -21,6 +21,21 @@ std::string queEtiquetas(const Caso& caso, const Tabla& tabla) {
     return r;
 }
 
+// How to show a whole prompt before the read, in each language, within 80 columns.
+constexpr std::string_view kPistaDePregunta =
+    "    la pregunta entera se escribe antes de leer su respuesta, y sale en el acto:\n"
+    "    - en C, el printf antes del scanf; si no sale, fflush(stdout) tras el printf;\n"
+    "    - en C++, cout << ... antes del cin, y << flush (o << endl) al final de la\n"
+    "      pregunta si no sale: cin.tie(nullptr) hace que leer ya no vacíe cout, y con\n"
+    "      sync_with_stdio(false) lo que va tras el último endl se queda sin mostrar;\n"
+    "    - en Python, input(\"> \"), o print(..., end=\"\", flush=True) antes de leer.\n";
+
+// How to answer each line as it comes, within 80 columns.
+constexpr std::string_view kPistaDeEntrada =
+    "    se lee cada respuesta cuando llega y se contesta en el acto: en Python, input()\n"
+    "    o sys.stdin.readline(), no sys.stdin.read() ni un bucle hasta el fin de la\n"
+    "    entrada; en C y C++, scanf, fgets, cin o getline, sin esperar a EOF.\n";
+
 }  // namespace
 
 Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
@@ -42,36 +57,51 @@ Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto
 }
 
 bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje) {
-    return std::any_of(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
-        return peso(c, tabla, lenguaje, false) == Peso::deC;
-    });
+    return std::any_of(tabla.casos.begin(), tabla.casos.end(),
+                       [&](const Caso& c) { return peso(c, tabla, lenguaje, false) == Peso::deC; });
 }
 
-std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
-                   const Resultado& r, std::chrono::milliseconds limite, bool mal,
-                   Recuento& recuento) {
+std::string_view marca(Veredicto v) {
+    switch (v) {
+        case Veredicto::bien:
+            return "[bien]";
+        case Veredicto::mal:
+            return "[MAL]";
+        case Veredicto::eleccion:
+            return "[elección]";
+        case Veredicto::deC:
+            return "[de C]";
+        case Veredicto::aparte:
+            return "[aparte]";
+    }
+    return "[MAL]";
+}
+
+Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, const Resultado& r,
+                 std::chrono::milliseconds limite, bool mal, Recuento& recuento) {
     const std::string nombre = visible(caso.nombre);
     switch (p) {
         case Peso::deC:
         case Peso::apartado:
             ++(p == Peso::deC ? recuento.deC : recuento.apartados);
-            return (p == Peso::deC ? "[de C] " : "[aparte] ") + nombre + ": " +
-                   (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
-                   "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta";
+            return {p == Peso::deC ? Veredicto::deC : Veredicto::aparte,
+                    nombre + ": " +
+                        (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
+                        "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta"};
         case Peso::eleccion: {
             ++recuento.elecciones;
             const std::string eleccion = visible(caso.eleccion.value_or(""));
             if (mal) {
                 ++recuento.eleccionesMal;
                 // A chosen output that differs is no fault: only the rest is said.
-                return "[MAL] " + nombre + ": " +
-                       enPalabras(j, r, caso.estado, limite, Falta::salida) +
-                       " (lo que escriba aquí lo eliges tú, " + eleccion +
-                       ", pero no puede terminar así)";
+                return {Veredicto::mal, nombre + ": " +
+                                            enPalabras(j, r, caso.estado, limite, Falta::salida) +
+                                            " (lo que escriba aquí lo eliges tú, " + eleccion +
+                                            ", pero no puede terminar así)"};
             }
-            return "[elección] " + nombre + ": " +
-                   (j.paso() ? std::string("igual") : std::string("distinta")) +
-                   "; depende de una elección (" + eleccion + "); no cuenta";
+            return {Veredicto::eleccion,
+                    nombre + ": " + (j.paso() ? std::string("igual") : std::string("distinta")) +
+                        "; depende de una elección (" + eleccion + "); no cuenta"};
         }
         case Peso::cuenta:
             break;
@@ -79,21 +109,33 @@ std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j
     ++recuento.cuentan;
     if (j.paso()) {
         ++recuento.bien;
-        return "[bien] " + nombre +
-               (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "");
+        return {
+            Veredicto::bien,
+            nombre + (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "")};
     }
-    return "[MAL] " + nombre + ": " + enPalabras(j, r, caso.estado, limite);
+    return {Veredicto::mal, nombre + ": " + enPalabras(j, r, caso.estado, limite)};
 }
 
 std::string resumen(const Recuento& c, Sistema sistema) {
-    std::string r = std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
-                    (c.cuentan == 1 ? " igual" : " iguales");
+    // A learner who reads only its start learns first that something failed.
+    std::string r;
+    if (c.fallos() > 0) {
+        const std::size_t distintos = c.cuentan - c.bien;
+        r = "MAL: ";
+        if (distintos > 0) {
+            r += plural(distintos, "caso falla", "casos fallan");
+        }
+        if (c.eleccionesMal > 0) {
+            r += std::string(distintos > 0 ? " y " : "") +
+                 plural(c.eleccionesMal, "elección terminó mal", "elecciones terminaron mal");
+        }
+        r += "; ";
+    }
+    r += std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
+         (c.cuentan == 1 ? " igual" : " iguales");
     if (c.elecciones > 0) {
         r += "; " + plural(c.elecciones, "depende de una elección y no cuenta",
                            "dependen de una elección y no cuentan");
-        if (c.eleccionesMal > 0) {
-            r += ", pero " + plural(c.eleccionesMal, "terminó mal", "terminaron mal");
-        }
     }
     if (c.deC > 0) {
         r += "; " + plural(c.deC, "prueba algo propio de C y no cuenta",
@@ -137,15 +179,20 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
         const std::size_t hasta = std::min(r.esperas[k], r.salida.size());
-        texto += "    al esperar la línea " + std::to_string(k + 1) + " («" +
-                 visibleCorto(e.lineas[k]) + "») había mostrado " + std::to_string(hasta) +
-                 " bytes: «" + visibleCorto(std::string_view(r.salida).substr(0, hasta)) + "»\n";
+        texto += partido("    al esperar la línea " + std::to_string(k + 1) + " («" +
+                             visibleCorto(e.lineas[k]) + "») había mostrado " +
+                             std::to_string(hasta) + " bytes: «" +
+                             visibleCorto(std::string_view(r.salida).substr(0, hasta)) + "»" +
+                             (j.tarde ? "; «" + visibleCorto(*j.tarde) + "» salió después" : ""),
+                         "      ");
         texto += std::string("    ") +
                  (j.tiene(Falta::salida) ? "además, la salida es distinta"
                                          : "el resto está bien: la salida entera es la esperada") +
-                 "\n    la pregunta se escribe antes de leer su respuesta: el printf antes del "
-                 "scanf (en Python, el print antes del input); si ya va antes, que salga en el "
-                 "acto: fflush(stdout) en C, print(..., flush=True) en Python\n";
+                 "\n";
+        texto += kPistaDePregunta;
+    }
+    if (j.tiene(Falta::masEntrada)) {
+        texto += kPistaDeEntrada;
     }
     if (!r.error.empty()) {
         texto += "    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n";

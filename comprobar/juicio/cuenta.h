@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "casos/casos.h"
@@ -46,10 +47,29 @@ struct Recuento {
     std::size_t fallos() const { return cuentan - bien + eleccionesMal; }
 };
 
+/// How a case did, as its line's mark says it.
+enum class Veredicto {
+    bien,      // counted, and passed
+    mal,       // counted and failed, or a choice that ended badly
+    eleccion,  // its output is the implementer's choice, and it did not end badly
+    deC,       // set apart: it tests C itself, and the program is in another language
+    aparte,    // set apart by a tag (--sin)
+};
+
+/// The mark that opens a case's line: "[bien]", "[MAL]", "[elección]", "[de C]", "[aparte]".
+std::string_view marca(Veredicto v);
+
+/// A case's line in the report, as its verdict and the rest.
+struct Anotacion {
+    Veredicto veredicto = Veredicto::mal;
+    std::string razon;  // what follows the mark: the case's name and what came of it
+
+    std::string linea() const { return std::string(marca(veredicto)) + " " + razon; }
+};
+
 /// The case's line in the report, counted in `recuento`. `mal`: it ended badly (terminoMal).
-std::string anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j,
-                   const Resultado& r, std::chrono::milliseconds limite, bool mal,
-                   Recuento& recuento);
+Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, const Resultado& r,
+                 std::chrono::milliseconds limite, bool mal, Recuento& recuento);
 
 /// What is shown of a case that did not pass, in lines indented by four: its input, how its
 /// output differs from the right one nearest in length, what had been shown when it waited

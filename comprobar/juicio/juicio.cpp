@@ -52,10 +52,34 @@ std::string hexadecimal(unsigned long codigo) {
     return r;
 }
 
-// Every program shows its prompt before it waits for an answer: when it waits for line k, it
-// has written something since it waited for the line before (since it started, for the
-// first). A line of blanks answers nothing, so the wait after it is not judged.
-std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
+bool terminaEnPregunta(std::string_view mostrado, const std::vector<std::string>& fines) {
+    return fines.empty() || std::any_of(fines.begin(), fines.end(), [&](const std::string& f) {
+               return mostrado.ends_with(f);
+           });
+}
+
+// What of a prompt came after the wait: the output from there up to the end of a prompt.
+std::optional<std::string> loQueLlegoTarde(std::string_view despues,
+                                           const std::vector<std::string>& fines) {
+    std::size_t fin = std::string_view::npos;
+    for (const auto& f : fines) {
+        const auto i = despues.find(f);
+        if (i != std::string_view::npos) {
+            fin = std::min(fin, i + f.size());
+        }
+    }
+    if (fin == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(despues.substr(0, fin));
+}
+
+// Every program shows its whole prompt before it waits for an answer: when it waits for line
+// k, it has written something since it waited for the line before (since it started, for the
+// first), and what it has shown ends as the table's prompts end. A line of blanks answers
+// nothing, so the wait after it is not judged. The line, and what of its prompt came late.
+std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(
+    const Esperado& e, const Resultado& r) {
     if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
         return std::nullopt;
     }
@@ -64,11 +88,24 @@ std::optional<std::size_t> sinPregunta(const Esperado& e, const Resultado& r) {
             continue;
         }
         const std::size_t antes = k == 0 ? 0 : r.esperas[k - 1];
+        const std::string_view salida = r.salida;
         if (r.esperas[k] <= antes) {
-            return k;
+            return std::pair{k, std::optional<std::string>{}};
+        }
+        if (!terminaEnPregunta(salida.substr(0, r.esperas[k]), e.finesDePregunta)) {
+            return std::pair{k, loQueLlegoTarde(salida.substr(std::min(r.esperas[k], salida.size())),
+                                                e.finesDePregunta)};
         }
     }
     return std::nullopt;
+}
+
+// A case whose input ends with a whole line is answered without the end of input: a program
+// that waits past that line (reading all input before it answers) makes a person wait for
+// ever, unless the case is about the end of input.
+bool esperoDeMas(const Esperado& e, const Resultado& r) {
+    return r.esperasCiertas && !e.finDeEntrada && !e.lineas.empty() &&
+           e.lineas.back().ends_with('\n') && r.esperas.size() > e.lineas.size();
 }
 
 // What a signal or an exception means, for a learner.
@@ -132,9 +169,8 @@ Resultado comoSeVe(const Resultado& r) {
     return v;
 }
 
-bool terminoMal(const Resultado& r, int estado) {
-    return r.fin != Resultado::Fin::normal ||
-           (r.codigo != static_cast<unsigned long>(estado) && !r.error.empty());
+bool terminoMal(const Resultado& r, int /*estado*/) {
+    return r.fin != Resultado::Fin::normal || !r.error.empty();
 }
 
 bool Juicio::tiene(Falta f) const {
@@ -173,9 +209,13 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
     if (!r.error.empty()) {
         j.faltas.push_back(Falta::salidaError);
     }
-    j.sinPregunta = sinPregunta(esperado, r);
-    if (j.sinPregunta) {
+    if (const auto falta = sinPregunta(esperado, r)) {
+        j.sinPregunta = falta->first;
+        j.tarde = falta->second;
         j.faltas.push_back(Falta::pregunta);
+    }
+    if (esperoDeMas(esperado, r)) {
+        j.faltas.push_back(Falta::masEntrada);
     }
     return j;
 }
@@ -228,7 +268,12 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 break;
             case Falta::pregunta:
                 esta = "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
-                       " de la entrada sin haber mostrado antes su pregunta";
+                       " de la entrada sin haber mostrado antes su pregunta" +
+                       (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
+                break;
+            case Falta::masEntrada:
+                esta = "esperó más entrada de la que pide el ejercicio (respondió solo al "
+                       "acabarse la entrada, y quien teclea no la acaba)";
                 break;
         }
         texto += (texto.empty() ? "" : "; ") + esta;

@@ -21,7 +21,8 @@ enum class Falta {
     excepcion,    // it ended by an exception (Windows)
     estado,       // it ended with another exit status
     salidaError,  // it wrote on standard error
-    pregunta,     // it waited for a line before showing its prompt
+    pregunta,     // it waited for a line before showing its prompt, or all of it
+    masEntrada,   // it waited past the last line, answering only at the end of input
 };
 
 struct Juicio {
@@ -33,6 +34,8 @@ struct Juicio {
     std::optional<Forma> forma;
     // The input line the program waited for before it had shown its prompt.
     std::optional<std::size_t> sinPregunta;
+    // What of that prompt it showed only after the wait, when some of it was shown before.
+    std::optional<std::string> tarde;
 
     bool paso() const { return faltas.empty(); }
     bool tiene(Falta f) const;
@@ -45,8 +48,9 @@ struct Juicio {
 Resultado comoSeVe(const Resultado& r);
 
 /// True when the run ended badly, whatever the case leaves to the implementer: by a signal, an
-/// exception or the time limit, or with another status than `estado` and text on standard
-/// error, as an interpreter's uncaught error ends.
+/// exception or the time limit, or with text on standard error, whatever its status (an
+/// interpreter's uncaught error, a shell's "division by 0"). What an interpreter shows there as
+/// a prompt is not such text once comoSeVe has moved it. `estado` is the case's status.
 bool terminoMal(const Resultado& r, int estado);
 
 /// How the run `r` of a case expecting `esperado` and `estado` did. `exacto`: the output must

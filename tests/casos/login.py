@@ -77,7 +77,7 @@ CASOS = [
     # Each attempt stands on its own: the password of the first attempt does not carry over
     # to the second, whose password read meets the end of input.
     con("clave_de_un_intento_anterior", f"otro {C}\n{U}\n", RECHAZADO, 1,
-        eleccion=LECTURA_FALLIDA),
+        eleccion=LECTURA_FALLIDA, fin_de_entrada=True),
     # A typed word is every byte read for it, a NUL byte included.
     con("byte_nulo_en_la_palabra", f"{U}\0resto {C}\n{U} {C}\0x\n{U} {C}\n", entra(U, 2),
         eleccion=NULO),

@@ -22,10 +22,10 @@ using nlohmann::json;
 // Names a student could give a folder, and texts a program could write, meant to break a file.
 const std::string kHostil = "<script>alert(1)</script>]]>&amp;\"'\x01\x1b[31m\xff\xc3";
 
-CasoDeClase caso(std::string nombre, std::string veredicto, bool cuenta, double segundos = 0.5) {
+CasoDeClase caso(std::string nombre, Veredicto veredicto, bool cuenta, double segundos = 0.5) {
     CasoDeClase c;
     c.nombre = std::move(nombre);
-    c.veredicto = std::move(veredicto);
+    c.veredicto = veredicto;
     c.razon = "razón de " + c.nombre;
     c.cuenta = cuenta;
     c.segundos = segundos;
@@ -38,7 +38,7 @@ Entrega comprobada(std::vector<CasoDeClase> casos, bool terminoMal = false) {
     e.archivo = "programa.c";
     for (const auto& c : casos) {
         e.cuentan += c.cuenta ? 1U : 0U;
-        e.bien += c.cuenta && c.veredicto == "bien" ? 1U : 0U;
+        e.bien += c.cuenta && c.veredicto == Veredicto::bien ? 1U : 0U;
     }
     e.casos = std::move(casos);
     e.terminoMal = terminoMal;
@@ -60,12 +60,15 @@ Clase todosLosEstados() {
     c.carpeta = "clase_1b";
     c.cabecera = "Cada caso se ejecuta aislado.\n";
     c.programas = {"multiplo", "media"};
-    const Entrega pasa = comprobada({caso("uno", "bien", true), caso("dos", "bien", true)});
+    const Entrega pasa =
+        comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::bien, true)});
     c.alumnos = {
-        {"ana", {pasa, comprobada({caso("uno", "bien", true), caso("dos", "mal", true)})}},
+        {"ana",
+         {pasa,
+          comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::mal, true)})}},
         {"bea",
-         {comprobada({caso("uno", "mal", true), caso("elige", "eleccion", false),
-                      caso("elige_mal", "mal", false)},
+         {comprobada({caso("uno", Veredicto::mal, true), caso("elige", Veredicto::eleccion, false),
+                      caso("elige_mal", Veredicto::mal, false)},
                      true),
           en(Entrega::Estado::noCompila, "media.c:3:1: error: falta ';'\n")}},
         {"carlos", {en(Entrega::Estado::error, "no se pudo ejecutar\n"), Entrega{}}},
@@ -96,7 +99,7 @@ TEST(ClaseCsv, ComillasYFormulas) {
     for (const auto& [nombre, campo] : campos) {
         Clase c;
         c.programas = {"multiplo"};
-        c.alumnos = {{nombre, {comprobada({caso("uno", "bien", true)})}}};
+        c.alumnos = {{nombre, {comprobada({caso("uno", Veredicto::bien, true)})}}};
         EXPECT_EQ(enCsv(c), "alumno,multiplo\r\n" + campo + ",1/1\r\n") << nombre;
     }
 }
@@ -376,7 +379,7 @@ TEST(ClaseJunit, TiemposConPuntoYTresDecimales) {
     for (const auto& [s, texto] : tiempos) {
         Clase c;
         c.programas = {"multiplo"};
-        c.alumnos = {{"ana", {comprobada({caso("uno", "bien", true, s)})}}};
+        c.alumnos = {{"ana", {comprobada({caso("uno", Veredicto::bien, true, s)})}}};
         const std::string x = enJunit(c);
         EXPECT_NE(x.find("name=\"uno\" time=\"" + texto + "\""), std::string::npos) << s << x;
         EXPECT_NE(x.find("<testsuite name=\"ana/multiplo\""), std::string::npos);

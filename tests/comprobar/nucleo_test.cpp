@@ -9,7 +9,7 @@
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
-#include "opciones.h"
+#include "opciones/opciones.h"
 
 namespace comprobar {
 namespace {
@@ -57,9 +57,9 @@ TEST(Juicio, CadaFaltaEnSuOrdenYEnPalabras) {
 TEST(Juicio, LaPreguntaSeMideEnCadaEspera) {
     const Esperado e = esperado(caso("1\n2\n", "a\n> b\n> c\n"), {}, Sistema::linux);
     // Shown before each wait: passes.
-    EXPECT_TRUE(juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 8, 10}), false).paso());
+    EXPECT_TRUE(juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 8}), false).paso());
     // Nothing new before the second line: that line is named.
-    const Juicio j = juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 4, 10}), false);
+    const Juicio j = juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 4}), false);
     EXPECT_EQ(j.sinPregunta, 1U);
     // Where the waits cannot be seen, no prompt is judged.
     Resultado incierta = corrida("a\n> b\n> c\n", {0, 0, 0});
@@ -67,21 +67,52 @@ TEST(Juicio, LaPreguntaSeMideEnCadaEspera) {
     EXPECT_TRUE(juzgar(e, 0, incierta, false).paso());
 }
 
+// The whole prompt is judged where the table says how its prompts end: a line end shown and
+// the "> " after the answer (C++'s endl with cin.tie(nullptr), Python's print(end="") then
+// readline) is a prompt shown in part, and the part that came late is said.
+TEST(Juicio, LaPreguntaEnteraAntesDeLaEspera) {
+    Esperado e = esperado(caso("1\n2\n", "a\n> b\n> c\n"), {}, Sistema::linux);
+    e.finesDePregunta = {"> "};
+    EXPECT_TRUE(juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 8}), false).paso());
+    const Juicio j = juzgar(e, 0, corrida("a\n> b\n> c\n", {2, 6}), false);
+    EXPECT_EQ(j.faltas, std::vector<Falta>{Falta::pregunta});
+    EXPECT_EQ(j.sinPregunta, 0U);
+    EXPECT_EQ(j.tarde, "> ");
+    EXPECT_EQ(enPalabras(j, {}, 0, milliseconds{5000}),
+              "esperó la línea 1 de la entrada sin haber mostrado antes su pregunta entera: «>·» "
+              "salió después");
+}
+
+// A program that waits past the last whole line answers only at the end of input, which a
+// person typing never gives; a case about the end of input may.
+TEST(Juicio, EsperarMasEntradaDeLaQuePide) {
+    Esperado e = esperado(caso("1\n", "> b\n"), {}, Sistema::linux);
+    const Resultado r = corrida("> b\n", {2, 2});
+    EXPECT_EQ(juzgar(e, 0, r, false).faltas, std::vector<Falta>{Falta::masEntrada});
+    EXPECT_TRUE(enPalabras(juzgar(e, 0, r, false), r, 0, milliseconds{5000})
+                    .starts_with("esperó más entrada de la que pide el ejercicio"));
+    e.finDeEntrada = true;
+    EXPECT_TRUE(juzgar(e, 0, r, false).paso());
+    // A last line with no line end is handed over with the end of input: no fault.
+    const Esperado sinFin = esperado(caso("1", "> b\n"), {}, Sistema::linux);
+    EXPECT_TRUE(juzgar(sinFin, 0, r, false).paso());
+}
+
 TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     const Esperado e = esperado(caso("7\n", "> 49\n"), {}, Sistema::linux);
-    Resultado r = corrida("49\n", {0, 3});
+    Resultado r = corrida("49\n", {0});
     r.error = "> ";
     r.llegadosError = 2;
-    r.erroresAlEsperar = {2, 2};
+    r.erroresAlEsperar = {2};
     const auto [visto, j] = juzgarComoSeVe(e, 0, r, false);
     EXPECT_TRUE(j.paso());
     EXPECT_EQ(visto.salida, "> 49\n");
     EXPECT_EQ(visto.llegados, 5U);
     EXPECT_EQ(visto.llegadosError, 0U);
     // A note written before the prompt, whose output is right, stays a note on stderr.
-    Resultado nota = corrida("> 49\n", {2, 5});
+    Resultado nota = corrida("> 49\n", {2});
     nota.error = "aviso\n";
-    nota.erroresAlEsperar = {6, 6};
+    nota.erroresAlEsperar = {6};
     EXPECT_EQ(juzgarComoSeVe(e, 0, nota, false).second.faltas,
               std::vector<Falta>{Falta::salidaError});
 }
@@ -93,7 +124,9 @@ TEST(Juicio, TerminarMal) {
     EXPECT_FALSE(terminoMal(r, 0));  // a status alone is a choice's business
     r.error = "Traceback";
     EXPECT_TRUE(terminoMal(r, 0));  // with an interpreter's error, it ended badly
-    EXPECT_FALSE(terminoMal(r, 1));
+    // An error on standard error is one whatever the status: a shell's "division by 0"
+    // goes on with status 0.
+    EXPECT_TRUE(terminoMal(r, 1));
     r.fin = Resultado::Fin::excepcion;
     EXPECT_TRUE(terminoMal(r, 1));
 }
@@ -162,15 +195,40 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     Juicio falla;
     falla.faltas = {Falta::salida, Falta::senal};
     (void)anotar(normal, t, Peso::cuenta, paso, bien, milliseconds{1000}, false, n);
-    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n),
+    EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n).linea(),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
-    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).substr(0, 10),
-              "[de C] uno");
+    EXPECT_EQ(
+        anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).linea().substr(0, 10),
+        "[de C] uno");
     EXPECT_EQ(n.fallos(), 1U);
+    // The last line begins with the failure, for a learner who reads only its start.
     EXPECT_EQ(resumen(n, Sistema::linux),
-              "1 de 1 caso igual; 1 depende de una elección y no cuenta, pero 1 terminó mal; 1 "
-              "prueba algo propio de C y no cuenta");
+              "MAL: 1 elección terminó mal; 1 de 1 caso igual; 1 depende de una elección y no "
+              "cuenta; 1 prueba algo propio de C y no cuenta");
+    (void)anotar(normal, t, Peso::cuenta, falla, roto, milliseconds{1000}, true, n);
+    EXPECT_TRUE(resumen(n, Sistema::linux)
+                    .starts_with("MAL: 1 caso falla y 1 elección terminó mal; 1 de 2"));
+}
+
+// Every line of a report fits in 80 columns: a long case line is cut at blanks, a diff of a
+// long line is folded.
+TEST(Informe, CadaLineaEnOchentaColumnas) {
+    const std::string largo(200, 'x');
+    const std::string plegada = plegado("    -" + largo + "\n    +é\n");
+    std::size_t letras = 0, lineas = 0;
+    for (const char c : plegada) {
+        if (c == '\n') {
+            EXPECT_LE(letras, kColumnas);
+            letras = 0;
+            ++lineas;
+        } else if ((c & 0xC0) != 0x80) {
+            ++letras;
+        }
+    }
+    EXPECT_EQ(lineas, 4U);
+    EXPECT_TRUE(plegada.ends_with("\n    +é\n"));
+    EXPECT_EQ(plegado("corto\n"), "corto\n");
 }
 
 TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {

@@ -27,6 +27,8 @@ inline constexpr std::string_view kCompiladorC = "gcc", kCompiladorCxx = "g++", 
 #else
 inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", kPython = "python3";
 #endif
+/// The exit status when the command cannot be carried out.
+inline constexpr int kEstadoDeUso = 2;
 /// Failing cases shown in full unless --todo asks for every one.
 inline constexpr std::size_t kDetallesPorOmision = 3;
 
@@ -55,10 +57,6 @@ struct Opciones {
     std::size_t hilos = 0;
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
-
-    // Set by the class mode for each comprobar it starts: the cases go, as JSON, on standard
-    // error once all have run.
-    bool paraLaClase = false;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's
@@ -67,5 +65,9 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
 
 /// The help text, its options from the same table, within kColumnas.
 std::string ayuda();
+
+/// Says on standard error what is wrong with the command and where its use is told; the exit
+/// status for it, kEstadoDeUso.
+int usoIncorrecto(std::string_view problema);
 
 }  // namespace comprobar

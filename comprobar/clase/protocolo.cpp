@@ -1,0 +1,247 @@
+#include "clase/protocolo.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "juicio/lenguaje.h"
+
+namespace comprobar {
+
+namespace {
+
+using nlohmann::json;
+
+// The request travels as arguments, `nombre=valor` each and then `--` and what runs: arguments
+// carry any bytes a path on the system may hold, which JSON would not.
+constexpr std::string_view kFinDePeticion = "--";
+
+std::optional<std::size_t> numero(const std::string& texto) {
+    std::size_t valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error != std::errc{} || fin != texto.data() + texto.size()) {
+        return std::nullopt;
+    }
+    return valor;
+}
+
+// One field of the request: how it is read from its value, and whether it must be there.
+struct Campo {
+    std::string_view nombre;
+    bool obligado;
+    bool (*poner)(Peticion& p, const std::string& valor);
+};
+
+constexpr Campo kCampos[] = {
+    {"casos", true,
+     [](Peticion& p, const std::string& v) {
+         p.casos = v;
+         return true;
+     }},
+    {"programa", true,
+     [](Peticion& p, const std::string& v) {
+         p.programa = v;
+         return true;
+     }},
+    {"tiempo", true,
+     [](Peticion& p, const std::string& v) {
+         const auto n = numero(v);
+         p.tiempo = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
+         return n.has_value();
+     }},
+    {"memoria", true,
+     [](Peticion& p, const std::string& v) {
+         const auto n = numero(v);
+         p.memoria = n.value_or(0);
+         return n.has_value();
+     }},
+    {"sistema", true,
+     [](Peticion& p, const std::string& v) {
+         p.sistema = v == "windows" ? Sistema::windows : Sistema::linux;
+         return v == "linux" || v == "windows";
+     }},
+    {"lenguaje", true,
+     [](Peticion& p, const std::string& v) { return leerLenguaje(v, p.lenguaje); }},
+    {"estricto", true,
+     [](Peticion& p, const std::string& v) {
+         p.estricto = v == "si";
+         return v == "si" || v == "no";
+     }},
+    {"sin", false,
+     [](Peticion& p, const std::string& v) {
+         p.sin.push_back(v);
+         return true;
+     }},
+    {"usuario", false,
+     [](Peticion& p, const std::string& v) {
+         p.usuario = v;
+         return true;
+     }},
+    {"clave", false,
+     [](Peticion& p, const std::string& v) {
+         p.clave = v;
+         return true;
+     }},
+};
+
+// The answer's cases must say what the verdicts mean: a case that passed counts, one that
+// depends on a choice or is set apart does not; a time is a time.
+bool coherente(const CasoDeClase& c) {
+    const bool apartado = c.veredicto == Veredicto::eleccion || c.veredicto == Veredicto::deC ||
+                          c.veredicto == Veredicto::aparte;
+    return (c.veredicto != Veredicto::bien || c.cuenta) && !(apartado && c.cuenta) &&
+           std::isfinite(c.segundos) && c.segundos >= 0;
+}
+
+constexpr Veredicto kVeredictos[] = {Veredicto::bien, Veredicto::mal, Veredicto::eleccion,
+                                     Veredicto::deC, Veredicto::aparte};
+
+std::optional<Veredicto> veredictoLlamado(const std::string& nombre) {
+    const auto v = std::find_if(std::begin(kVeredictos), std::end(kVeredictos),
+                                [&](Veredicto w) { return nombreDeVeredicto(w) == nombre; });
+    return v == std::end(kVeredictos) ? std::nullopt : std::optional<Veredicto>(*v);
+}
+
+constexpr std::string_view kFormato = "comprobar-respuesta";
+
+}  // namespace
+
+std::vector<std::string> enArgumentos(const Peticion& p) {
+    std::vector<std::string> r{std::string(kParaLaClase),
+                               "casos=" + p.casos,
+                               "programa=" + p.programa,
+                               "tiempo=" + std::to_string(p.tiempo.count()),
+                               "memoria=" + std::to_string(p.memoria),
+                               p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
+                               "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),
+                               p.estricto ? "estricto=si" : "estricto=no"};
+    for (const auto& s : p.sin) {
+        r.push_back("sin=" + s);
+    }
+    if (p.usuario && p.clave) {
+        r.push_back("usuario=" + *p.usuario);
+        r.push_back("clave=" + *p.clave);
+    }
+    r.emplace_back(kFinDePeticion);
+    r.insert(r.end(), p.orden.begin(), p.orden.end());
+    return r;
+}
+
+std::optional<Peticion> leerPeticion(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1] != kParaLaClase) {
+        return std::nullopt;
+    }
+    Peticion p;
+    std::size_t obligados = 0, i = 2;
+    for (; i < args.size() && args[i] != kFinDePeticion; ++i) {
+        const auto igual = args[i].find('=');
+        const std::string_view nombre = std::string_view(args[i]).substr(0, igual);
+        const auto campo = std::find_if(std::begin(kCampos), std::end(kCampos),
+                                        [&](const Campo& c) { return c.nombre == nombre; });
+        if (igual == std::string::npos || campo == std::end(kCampos) ||
+            !campo->poner(p, args[i].substr(igual + 1))) {
+            return std::nullopt;
+        }
+        obligados += campo->obligado ? 1 : 0;
+    }
+    const auto deben = std::count_if(std::begin(kCampos), std::end(kCampos),
+                                     [](const Campo& c) { return c.obligado; });
+    if (i + 1 >= args.size() || obligados != static_cast<std::size_t>(deben) ||
+        p.usuario.has_value() != p.clave.has_value()) {
+        return std::nullopt;
+    }
+    p.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    return p;
+}
+
+std::size_t Respuesta::cuentan() const {
+    return static_cast<std::size_t>(
+        std::count_if(casos.begin(), casos.end(), [](const CasoDeClase& c) { return c.cuenta; }));
+}
+
+std::size_t Respuesta::bien() const {
+    return static_cast<std::size_t>(std::count_if(
+        casos.begin(), casos.end(), [](auto& c) { return c.veredicto == Veredicto::bien; }));
+}
+
+bool Respuesta::terminoMal() const {
+    return std::any_of(casos.begin(), casos.end(), [](const CasoDeClase& c) {
+        return c.terminoMal && c.veredicto != Veredicto::deC && c.veredicto != Veredicto::aparte;
+    });
+}
+
+std::string_view nombreDeVeredicto(Veredicto v) {
+    switch (v) {
+        case Veredicto::bien:
+            return "bien";
+        case Veredicto::mal:
+            return "mal";
+        case Veredicto::eleccion:
+            return "eleccion";
+        case Veredicto::deC:
+            return "de_c";
+        case Veredicto::aparte:
+            return "aparte";
+    }
+    return "mal";
+}
+
+std::string enTexto(const Respuesta& r) {
+    json casos = json::array();
+    std::transform(r.casos.begin(), r.casos.end(), std::back_inserter(casos),
+                   [](const CasoDeClase& c) -> json {
+                       return {{"nombre", c.nombre},
+                               {"veredicto", nombreDeVeredicto(c.veredicto)},
+                               {"razon", c.razon},
+                               {"cuenta", c.cuenta},
+                               {"termino_mal", c.terminoMal},
+                               {"segundos", c.segundos}};
+                   });
+    const json j = {{"formato", kFormato},
+                    {"version", 1},
+                    {"bien", r.bien()},
+                    {"cuentan", r.cuentan()},
+                    {"casos", std::move(casos)}};
+    // A case's name is a table's, which may hold any bytes: never a reason to throw.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto) {
+    if (estado != 0 && estado != 1) {
+        return std::nullopt;
+    }
+    try {
+        const auto j = json::parse(texto.begin(), texto.end());
+        // Numbers are looked at before they are taken: a real too big for an integer is no
+        // integer to convert.
+        const json& version = j.at("version");
+        if (j.at("formato").get<std::string>() != kFormato || !version.is_number_unsigned() ||
+            version.get<std::uint64_t>() != 1) {
+            return std::nullopt;
+        }
+        Respuesta r;
+        for (const auto& c : j.at("casos")) {
+            const auto v = veredictoLlamado(c.at("veredicto").get<std::string>());
+            r.casos.push_back({c.at("nombre").get<std::string>(), v.value_or(Veredicto::mal),
+                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
+                               c.at("termino_mal").get<bool>(), c.at("segundos").get<double>()});
+            if (!v || !coherente(r.casos.back())) {
+                return std::nullopt;
+            }
+        }
+        // The counts are said for a reader's sake; they must be those of the cases.
+        const json &bien = j.at("bien"), &cuentan = j.at("cuentan");
+        if (!bien.is_number_unsigned() || bien.get<std::size_t>() != r.bien() ||
+            !cuentan.is_number_unsigned() || cuentan.get<std::size_t>() != r.cuentan()) {
+            return std::nullopt;
+        }
+        return r;
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace comprobar

@@ -1,0 +1,82 @@
+// What the class mode and the comprobar it starts for one student's program say to each other:
+// the request, as that comprobar's arguments, and the answer, which it writes on its standard
+// error once every case has run. Each is a type with one writer and one reader. The answer is
+// read as a stranger's text: the program it checked ran beside the comprobar that wrote it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "juicio/cuenta.h"
+#include "sistema/maquina.h"
+
+namespace comprobar {
+
+/// What the class asks of the comprobar that checks one student's program.
+struct Peticion {
+    std::string casos;                    // the folder of the case files
+    std::string programa;                 // whose table
+    std::vector<std::string> orden;       // what runs: the executable and its arguments
+    std::chrono::milliseconds tiempo{0};  // each case's limit
+    std::size_t memoria = 0;              // MiB each run may take
+    Sistema sistema = kEsteSistema;       // whose rules the output follows
+    Lenguaje lenguaje = Lenguaje::c;      // which tagged cases count
+    bool estricto = false;
+    std::vector<std::string> sin;               // tags whose cases are set apart
+    std::optional<std::string> usuario, clave;  // login's account: both or neither
+
+    bool operator==(const Peticion&) const = default;
+};
+
+/// The first argument of a comprobar the class starts: a Peticion follows.
+inline constexpr std::string_view kParaLaClase = "--para-la-clase";
+
+/// `p` as the arguments that follow comprobar's own name, kParaLaClase first.
+std::vector<std::string> enArgumentos(const Peticion& p);
+
+/// The request in `args`, as main gets them (args[0] is comprobar's own name); nothing when they
+/// are not what enArgumentos writes.
+std::optional<Peticion> leerPeticion(const std::vector<std::string>& args);
+
+/// One case, as the comprobar that ran it tells it.
+struct CasoDeClase {
+    std::string nombre;
+    Veredicto veredicto = Veredicto::mal;
+    std::string razon;        // the case's line in the report, in Spanish, without its mark
+    bool cuenta = false;      // whether it counts in N/M
+    bool terminoMal = false;  // it ended badly (juicio's terminoMal), whatever it weighs
+    double segundos = 0;      // how long its run took
+
+    bool operator==(const CasoDeClase&) const = default;
+};
+
+/// The answer: every case run, in the table's order.
+struct Respuesta {
+    std::vector<CasoDeClase> casos;
+
+    /// The cases that count, and those of them that passed.
+    std::size_t cuentan() const;
+    std::size_t bien() const;
+    /// Some case that is not set apart ended badly: the program is shown as ERROR.
+    bool terminoMal() const;
+
+    bool operator==(const Respuesta&) const = default;
+};
+
+/// The verdict's name in the answer and the class's JSON: "bien", "mal", "eleccion", "de_c",
+/// "aparte".
+std::string_view nombreDeVeredicto(Veredicto v);
+
+/// `r` as one line of JSON. A name that is not UTF-8 has its stray bytes replaced.
+std::string enTexto(const Respuesta& r);
+
+/// The answer of a comprobar that ended with `estado` and wrote `texto`; nothing when it did not
+/// check the program (it ends with 0 or 1 when it did) or `texto` is not an answer enTexto could
+/// have written.
+std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto);
+
+}  // namespace comprobar
