@@ -2,6 +2,7 @@
 #include "casos/casos.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,18 +12,33 @@
 namespace comprobar {
 namespace {
 
+// A file `prueba.json` of this test's own: tests run side by side, and builds too.
+std::filesystem::path archivo() {
+    const auto carpeta = std::filesystem::path(testing::TempDir()) /
+                         ("casos-" + std::to_string(::getpid()) + "-" +
+                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(carpeta);
+    return carpeta / "prueba.json";
+}
+
 // The file `prueba.json` holding `casos` as its list of cases.
 std::filesystem::path tabla(std::string_view casos) {
-    const auto ruta = std::filesystem::path(testing::TempDir()) / "prueba.json";
+    const auto ruta = archivo();
     std::ofstream(ruta, std::ios::binary)
         << R"({"programa": "prueba", "resumen": "r", "casos": [)" << casos << "]}";
     return ruta;
 }
 
+// Each test's folder goes with it.
+class Casos : public testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(archivo().parent_path()); }
+};
+
 constexpr std::string_view kBueno =
     R"({"nombre": "uno", "entrada": "1\n", "salida": "> 2\n", "estado": 0})";
 
-TEST(Casos, UnaTablaBienLeida) {
+TEST_F(Casos, UnaTablaBienLeida) {
     std::string problema;
     const auto t = leerTabla(tabla(std::string(kBueno) + R"(, {"nombre": "dos", "entrada": "",
         "salida": "", "estado": 3, "eleccion": "e", "etiquetas": [], "sin_preguntas": true,
@@ -45,7 +61,7 @@ struct Rechazo {
     std::string_view porque;  // a part of the problem said
 };
 
-TEST(Casos, CadaFaltaDichaConSuCampo) {
+TEST_F(Casos, CadaFaltaDichaConSuCampo) {
     static constexpr Rechazo kCasos[] = {
         {R"({"nombre": "uno", "entrada": "", "salida": ""})", "«estado»: falta"},
         {R"({"nombre": "", "entrada": "", "salida": "", "estado": 0})", "«nombre»: está vacío"},
@@ -85,8 +101,8 @@ TEST(Casos, CadaFaltaDichaConSuCampo) {
     }
 }
 
-TEST(Casos, LoQueNoEsUnaTabla) {
-    const auto ruta = std::filesystem::path(testing::TempDir()) / "prueba.json";
+TEST_F(Casos, LoQueNoEsUnaTabla) {
+    const auto ruta = archivo();
     for (const std::string_view texto : {"[", "[]", R"({"programa": "otro", "resumen": "",
                                                        "casos": []})"}) {
         std::ofstream(ruta, std::ios::binary) << texto;
