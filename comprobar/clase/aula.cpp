@@ -11,6 +11,7 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "clase/clase.h"
+#include "clase/compilar.h"
 #include "clase/copias.h"
 #include "clase/entregas.h"
 #include "clase/guardados.h"
@@ -34,6 +35,57 @@ namespace {
 
 // The compiler's lines shown of a source that does not compile.
 constexpr std::size_t kLineasDelCompilador = 12;
+
+// One student's one program, from what was handed in to its check.
+struct Trabajo {
+    std::size_t alumno = 0, programa = 0;
+    Tipo tipo = Tipo::ejecutable;
+    std::filesystem::path entregado;                // the student's file, absolute
+    std::filesystem::path carpeta;                  // ours: the compiled program, the report
+    bool compilando = false;                        // the encargo under way is its compiler
+    std::chrono::steady_clock::time_point plazo{};  // when the encargo under way is stopped
+};
+
+// The exit status given to an encargo stopped at its deadline.
+constexpr int kFueraDePlazo = -2;
+
+#ifdef _WIN32
+constexpr std::string_view kEjecutable = ".exe";
+#else
+constexpr std::string_view kEjecutable = "";
+#endif
+
+// An ORDEN as typed ("gcc -std=c99"): its words.
+std::vector<std::string> palabras(const std::string& orden) {
+    std::vector<std::string> r;
+    std::size_t i = 0;
+    while ((i = orden.find_first_not_of(' ', i)) != std::string::npos) {
+        const auto fin = std::min(orden.find(' ', i), orden.size());
+        r.push_back(orden.substr(i, fin - i));
+        i = fin;
+    }
+    return r;
+}
+
+std::string leer(const std::filesystem::path& archivo) {
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(archivo), kSalidaGuardada, texto);
+    return texto;
+}
+
+// The compiler's first lines as it wrote them, made safe to show (textoLimpio).
+std::string primerasLineas(std::string_view texto) {
+    std::string r;
+    for (std::size_t n = 0; n < kLineasDelCompilador && !texto.empty(); ++n) {
+        auto linea = texto.substr(0, texto.find('\n'));
+        texto.remove_prefix(std::min(texto.size(), linea.size() + 1));
+        if (linea.ends_with('\r')) {
+            linea.remove_suffix(1);
+        }
+        r += textoLimpio(linea) + "\n";
+    }
+    return r;
+}
 
 // The language a submission is judged as: which of its table's tagged cases count for it.
 Lenguaje lenguajeEntregado(Tipo tipo, const std::filesystem::path& archivo) {
@@ -79,21 +131,6 @@ std::optional<std::string> etiquetaDeNadie(const std::vector<Tabla>& tablas,
     return std::nullopt;
 }
 
-// One student's one program, from what was handed in to its check.
-struct Trabajo {
-    std::size_t alumno = 0, programa = 0;
-    Tipo tipo = Tipo::ejecutable;
-    std::filesystem::path entregado;  // the student's file, absolute
-    std::filesystem::path carpeta;    // ours: the compiled program, the report
-    bool compilando = false;          // the encargo under way is its compiler
-};
-
-#ifdef _WIN32
-constexpr std::string_view kEjecutable = ".exe";
-#else
-constexpr std::string_view kEjecutable = "";
-#endif
-
 // Each student's files shared out among the programs of `tablas`.
 std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
                                   const std::vector<Tabla>& tablas) {
@@ -114,37 +151,29 @@ std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
     return r;
 }
 
-// An ORDEN as typed ("gcc -std=c99"): its words.
-std::vector<std::string> palabras(const std::string& orden) {
-    std::vector<std::string> r;
-    std::size_t i = 0;
-    while ((i = orden.find_first_not_of(' ', i)) != std::string::npos) {
-        const auto fin = std::min(orden.find(' ', i), orden.size());
-        r.push_back(orden.substr(i, fin - i));
-        i = fin;
+// Finds the tool `orden` names (its first word) into `donde`, when `hace` says it is needed;
+// false, and `problema` said, when it is not there.
+bool herramienta(bool hace, const std::string& orden, std::string_view opcion, std::string& donde,
+                 std::string& problema) {
+    if (!hace) {
+        return true;
     }
-    return r;
+    const auto p = palabras(orden);
+    const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
+    if (!hallado) {
+        problema = "no se encuentra «" + visible(orden) +
+                   "», que hace falta para las entregas; di cuál con " + std::string(opcion);
+        return false;
+    }
+    donde = canonica(*hallado);
+    return true;
 }
 
-std::string leer(const std::filesystem::path& archivo) {
-    std::string texto;
-    (void)cimientos::leerArchivo(enUtf8(archivo), kSalidaGuardada, texto);
-    return texto;
-}
-
-// The compiler's first lines as it wrote them, made safe to show (textoLimpio).
-std::string primerasLineas(std::string_view texto) {
-    std::string r;
-    for (std::size_t n = 0; n < kLineasDelCompilador && !texto.empty(); ++n) {
-        auto linea = texto.substr(0, texto.find('\n'));
-        texto.remove_prefix(std::min(texto.size(), linea.size() + 1));
-        if (linea.ends_with('\r')) {
-            linea.remove_suffix(1);
-        }
-        r += textoLimpio(linea) + "\n";
-    }
-    return r;
-}
+// Where a check's comprobar sees itself, its table's folder and the program it checks: shut
+// in, each alone in a folder of its own; else where they are.
+struct Vista {
+    std::string comprobar, casos, programa;
+};
 
 // Everything a class's run needs, and where it stands.
 class Aula {
@@ -154,17 +183,33 @@ public:
     int comprobar();
 
 private:
+    // The tools the class's sources need, once its columns are known.
+    struct Necesarias {
+        bool c = false, cxx = false, python = false;
+    };
+    // What runs at a moment: the encargos, and the trabajo of each.
+    struct EnCurso {
+        std::vector<Encargo> encargos;
+        std::vector<std::size_t> deQuien;
+    };
+
     bool preparar(std::string& problema);
+    Necesarias columnas(const std::vector<Estudiante>& estudiantes,
+                        const std::vector<Tabla>& tablas);
+    void filas(const std::vector<Estudiante>& estudiantes, const std::vector<Reparto>& repartos);
     bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
     void buscarCopias();
     void resolverPython();
-    bool ejecutarTrabajos(std::string& problema);
     std::string claveDe(const Trabajo& t) const;
     std::string alumnoGuardado(const Trabajo& t) const;
     bool tomarGuardados(std::string& problema);
     void guardar(const Trabajo& t);
     std::string deAntes() const;
-    std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
+    bool herramientas(const Necesarias& n, std::string& problema);
+    bool correrTodos(std::string& problema);
+    bool lanzar(std::size_t quien, EnCurso& en, std::string& problema);
+    std::vector<std::string> ordenDeComprobar(const Trabajo& t, const Vista& v) const;
+    Orden ordenDeLaComprobacion(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
         return enUtf8(t.carpeta / ruta(clase_.programas[t.programa] + std::string(kEjecutable)));
@@ -172,6 +217,9 @@ private:
     std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
     void terminado(Trabajo& t, int estado);
     std::string cabecera() const;
+    bool encerrable(std::string& problema);
+    std::optional<std::pair<std::size_t, int>> vencido(const std::vector<Encargo>& encargos,
+                                                       const std::vector<std::size_t>& deQuien);
     void progreso(std::size_t hechos, bool ultimo);
     bool escribirArchivos(std::string& problema) const;
 
@@ -180,47 +228,31 @@ private:
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
     std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
+    std::vector<std::size_t> casosDe_;           // per column: how many cases its table has
+    std::vector<std::string> enlaces_;           // the class's folders that are links, not graded
     std::vector<Trabajo> trabajos_;
     std::vector<std::size_t> porHacer_;  // the trabajos to run: those not taken from before
-    std::vector<std::size_t> casosPorColumna_;
-    std::filesystem::path guardados_;  // what the class keeps between runs
-    Ultimos ultimos_;                  // each student's last results, kept there
-    std::vector<std::string> claves_;  // per trabajo: all that decides its result
-    std::size_t tomados_ = 0;          // results taken unchanged from before
-    std::size_t deAntes_ = 0;          // results kept from before for others than --alumno
-    std::string comprobarPropio_, cc_, cxx_, python_;
+    std::filesystem::path guardados_;    // what the class keeps between runs
+    Ultimos ultimos_;                    // each student's last results, kept there
+    std::vector<std::string> claves_;    // per trabajo: all that decides its result
+    std::size_t tomados_ = 0;            // results taken unchanged from before
+    std::size_t deAntes_ = 0;            // results kept from before for others than --alumno
     // Fingerprints of comprobar's own bytes (a new build judges anew), of each tool's, and
     // of each column's case table.
     std::string huellaPropia_;
     std::map<std::string, std::string> huellas_;
     std::vector<std::string> huellasDeTablas_;
+    std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     Clase clase_;
     std::size_t anchoDelProgreso_ = 0;
 };
 
-bool Aula::preparar(std::string& problema) {
-    std::error_code e;
-    carpetaClase_ = std::filesystem::absolute(ruta(*o_.clase), e).lexically_normal();
-    const auto estudiantes = estudiantesDe(carpetaClase_, problema);
-    if (estudiantes.empty()) {
-        return false;
-    }
-    std::vector<std::string> problemas;
-    const auto tablas = leerTablas(casos_, problemas);
-    if (tablas.empty()) {
-        problema = problemas.empty() ? "no hay archivos de casos en " + visible(enUtf8(casos_))
-                                     : problemas.front();
-        return false;
-    }
-    if (const auto etiqueta = etiquetaDeNadie(tablas, o_.sin)) {
-        problema = "ningún programa tiene casos con la etiqueta «" + visible(*etiqueta) +
-                   "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";
-        return false;
-    }
+// A column for each program someone handed in, and its trabajos.
+Aula::Necesarias Aula::columnas(const std::vector<Estudiante>& estudiantes,
+                                const std::vector<Tabla>& tablas) {
+    Necesarias n;
     const auto repartos = repartirTodo(estudiantes, tablas);
-    // A column for each program someone handed in.
-    bool hayC = false, hayCxx = false, hayPython = false;
     for (std::size_t k = 0; k < tablas.size(); ++k) {
         const Tabla& t = tablas[k];
         std::vector<Trabajo> columna;
@@ -243,45 +275,22 @@ bool Aula::preparar(std::string& problema) {
             clase_.hayC = clase_.hayC || l == Lenguaje::c;
             clase_.hayCxx = clase_.hayCxx || l == Lenguaje::cpp;
             clase_.hayOtro = clase_.hayOtro || l == Lenguaje::otro;
-            hayC = hayC || w.tipo == Tipo::c;
-            hayCxx = hayCxx || w.tipo == Tipo::cxx;
-            hayPython = hayPython || w.tipo == Tipo::python;
+            n.c = n.c || w.tipo == Tipo::c;
+            n.cxx = n.cxx || w.tipo == Tipo::cxx;
+            n.python = n.python || w.tipo == Tipo::python;
         }
         clase_.programas.push_back(t.programa);
         sin_.push_back(etiquetasDe(t, o_.sin));
-        casosPorColumna_.push_back(t.casos.size());
+        casosDe_.push_back(t.casos.size());
         clase_.cuentan.push_back(cuentanDe(t, o_, sin_.back()));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
     }
-    if (clase_.programas.empty()) {
-        problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
-                   "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
-                   "o el ejecutable PROGRAMA" +
-                   std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
-        return false;
-    }
-    auto herramienta = [&](bool hace, const std::string& orden, std::string_view opcion,
-                           std::string& donde) {
-        if (!hace) {
-            return true;
-        }
-        const auto p = palabras(orden);
-        const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
-        if (!hallado) {
-            problema = "no se encuentra «" + visible(orden) +
-                       "», que hace falta para las entregas; di cuál con " + std::string(opcion);
-            return false;
-        }
-        donde = *hallado;
-        return true;
-    };
-    const auto propio = cimientos::carpetaDelPrograma();
-    comprobarPropio_ =
-        enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable)));
-    if (!herramienta(hayC, o_.cc, "--cc", cc_) || !herramienta(hayCxx, o_.cxx, "--c++", cxx_) ||
-        !herramienta(hayPython, o_.python, "--python", python_)) {
-        return false;
-    }
+    filas(estudiantes, repartos);
+    return n;
+}
+
+// A row per student: their name and number, and what is said of their files.
+void Aula::filas(const std::vector<Estudiante>& estudiantes, const std::vector<Reparto>& repartos) {
     for (std::size_t a = 0; a < estudiantes.size(); ++a) {
         Alumno alumno{estudiantes[a].nombre, std::vector<Entrega>(clase_.programas.size())};
         alumno.identificador = estudiantes[a].identificador;
@@ -298,18 +307,61 @@ bool Aula::preparar(std::string& problema) {
                                     [&](const Archivo& x) { return x.ruta == t.entregado; });
         clase_.alumnos[t.alumno].entregas[t.programa].archivo = i->nombre;
     }
+}
+
+// comprobar itself, and the compilers and Python the sources need.
+bool Aula::herramientas(const Necesarias& n, std::string& problema) {
+    const auto propio = cimientos::carpetaDelPrograma();
+    comprobarPropio_ =
+        canonica(enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable))));
+    return herramienta(n.c, o_.cc, "--cc", cc_, problema) &&
+           herramienta(n.cxx, o_.cxx, "--c++", cxx_, problema) &&
+           herramienta(n.python, o_.python, "--python", python_, problema);
+}
+
+bool Aula::preparar(std::string& problema) {
+    std::error_code e;
+    // Every wall is built from real paths: one reached through a link would hide the link only.
+    carpetaClase_ = ruta(canonica(enUtf8(std::filesystem::absolute(ruta(*o_.clase), e))));
+    casos_ = ruta(canonica(enUtf8(casos_)));
+    const auto estudiantes = estudiantesDe(carpetaClase_, enlaces_, problema);
+    if (estudiantes.empty()) {
+        return false;
+    }
+    std::vector<std::string> problemas;
+    const auto tablas = leerTablas(casos_, problemas);
+    if (tablas.empty()) {
+        problema = problemas.empty() ? "no hay archivos de casos en " + visible(enUtf8(casos_))
+                                     : problemas.front();
+        return false;
+    }
+    if (const auto etiqueta = etiquetaDeNadie(tablas, o_.sin)) {
+        problema = "ningún programa tiene casos con la etiqueta «" + visible(*etiqueta) +
+                   "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";
+        return false;
+    }
+    const Necesarias necesarias = columnas(estudiantes, tablas);
+    if (clase_.programas.empty()) {
+        problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
+                   "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
+                   "o el ejecutable PROGRAMA" +
+                   std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
+        return false;
+    }
+    if (!herramientas(necesarias, problema)) {
+        return false;
+    }
     clase_.carpeta = *o_.clase;
     clase_.sobre = o_.sobre;
     if (o_.pesos && !ponerPesos(tablas, problema)) {
         return false;
     }
-    encierro_ = encierroPosible();
     const auto nuestra = carpetaNueva(problema);
-    if (!nuestra) {
+    if (!encerrable(problema) || !nuestra) {
         return false;
     }
-    nuestra_ = *nuestra;
-    if (hayPython) {
+    nuestra_ = ruta(canonica(enUtf8(*nuestra)));
+    if (necesarias.python) {
         resolverPython();
     }
     return true;
@@ -336,7 +388,7 @@ void Aula::resolverPython() {
     std::error_code error;
     if (fin->second == 0 && !dicho.empty() &&
         std::filesystem::is_regular_file(ruta(dicho), error)) {
-        python_ = dicho;
+        python_ = canonica(dicho);  // a wall is built from real paths
     }
 }
 
@@ -352,7 +404,7 @@ std::string Aula::claveDe(const Trabajo& t) const {
                                     herramienta,
                                     // The compiler or interpreter itself: a new one judges anew.
                                     huellas_.at(herramienta), huellasDeTablas_[t.programa]};
-    for (const auto& a : ordenDeComprobar(t)) {
+    for (const auto& a : ordenDeComprobar(t, {{}, {}, {}})) {
         partes.push_back(a);  // its request: limits, rules, language, tags, account
     }
     partes.push_back(encierro_.palabras);
@@ -416,7 +468,7 @@ bool Aula::tomarGuardados(std::string& problema) {
     }
     // The longest first (by their tables' cases), so that none is left to run alone at the end.
     std::stable_sort(porHacer_.begin(), porHacer_.end(), [&](std::size_t a, std::size_t b) {
-        return casosPorColumna_[trabajos_[a].programa] > casosPorColumna_[trabajos_[b].programa];
+        return casosDe_[trabajos_[a].programa] > casosDe_[trabajos_[b].programa];
     });
     return true;
 }
@@ -464,133 +516,6 @@ bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
     return pesos.has_value();
 }
 
-std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
-    Peticion p{enUtf8(casos_),
-               clase_.programas[t.programa],
-               {},
-               o_.tiempo,
-               o_.cpu,
-               o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
-               o_.sistema,
-               o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado),
-               o_.estricto,
-               sin_[t.programa],
-               o_.usuario,
-               o_.clave,
-               o_.todo};
-    switch (t.tipo) {
-        case Tipo::c:
-        case Tipo::cxx:
-            p.orden = {compilado(t)};
-            break;
-        case Tipo::python:
-            p.orden = {python_, enUtf8(t.entregado)};
-            break;
-        case Tipo::ejecutable:
-            p.orden = {enUtf8(t.entregado)};
-            break;
-    }
-    auto r = enArgumentos(p);
-    r.insert(r.begin(), comprobarPropio_);
-    return r;
-}
-
-// Starts what `t` needs next: its compiler, when it is a source not compiled yet, or its check.
-std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
-    if (t.carpeta.empty()) {
-        t.carpeta = nuestra_ / ruta(std::to_string(t.alumno)) / ruta(std::to_string(t.programa));
-        std::error_code e;
-        std::filesystem::create_directories(t.carpeta, e);
-        t.compilando = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
-    }
-    if (t.compilando) {
-        auto orden = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
-        orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
-        // In the student's folder, so that the compiler names the source as the student
-        // does; what it makes goes in ours.
-        orden.insert(orden.end(), {"-o", compilado(t), enUtf8(t.entregado.filename())});
-        if (t.tipo == Tipo::c) {
-            orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
-        }
-        return encargar({orden, t.entregado.parent_path(), {}}, t.carpeta / ruta("compilar.txt"),
-                        {}, problema);
-    }
-    // Shut in with all it runs: it reads the system, its tables, itself and what it checks,
-    // and writes only a /tmp of its own; its report comes out through the files we opened.
-    // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
-    const auto temporal = t.carpeta / ruta("tmp");
-    std::error_code e;
-    std::filesystem::create_directory(temporal, e);
-    Orden orden{
-        ordenDeComprobar(t),
-        t.carpeta,
-        {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
-    std::vector<std::string> legibles{comprobarPropio_, enUtf8(casos_), orden.argumentos.back()};
-    if (t.tipo == Tipo::python) {
-        legibles.push_back(python_);
-    }
-    encerrar(orden, encierro_.programa, {enUtf8(carpetaClase_), enUtf8(nuestra_)}, legibles);
-    return encargar(orden, t.carpeta / ruta("informe.txt"), t.carpeta / ruta("casos.json"),
-                    problema);
-}
-
-void Aula::terminado(Trabajo& t, int estado) {
-    Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
-    if (t.compilando) {
-        t.compilando = false;
-        const std::string dicho = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
-        if (estado != 0) {
-            e.estado = Entrega::Estado::noCompila;
-            e.informe = dicho;
-        } else {
-            // What it warned of, for the student's report, not the table.
-            e.avisos = dicho;
-        }
-        return;
-    }
-    e.informe = leer(t.carpeta / ruta("informe.txt"));
-    // Standard error holds the cases, or else what went wrong.
-    const std::string casos = leer(t.carpeta / ruta("casos.json"));
-    const auto respuesta = leerRespuesta(estado, casos);
-    if (!respuesta) {
-        e.estado = Entrega::Estado::error;
-        e.informe += casos;
-        return;
-    }
-    e.estado = Entrega::Estado::comprobada;
-    e.bien = respuesta->bien();
-    e.cuentan = respuesta->cuentan();
-    e.terminoMal = respuesta->terminoMal();
-    e.casos = respuesta->casos;
-}
-
-std::string Aula::cabecera() const {
-    std::string r = "Clase de " + visible(*o_.clase) + ": " +
-                    std::to_string(clase_.alumnos.size()) +
-                    (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
-                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
-    if (comoAdministrador()) {
-        r += partido(
-            "AVISO: comprobar corre como administrador (root): los programas de los "
-            "alumnos tienen sus permisos. Compruébalos como un usuario sin privilegios.",
-            "");
-    }
-    r += partido(encierro_.palabras, "");
-    r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
-         std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
-         " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
-         " MiB.\n";
-    r += deAntes();
-    if (difierenPorLenguaje(clase_)) {
-        r += partido(
-            "Cada entrega se juzga con los casos de su lenguaje: los que prueban algo propio de "
-            "C no cuentan para las que no están en C; las filas «cuentan» dicen cuántos cuentan "
-            "en cada lenguaje.",
-            "");
-    }
-    return r;
-}
-
 // What the header says of the results taken from before.
 std::string Aula::deAntes() const {
     std::string r;
@@ -607,6 +532,184 @@ std::string Aula::deAntes() const {
                          "entonces (" +
                          visible(enUtf8(guardados_)) + ": bórrala para comprobarlo todo de nuevo).",
                      "");
+    }
+    return r;
+}
+
+// Strangers' programs are graded only shut in, or when the teacher says in so many words that
+// they may run with the teacher's rights.
+bool Aula::encerrable(std::string& problema) {
+    encierro_ = encierroPosible(comprobarPropio_);
+    if (encierro_.programa.empty() && !o_.sinAislamiento) {
+        problema = "no se comprueba la clase: " + encierro_.porQue + "; " + encierro_.remedio +
+                   ". Sin aislamiento, un programa puede escribir su propia nota, cambiar lo de "
+                   "otro alumno o leer tus archivos.";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v) const {
+    Peticion p{v.casos,     clase_.programas[t.programa],
+               {},          o_.tiempo,
+               o_.cpu,      o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
+               o_.sistema,  o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado),
+               o_.estricto, sin_[t.programa],
+               o_.usuario,  o_.clave,
+               o_.todo,     encierro_.aparte};
+    p.orden = t.tipo == Tipo::python ? std::vector<std::string>{python_, v.programa}
+                                     : std::vector<std::string>{v.programa};
+    auto r = enArgumentos(p);
+    r.insert(r.begin(), v.comprobar);
+    return r;
+}
+
+// A check's comprobar, shut in with all it runs: it reads the system, itself, its one table and
+// what it checks, and writes only folders of its own, each run then set apart in them (the
+// table hidden from it); its report comes out through the files we opened.
+Orden Aula::ordenDeLaComprobacion(const Trabajo& t) const {
+    const std::string programa =
+        t.tipo == Tipo::c || t.tipo == Tipo::cxx ? compilado(t) : canonica(enUtf8(t.entregado));
+    const std::string tabla = clase_.programas[t.programa] + ".json";
+    if (encierro_.programa.empty()) {
+        // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
+        const auto temporal = t.carpeta / ruta("tmp");
+        std::error_code e;
+        std::filesystem::create_directory(temporal, e);
+        return {
+            ordenDeComprobar(t, {comprobarPropio_, enUtf8(casos_), programa}),
+            t.carpeta,
+            {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
+    }
+    const std::string entrega = "/clase/entrega/" + enUtf8(ruta(programa).filename());
+    Orden orden{ordenDeComprobar(t, {"/clase/comprobar", "/clase/casos", entrega}), {}, {}};
+    Muros muros{{{comprobarPropio_, "/clase/comprobar"},
+                 {enUtf8(casos_ / ruta(tabla)), "/clase/casos/" + tabla},
+                 {programa, entrega}},
+                {},
+                {"/clase/trabajo"},
+                kTamanoPropio,
+                "/clase/trabajo",
+                true};
+    if (t.tipo == Tipo::python) {
+        muros.legibles.emplace_back(python_, python_);
+    }
+    encerrar(orden, encierro_.programa, muros);
+    return orden;
+}
+
+// Starts what `t` needs next: its compiler, when it is a source not compiled yet, or its check.
+std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
+    if (t.carpeta.empty()) {
+        t.carpeta = nuestra_ / ruta(std::to_string(t.alumno)) / ruta(std::to_string(t.programa));
+        std::error_code e;
+        std::filesystem::create_directories(t.carpeta, e);
+        t.compilando = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
+    }
+    const auto ahora = std::chrono::steady_clock::now();
+    if (t.compilando) {
+        auto compilador = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
+        compilador[0] = t.tipo == Tipo::c ? cc_ : cxx_;
+        t.plazo = ahora + o_.compilacion;
+        return encargar(ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado,
+                                        ruta(compilado(t)), encierro_, kMemoriaDeCompilacion << 20),
+                        t.carpeta / ruta("compilar.txt"), {}, problema);
+    }
+    // Whatever happens inside, each case has its time and a little more to start and end.
+    t.plazo = ahora + std::chrono::seconds(10) +
+              (o_.tiempo + std::chrono::seconds(2)) * static_cast<int>(casosDe_[t.programa]);
+    return encargar(ordenDeLaComprobacion(t), t.carpeta / ruta("informe.txt"),
+                    t.carpeta / ruta("casos.json"), problema);
+}
+
+// The first of `encargos` past its deadline, stopped: its place, and kFueraDePlazo.
+std::optional<std::pair<std::size_t, int>> Aula::vencido(const std::vector<Encargo>& encargos,
+                                                         const std::vector<std::size_t>& deQuien) {
+    const auto ahora = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < encargos.size(); ++i) {
+        if (ahora >= trabajos_[deQuien[i]].plazo) {
+            pararEncargos({encargos[i]});
+            return std::pair{i, kFueraDePlazo};
+        }
+    }
+    return std::nullopt;
+}
+
+void Aula::terminado(Trabajo& t, int estado) {
+    Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
+    if (t.compilando) {
+        t.compilando = false;
+        if (estado != 0) {
+            const std::string dicho = leer(t.carpeta / ruta("compilar.txt"));
+            const std::string limite = limiteDelCompilador(
+                estado == kFueraDePlazo, dicho, o_.compilacion, kMemoriaDeCompilacion << 20);
+            e.estado = Entrega::Estado::noCompila;
+            e.informe = (limite.empty() ? "" : limite + "\n") + primerasLineas(dicho);
+        } else {
+            // What it warned of, for the student's report, not the table.
+            e.avisos = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
+        }
+        return;
+    }
+    e.informe = leer(t.carpeta / ruta("informe.txt"));
+    if (estado == kFueraDePlazo) {
+        e.estado = Entrega::Estado::error;
+        e.informe += "\nSe paró: pasó del plazo que la clase da a este programa.\n";
+        return;
+    }
+    // Standard error holds the cases, or else what went wrong.
+    const std::string casos = leer(t.carpeta / ruta("casos.json"));
+    const auto respuesta = leerRespuesta(estado, casos);
+    if (!respuesta) {
+        e.estado = Entrega::Estado::error;
+        e.informe += casos;
+        return;
+    }
+    e.estado = Entrega::Estado::comprobada;
+    e.bien = respuesta->bien();
+    e.cuentan = respuesta->cuentan();
+    e.terminoMal = respuesta->terminoMal();
+    e.casos = respuesta->casos;
+}
+
+std::string Aula::cabecera() const {
+    std::string r;
+    if (encierro_.programa.empty()) {
+        r = partido("SIN AISLAMIENTO (--sin-aislamiento): " + encierro_.porQue +
+                        ". Los programas de los alumnos corrieron con tus permisos: pudieron "
+                        "leer y cambiar tus archivos y los de otros alumnos, y escribir su nota.",
+                    "");
+    }
+    r += "Clase de " + visible(*o_.clase) + ": " + std::to_string(clase_.alumnos.size()) +
+         (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") + "; se espera la salida de " +
+         std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    if (comoAdministrador()) {
+        r += partido(
+            "AVISO: comprobar corre como administrador (root): los programas de los "
+            "alumnos tienen sus permisos. Compruébalos como un usuario sin privilegios.",
+            "");
+    }
+    if (!encierro_.palabras.empty()) {
+        r += partido(encierro_.palabras, "");
+    }
+    if (!enlaces_.empty()) {
+        std::string nombres;
+        for (const auto& n : enlaces_) {
+            nombres += (nombres.empty() ? "" : ", ") + visible(n);
+        }
+        r += partido("No se comprueban, porque son enlaces y no carpetas: " + nombres + ".", "");
+    }
+    r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
+         std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
+         " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
+         " MiB.\n";
+    r += deAntes();
+    if (difierenPorLenguaje(clase_)) {
+        r += partido(
+            "Cada entrega se juzga con los casos de su lenguaje: los que prueban algo propio de "
+            "C no cuentan para las que no están en C; las filas «cuentan» dicen cuántos cuentan "
+            "en cada lenguaje.",
+            "");
     }
     return r;
 }
@@ -657,35 +760,40 @@ bool Aula::escribirArchivos(std::string& problema) const {
     return true;
 }
 
-// Runs what is still to be done of `porHacer_`, `o_.hilos` at a time; false, and `problema`
-// said, when one could not be started.
-bool Aula::ejecutarTrabajos(std::string& problema) {
+// Starts what trabajos_[quien] needs next, kept in `en`.
+bool Aula::lanzar(std::size_t quien, EnCurso& en, std::string& problema) {
+    const auto e = empezar(trabajos_[quien], problema);
+    if (!e) {
+        return false;
+    }
+    en.encargos.push_back(*e);
+    en.deQuien.push_back(quien);
+    return true;
+}
+
+// Every trabajo done, o_.hilos at a time (one per core unless told), a compiled source's check
+// ahead of what has not started; false, and `problema` said, when one could not start, with
+// every encargo under way stopped.
+bool Aula::correrTodos(std::string& problema) {
     const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
-    std::vector<Encargo> encargos;
-    std::vector<std::size_t> deQuien;  // the trabajo of each encargo
+    EnCurso en;
     std::size_t siguiente = 0, hechos = 0;
-    const auto empezarOParar = [&](std::size_t quien) {
-        const auto e = empezar(trabajos_[quien], problema);
-        if (!e) {
-            pararEncargos(encargos);
-            return false;
-        }
-        encargos.push_back(*e);
-        deQuien.push_back(quien);
-        return true;
-    };
     progreso(0, false);
     while (hechos < porHacer_.size()) {
-        while (encargos.size() < hilos && siguiente < porHacer_.size()) {
-            if (!empezarOParar(porHacer_[siguiente++])) {
+        while (en.encargos.size() < hilos && siguiente < porHacer_.size()) {
+            if (!lanzar(porHacer_[siguiente++], en, problema)) {
+                pararEncargos(en.encargos);
                 return false;
             }
         }
         // A second at most, so that the time the progress line says goes on.
-        const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
+        auto fin = esperarEncargo(en.encargos, std::chrono::seconds(1));
+        if (!fin && !interrumpido()) {
+            fin = vencido(en.encargos, en.deQuien);
+        }
         if (interrumpido()) {
             // Every comprobar started stops its run and removes its folder.
-            pararEncargos(encargos);
+            pararEncargos(en.encargos);
             borrar(nuestra_);
             progreso(hechos, true);
             terminarSiInterrumpido();
@@ -695,16 +803,17 @@ bool Aula::ejecutarTrabajos(std::string& problema) {
             continue;
         }
         const auto [i, estado] = *fin;
-        const std::size_t quien = deQuien[i];
+        const std::size_t quien = en.deQuien[i];
+        en.encargos.erase(en.encargos.begin() + static_cast<std::ptrdiff_t>(i));
+        en.deQuien.erase(en.deQuien.begin() + static_cast<std::ptrdiff_t>(i));
         Trabajo& t = trabajos_[quien];
         const bool compilaba = t.compilando;
         terminado(t, estado);
-        encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(i));
-        deQuien.erase(deQuien.begin() + static_cast<std::ptrdiff_t>(i));
-        const Entrega& entrega = clase_.alumnos[t.alumno].entregas[t.programa];
-        if (compilaba && entrega.estado != Entrega::Estado::noCompila) {
+        if (compilaba &&
+            clase_.alumnos[t.alumno].entregas[t.programa].estado != Entrega::Estado::noCompila) {
             // Compiled: its check goes next, ahead of what has not started.
-            if (!empezarOParar(quien)) {
+            if (!lanzar(quien, en, problema)) {
+                pararEncargos(en.encargos);
                 return false;
             }
             continue;
@@ -725,15 +834,23 @@ int Aula::comprobar() {
         return usoIncorrecto(problema);
     }
     clase_.cabecera = cabecera();
+    if (encierro_.programa.empty()) {
+        clase_.sinAislamiento =
+            "SIN AISLAMIENTO (--sin-aislamiento): los programas de los "
+            "alumnos corrieron con los permisos del profesor; " +
+            encierro_.porQue;
+    }
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
-    if (!ejecutarTrabajos(problema)) {
-        borrar(nuestra_);
+    const bool hecho = correrTodos(problema);
+    if (hecho) {
+        (void)escribirUltimos(guardados_, ultimos_);
+        buscarCopias();
+    }
+    borrar(nuestra_);
+    if (!hecho) {
         return usoIncorrecto(problema);
     }
-    (void)escribirUltimos(guardados_, ultimos_);
-    buscarCopias();
-    borrar(nuestra_);
     terminarSiInterrumpido();
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
     if (const auto copias = parecidosDeClase(clase_); !copias.empty()) {
@@ -747,7 +864,7 @@ int Aula::comprobar() {
     }
     if (!escribirArchivos(problema)) {
         consola::escribirError("comprobar: " + problema + "\n");
-        return consola::terminar(2);
+        return consola::terminar(kEstadoDeUso);
     }
     return consola::terminar(0);
 }

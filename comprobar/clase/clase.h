@@ -72,6 +72,9 @@ struct Clase {
     std::vector<Parecido> parecidos;
     double sobre = 10;          // the best mark
     std::vector<double> pesos;  // per column; 1 each when short
+    // When strangers' programs ran with the teacher's rights (--sin-aislamiento): why, in a
+    // line that opens every file; empty when they were shut in.
+    std::string sinAislamiento;
 };
 
 /// A submission's mark out of `sobre`: sobre × N / (M + the cases that do not count but ended

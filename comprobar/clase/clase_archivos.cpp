@@ -2,7 +2,11 @@
 //
 // Student folder names are bytes as the system gave them; every file turns what is not UTF-8
 // in them into U+FFFD, and all but the JSON (which escapes them) control characters other than
-// tab and line ends too. `razon` and `informe` are already in visible form.
+// tab and line ends too. Invisible characters in them (bidi controls, zero-width ones) are
+// written \u{HHHH} as the terminal writes them; the JSON writes all but ASCII as \uHHHH.
+// `razon` and `informe` are already in visible form. When the programs ran without isolation,
+// each file says so first: a CSV row of its own, a JSON field "aislamiento", an XML comment, a
+// paragraph above the page's heading.
 //
 // CSV (RFC 4180, plain UTF-8, CR LF line ends), for a grade book's import: a header
 // `identificador,alumno,<programa>,...,total`, then a row per student: the platform's number
@@ -55,7 +59,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "casos/reglas.h"
 #include "clase/clase.h"
+#include "informe/informe.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -228,19 +234,75 @@ json cuentanEnJson(const Clase& c) {
     return r;
 }
 
+// A <testsuite> in the making: its <testcase> elements and its counts.
+struct SuiteJunit {
+    std::string clase;  // its testcases' classname, escaped
+    std::string casos;
+    std::size_t pruebas = 0, fallos = 0, errores = 0, saltados = 0;
+};
+
+// A program with no cases run is one testcase, which says why.
+void casoUnico(SuiteJunit& s, const Entrega& e) {
+    const auto unico = [&](std::string_view nombre, const std::string& cuerpo) {
+        s.pruebas = 1;
+        s.casos += "    <testcase classname=\"" + s.clase + "\" name=\"" + std::string(nombre) +
+                   "\" time=\"0.000\">\n      " + cuerpo + "\n    </testcase>\n";
+    };
+    switch (e.estado) {
+        case Entrega::Estado::noEntregada:
+            s.fallos = 1;
+            unico("entregar", "<failure message=\"no entregado\"/>");
+            break;
+        case Entrega::Estado::noCompila:
+            s.errores = 1;
+            unico("compilar", "<error message=\"no compila\">" + marcado(e.informe) + "</error>");
+            break;
+        case Entrega::Estado::error:
+            s.errores = 1;
+            unico("ejecutar", "<error message=\"" +
+                                  marcado(primeraLinea(e.informe, "ERROR"), true) + "\">" +
+                                  marcado(e.informe) + "</error>");
+            break;
+        case Entrega::Estado::comprobada:
+            break;
+    }
+}
+
+// A case run: a failure when it is `mal` (also when it does not count), skipped when it does
+// not count, else passed.
+void casoCorrido(SuiteJunit& s, const CasoDeClase& caso) {
+    ++s.pruebas;
+    s.casos += "    <testcase classname=\"" + s.clase + "\" name=\"" + marcado(caso.nombre, true) +
+               "\" time=\"" + segundosConPunto(caso.segundos) + "\"";
+    const std::string razon = marcado(caso.razon, true);
+    if (caso.veredicto == Veredicto::mal) {
+        ++s.fallos;
+        s.casos += ">\n      <failure message=\"" + razon + "\">" + marcado(caso.razon) +
+                   "</failure>\n    </testcase>\n";
+    } else if (!caso.cuenta) {
+        ++s.saltados;
+        s.casos += ">\n      <skipped message=\"" + razon + "\"/>\n    </testcase>\n";
+    } else {
+        s.casos += "/>\n";
+    }
+}
+
 }  // namespace
 
 std::string enCsv(const Clase& c) {
-    std::string r = "identificador,alumno";
+    // Unisolated grades are no grades: said before anything, as a row of its own.
+    std::string r = c.sinAislamiento.empty() ? "" : campoCsv(c.sinAislamiento) + "\r\n";
+    r += "identificador,alumno";
     for (const auto& p : c.programas) {
         r += ',';
         r += campoCsv(p);
     }
     r += ",total\r\n";
     for (const auto& a : c.alumnos) {
-        r += campoCsv(a.identificador.empty() ? a.nombre : a.identificador);
+        r += campoCsv(sinInvisibles(a.identificador.empty() ? a.nombre : a.identificador));
         r += ',';
-        r += campoCsv(a.nombre);
+        // A bidi control in a folder's name would turn it around: written as the terminal does.
+        r += campoCsv(sinInvisibles(a.nombre));
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
             r += enNumero(nota(entregaDe(a, i), c.sobre));
@@ -314,18 +376,22 @@ std::string enJsonDeClase(const Clase& c) {
                            {"notas", a.notas},
                            {"programas", std::move(programas)}});
     }
-    const json todo = {{"formato", "comprobar-clase"},
-                       {"version", 1},
-                       {"carpeta", c.carpeta},
-                       {"programas", c.programas},
-                       {"parecidos_buscados", c.parecidosBuscados},
-                       {"parecidos", parecidosEnJson(c)},
-                       {"sobre", c.sobre},
-                       {"pesos", pesosEnJson(c)},
-                       {"cuentan", cuentanEnJson(c)},
-                       {"alumnos", std::move(alumnos)}};
-    // Folder names need not be UTF-8: such bytes are replaced rather than refused.
-    return todo.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    json todo = {{"formato", "comprobar-clase"},
+                 {"version", 1},
+                 {"carpeta", c.carpeta},
+                 {"programas", c.programas},
+                 {"parecidos_buscados", c.parecidosBuscados},
+                 {"parecidos", parecidosEnJson(c)},
+                 {"sobre", c.sobre},
+                 {"pesos", pesosEnJson(c)},
+                 {"cuentan", cuentanEnJson(c)},
+                 {"alumnos", std::move(alumnos)}};
+    if (!c.sinAislamiento.empty()) {
+        todo["aislamiento"] = c.sinAislamiento;  // first, as keys go in order
+    }
+    // Folder names need not be UTF-8: such bytes are replaced rather than refused. All but
+    // ASCII escaped, so that a name with a bidi control reads as it is in any viewer.
+    return todo.dump(2, ' ', true, json::error_handler_t::replace) + "\n";
 }
 
 std::string enJunit(const Clase& c) {
@@ -335,77 +401,45 @@ std::string enJunit(const Clase& c) {
     for (const auto& a : c.alumnos) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
-            const std::string clase = marcado(a.nombre + "." + c.programas[i], true);
-            std::size_t n = 0, f = 0, err = 0, saltados = 0;
-            std::string casos;
-            const auto unico = [&](std::string_view nombre, std::string cuerpo) {
-                n = 1;
-                casos += "    <testcase classname=\"" + clase + "\" name=\"" + std::string(nombre) +
-                         "\" time=\"0.000\">\n      " + std::move(cuerpo) + "\n    </testcase>\n";
-            };
-            switch (e.estado) {
-                case Entrega::Estado::noEntregada:
-                    f = 1;
-                    unico("entregar", "<failure message=\"no entregado\"/>");
-                    break;
-                case Entrega::Estado::noCompila:
-                    err = 1;
-                    unico("compilar",
-                          "<error message=\"no compila\">" + marcado(e.informe) + "</error>");
-                    break;
-                case Entrega::Estado::error:
-                    err = 1;
-                    unico("ejecutar", "<error message=\"" +
-                                          marcado(primeraLinea(e.informe, "ERROR"), true) + "\">" +
-                                          marcado(e.informe) + "</error>");
-                    break;
-                case Entrega::Estado::comprobada:
-                    for (const auto& caso : e.casos) {
-                        ++n;
-                        casos += "    <testcase classname=\"" + clase + "\" name=\"" +
-                                 marcado(caso.nombre, true) + "\" time=\"" +
-                                 segundosConPunto(caso.segundos) + "\"";
-                        const std::string razon = marcado(caso.razon, true);
-                        if (caso.veredicto == Veredicto::mal) {
-                            ++f;
-                            casos += ">\n      <failure message=\"" + razon + "\">" +
-                                     marcado(caso.razon) + "</failure>\n    </testcase>\n";
-                        } else if (!caso.cuenta) {
-                            ++saltados;
-                            casos +=
-                                ">\n      <skipped message=\"" + razon + "\"/>\n    </testcase>\n";
-                        } else {
-                            casos += "/>\n";
-                        }
-                    }
-                    break;
+            SuiteJunit s{marcado(sinInvisibles(a.nombre) + "." + c.programas[i], true), {}};
+            if (e.estado == Entrega::Estado::comprobada) {
+                for (const auto& caso : e.casos) {
+                    casoCorrido(s, caso);
+                }
+            } else {
+                casoUnico(s, e);
             }
             const double tiempo = segundosDe(e);
-            pruebas += n;
-            fallos += f;
-            errores += err;
+            pruebas += s.pruebas;
+            fallos += s.fallos;
+            errores += s.errores;
             total += tiempo;
-            suites += "  <testsuite name=\"" + marcado(a.nombre + "/" + c.programas[i], true) +
-                      "\" tests=\"" + std::to_string(n) + "\" failures=\"" + std::to_string(f) +
-                      "\" errors=\"" + std::to_string(err) + "\" skipped=\"" +
-                      std::to_string(saltados) + "\" time=\"" + segundosConPunto(tiempo) + "\">\n" +
-                      casos;
+            suites += "  <testsuite name=\"" +
+                      marcado(sinInvisibles(a.nombre) + "/" + c.programas[i], true) +
+                      "\" tests=\"" + std::to_string(s.pruebas) + "\" failures=\"" +
+                      std::to_string(s.fallos) + "\" errors=\"" + std::to_string(s.errores) +
+                      "\" skipped=\"" + std::to_string(s.saltados) + "\" time=\"" +
+                      segundosConPunto(tiempo) + "\">\n" + s.casos;
             if (e.estado == Entrega::Estado::comprobada && !e.informe.empty()) {
                 suites += "    <system-out>" + marcado(e.informe) + "</system-out>\n";
             }
             suites += "  </testsuite>\n";
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"comprobar\" tests=\"" +
-           std::to_string(pruebas) + "\" failures=\"" + std::to_string(fallos) + "\" errors=\"" +
-           std::to_string(errores) + "\" time=\"" + segundosConPunto(total) + "\">\n" + suites +
-           "</testsuites>\n";
+    const std::string aviso =
+        c.sinAislamiento.empty()
+            ? ""
+            : "<!-- " + reemplazar(marcado(c.sinAislamiento), "--", "- -") + " -->\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + aviso +
+           "<testsuites name=\"comprobar\" tests=\"" + std::to_string(pruebas) + "\" failures=\"" +
+           std::to_string(fallos) + "\" errors=\"" + std::to_string(errores) + "\" time=\"" +
+           segundosConPunto(total) + "\">\n" + suites + "</testsuites>\n";
 }
 
 namespace {
 
 // The page's head, its style, and the start of its body.
-std::string cabezaHtml(const std::string& titulo) {
+std::string cabezaHtml(const std::string& titulo, const std::string& aviso) {
     return "<!DOCTYPE html>\n"
            "<html lang=\"es\">\n"
            "<head>\n"
@@ -443,7 +477,8 @@ std::string cabezaHtml(const std::string& titulo) {
            "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
            "</style>\n"
            "</head>\n"
-           "<body>\n";
+           "<body>\n" +
+           (aviso.empty() ? "" : "<p class=\"error\">" + aviso + "</p>\n");
 }
 
 // A checked cell's background by how much passed, from red (none) to green (all): its class
@@ -474,8 +509,8 @@ std::string encabezadoDeTabla(const Clase& c) {
 
 std::string filaDeTabla(const Clase& c, std::size_t k) {
     const Alumno& a = c.alumnos[k];
-    std::string r =
-        "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(a.nombre) + "</a></th>";
+    std::string r = "<tr><th><a href=\"#a" + std::to_string(k) + "\">" +
+                    marcado(sinInvisibles(a.nombre)) + "</a></th>";
     for (std::size_t i = 0; i < c.programas.size(); ++i) {
         const Entrega& e = entregaDe(a, i);
         r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"" + fondo(e, c.sobre) +
@@ -487,8 +522,8 @@ std::string filaDeTabla(const Clase& c, std::size_t k) {
 // A student's notes and a part per program, its report inside; `abiertas`, shown unfolded.
 std::string seccionDeAlumno(const Clase& c, std::size_t k, bool abiertas) {
     const Alumno& a = c.alumnos[k];
-    std::string r =
-        "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(a.nombre) + "</h2>\n";
+    std::string r = "<section id=\"a" + std::to_string(k) + "\">\n<h2>" +
+                    marcado(sinInvisibles(a.nombre)) + "</h2>\n";
     if (!a.notas.empty()) {
         r += "<ul class=\"notas\">\n";
         for (const auto& n : a.notas) {
@@ -543,7 +578,8 @@ std::string parecidosEnHtml(const Clase& c) {
 
 std::string enHtml(const Clase& c) {
     const std::string carpeta = marcado(c.carpeta);
-    std::string r = cabezaHtml("Clase: " + carpeta) + "<h1>Clase: " + carpeta + "</h1>\n";
+    std::string r = cabezaHtml("Clase: " + carpeta, marcado(c.sinAislamiento)) +
+                    "<h1>Clase: " + carpeta + "</h1>\n";
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }
@@ -566,8 +602,9 @@ std::string enHtml(const Clase& c) {
 }
 
 std::string enHtmlDeAlumno(const Clase& c, std::size_t k) {
-    const std::string nombre = marcado(c.alumnos[k].nombre);
-    std::string r = cabezaHtml("Informe: " + nombre) + "<h1>Informe: " + nombre + "</h1>\n";
+    const std::string nombre = marcado(sinInvisibles(c.alumnos[k].nombre));
+    std::string r = cabezaHtml("Informe: " + nombre, marcado(c.sinAislamiento)) +
+                    "<h1>Informe: " + nombre + "</h1>\n";
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }

@@ -189,7 +189,8 @@ std::optional<NombreDePlataforma> dePlataforma(const std::string& nombre, bool e
 
 }  // namespace
 
-std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, std::string& problema) {
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
+                                      std::vector<std::string>& enlaces, std::string& problema) {
     std::map<std::pair<std::string, std::string>, Estudiante> porNombre;
     const auto de = [&](const std::string& nombre, const std::string& numero) -> Estudiante& {
         auto& r = porNombre[{nombre, numero}];
@@ -208,6 +209,10 @@ std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, std::s
         std::error_code e2;
         const bool carpeta = entrada.is_directory(e2) && !entrada.is_symlink(e2);
         if (nombre.starts_with(".") || nombre == "__MACOSX") {
+            continue;
+        }
+        if (entrada.is_symlink(e2)) {
+            enlaces.push_back(nombre);
             continue;
         }
         const auto p = dePlataforma(nombre, carpeta);

@@ -32,9 +32,11 @@ struct Estudiante {
 /// The students of the class folder `clase`, by name: a folder each (and its files one folder
 /// deep), Moodle's folders `Nombre_12345_assignsubmission_file_` (those of one student joined,
 /// `_onlinetext_` ones holding no file), or the files Moodle and Canvas name after the student
-/// when they download without folders. Hidden files and folders are no one's. Empty, and
-/// `problema` said, when the folder cannot be read or holds no student.
-std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, std::string& problema);
+/// when they download without folders. Hidden files and folders are no one's, and so are links
+/// (one may lead anywhere, the teacher's solutions too): their names go in `enlaces`. Empty,
+/// and `problema` said, when the folder cannot be read or holds no student.
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
+                                      std::vector<std::string>& enlaces, std::string& problema);
 
 /// Which file is each program's, and what is said of the others.
 struct Reparto {

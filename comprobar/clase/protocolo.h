@@ -30,6 +30,8 @@ struct Peticion {
     std::vector<std::string> sin;               // tags whose cases are set apart
     std::optional<std::string> usuario, clave;  // login's account: both or neither
     bool todo = false;  // every failing case in full, not only the first ones
+    // Shut in where each run can have namespaces of its own: it is to have them.
+    bool aparte = false;
 
     bool operator==(const Peticion&) const = default;
 };

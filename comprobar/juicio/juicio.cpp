@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "informe/informe.h"
+#include "sistema/maquina.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -129,6 +130,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
          "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá "
          "en un bucle que no termina"},
         {F::excepcion, 0xC0000005UL, "un acceso a memoria que no es del programa"},
+        {F::excepcion, 0xC0000017UL, "se quedó sin memoria"},
         {F::excepcion, 0xC0000094UL, "una división entera entre cero"},
         {F::excepcion, 0xC0000095UL, "un desbordamiento de un entero"},
         {F::excepcion, 0xC00000FDUL, "la pila se llenó, quizá por una recursión sin fin"},
@@ -255,6 +257,13 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 break;
             case Falta::tiempo:
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
+                // With no console of its own, a read of the keyboard waits for ever (its
+                // prompt may be held in a buffer, so whatever it showed).
+                if (!seVeLaEspera()) {
+                    esta +=
+                        " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
+                        "con scanf, fgets o cin)";
+                }
                 break;
             case Falta::trasElFin:
                 esta = "siguió esperando entrada después del final (tecleado el final " +
