@@ -91,6 +91,19 @@ std::optional<std::chrono::milliseconds> segundos(std::string texto) {
 }
 
 // What a check takes: its limits, which output it expects, which cases count.
+// A time in seconds as typed, into `campo`; `problema` and the range when it is not one.
+Poner enSegundos(std::chrono::milliseconds Opciones::*campo, std::string problema) {
+    return [campo, problema](Opciones& o, const std::string& v) -> std::optional<std::string> {
+        const auto t = segundos(v);
+        if (!t) {
+            return problema + ", de " + segundosEnPalabras(kTiempoMinimo) + " a " +
+                   segundosEnPalabras(kTiempoMaximo);
+        }
+        o.*campo = *t;
+        return std::nullopt;
+    };
+}
+
 std::vector<Opcion> deLaComprobacion() {
     return {
         {"--tiempo", "S", "los segundos que tiene cada caso; vale 2,5 o 2.5",
@@ -107,16 +120,7 @@ std::vector<Opcion> deLaComprobacion() {
         {"--cpu", "S",
          "los segundos de procesador que tiene cada caso (si no, " +
              segundosEnPalabras(kCpuPorOmision) + "): uno que calcula sin fin acaba antes",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             const auto t = segundos(v);
-             if (!t) {
-                 return "--cpu pide los segundos de procesador de cada caso, de " +
-                        segundosEnPalabras(kTiempoMinimo) + " a " +
-                        segundosEnPalabras(kTiempoMaximo);
-             }
-             o.cpu = *t;
-             return std::nullopt;
-         }},
+         enSegundos(&Opciones::cpu, "--cpu pide los segundos de procesador de cada caso")},
         {"--todo", "", "muestra todos los casos que fallan, no solo los primeros",
          poner(&Opciones::todo, true)},
         {"--caso", "NOMBRE", "solo ese caso", guardar(&Opciones::caso)},
@@ -182,6 +186,42 @@ std::vector<Opcion> deOtrosModos() {
 }
 
 // What only a class takes: how many at a time, what builds and runs its sources, its files.
+// A class's marks, its pages to hand back and its reruns.
+std::vector<Opcion> deLasNotas() {
+    return {
+        {"--alumno", "NOMBRE",
+         "con --clase, comprueba de nuevo solo a ese alumno (su nombre o su número; se puede "
+         "repetir) y toma de los demás sus últimos resultados",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.alumnos.push_back(v);
+             return std::nullopt;
+         }},
+        {"--informes", "CARPETA",
+         "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
+         "para devolvérsela",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.informes = v;
+             return std::nullopt;
+         }},
+        {"--sobre", "N", "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto n = real(v);
+             if (!n || *n <= 0 || *n > 1e6) {
+                 return std::string("--sobre pide la nota más alta, un número mayor que 0");
+             }
+             o.sobre = *n;
+             return std::nullopt;
+         }},
+        {"--pesos", "P",
+         "con --clase, lo que pesa cada programa en la nota: «multiplo=2,hola=0,5» o un "
+         "archivo con una línea «programa=peso» por programa; los demás pesan 1",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.pesos = v;
+             return std::nullopt;
+         }},
+    };
+}
+
 std::vector<Opcion> deLaClase() {
     return {
         {"-j", "N", "con --clase, cuántos programas se comprueban a la vez (si no, uno por núcleo)",
@@ -220,36 +260,6 @@ std::vector<Opcion> deLaClase() {
                             "--compilacion pide los segundos de cada "
                             "compilación, como --tiempo");
          }},
-        {"--alumno", "NOMBRE",
-         "con --clase, comprueba de nuevo solo a ese alumno (su nombre o su número; se puede "
-         "repetir) y toma de los demás sus últimos resultados",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.alumnos.push_back(v);
-             return std::nullopt;
-         }},
-        {"--informes", "CARPETA",
-         "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
-         "para devolvérsela",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.informes = v;
-             return std::nullopt;
-         }},
-        {"--sobre", "N", "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             const auto n = real(v);
-             if (!n || *n <= 0 || *n > 1e6) {
-                 return std::string("--sobre pide la nota más alta, un número mayor que 0");
-             }
-             o.sobre = *n;
-             return std::nullopt;
-         }},
-        {"--pesos", "P",
-         "con --clase, lo que pesa cada programa en la nota: «multiplo=2,hola=0,5» o un "
-         "archivo con una línea «programa=peso» por programa; los demás pesan 1",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.pesos = v;
-             return std::nullopt;
-         }},
         {"--sin-aislamiento", "",
          "con --clase, comprueba aunque no se puedan aislar los programas de los alumnos: "
          "correrán con tus permisos, y cada informe lo dirá",
@@ -261,7 +271,7 @@ std::vector<Opcion> deLaClase() {
 const std::vector<Opcion>& opciones() {
     static const std::vector<Opcion> kOpciones = [] {
         std::vector<Opcion> r = deLaComprobacion();
-        for (auto&& grupo : {deOtrosModos(), deLaClase()}) {
+        for (auto&& grupo : {deOtrosModos(), deLaClase(), deLasNotas()}) {
             r.insert(r.end(), grupo.begin(), grupo.end());
         }
         r.push_back(
