@@ -88,10 +88,16 @@ PROGRAMAS = {
                 '                sys.exit(0)\n'
                 '            except OSError:\n                pass\n'
                 'print("nada")\n',
-    # Leaves a mark in /tmp for the next case.
+    # Leaves a mark for the next case in /tmp and beside its HOME, where the cases' folders are.
     "compartido.py": 'import os\n'
-                     'if os.path.exists("/tmp/visto"):\n    print("otro caso estuvo aquí")\n'
-                     'else:\n    open("/tmp/visto", "w").close()\n    print("Hola, mundo!")\n',
+                     'marcas = ["/tmp/visto", os.path.dirname(os.environ["HOME"]) + "/visto"]\n'
+                     'if any(os.path.exists(m) for m in marcas):\n'
+                     '    print("otro caso estuvo aquí")\n'
+                     'else:\n'
+                     '    for m in marcas:\n'
+                     '        try:\n            open(m, "w").close()\n'
+                     '        except OSError:\n            pass\n'
+                     '    print("Hola, mundo!")\n',
     # Looks where nothing of a run is: the system's other folders, the class through its real
     # path, the project's tree, the teacher's secret.
     "mirar.py": 'import os\nvistos = []\n'

@@ -67,13 +67,23 @@ bool montar(const Apartado& a) {
             return false;
         }
     }
-    return true;
+    // What holds the case's folder (the other cases' too, one after another) is not written:
+    // only the folder itself, a mount of its own.
+    return a.padre.empty() ||
+           (::mount(a.carpeta.c_str(), a.carpeta.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, a.padre.c_str(), nullptr,
+                    MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0);
 }
 
 }  // namespace
 
-Apartado apartado(const std::vector<std::string>& ocultas, int estado) {
+Apartado apartado(const std::vector<std::string>& ocultas, const std::string& carpeta, int estado) {
     Apartado a;
+    const auto barra = carpeta.find_last_of('/');
+    if (!carpeta.empty() && barra != std::string::npos && barra > 0) {
+        a.carpeta = carpeta;
+        a.padre = carpeta.substr(0, barra);
+    }
     const auto u = static_cast<unsigned>(::getuid());
     const auto g = static_cast<unsigned>(::getgid());
     std::snprintf(a.usuarios.data(), a.usuarios.size(), "%u %u 1", u, u);
@@ -137,7 +147,7 @@ int probarAparte() {
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return 3;
     }
-    const Apartado a = apartado({}, fds[1]);
+    const Apartado a = apartado({}, {}, fds[1]);
     const pid_t hijo = ::fork();
     if (hijo == 0) {
         ::_exit(apartarse(a, fds[1]) ? 0 : 3);

@@ -14,11 +14,15 @@ struct Apartado {
     std::array<char, 64> usuarios{}, grupos{};  // "ID ID 1": the same user and group inside
     std::array<char, 64> tmp{};                 // the options of its new /tmp
     std::vector<const char*> ocultas;           // folders hidden under empty ones
+    // The run's folder, which it alone writes in, and the one that holds it, made read-only.
+    std::string carpeta, padre;
     int estado = -1;  // where the program's wait status is written when it ends
 };
 
-/// An Apartado for a run of this process's user, hiding `ocultas` (kept alive by the caller).
-Apartado apartado(const std::vector<std::string>& ocultas, int estado);
+/// An Apartado for a run of this process's user in `carpeta`, hiding `ocultas` (kept alive by
+/// the caller).
+Apartado apartado(const std::vector<std::string>& ocultas, const std::string& carpeta,
+                  int estado);
 
 /// In a child of comprobar's, before its program: new user, mount and PID namespaces, a /proc
 /// and a /tmp of their own, `ocultas` hidden, at most kProcesosPorCaso processes. Returns in
