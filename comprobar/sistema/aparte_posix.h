@@ -21,8 +21,7 @@ struct Apartado {
 
 /// An Apartado for a run of this process's user in `carpeta`, hiding `ocultas` (kept alive by
 /// the caller).
-Apartado apartado(const std::vector<std::string>& ocultas, const std::string& carpeta,
-                  int estado);
+Apartado apartado(const std::vector<std::string>& ocultas, const std::string& carpeta, int estado);
 
 /// In a child of comprobar's, before its program: new user, mount and PID namespaces, a /proc
 /// and a /tmp of their own, `ocultas` hidden, at most kProcesosPorCaso processes. Returns in
