@@ -47,6 +47,10 @@ def escenarios(windows):
              else "terminó por la señal SIGSEGV (11)")
     senal += ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
+    # Past --memoria a Linux program is refused the memory and ends as it ends then; Wine keeps
+    # no limit of a job's, so comprobar stops the run itself, as out of memory.
+    sin_memoria = ("terminó por la excepción 0xC0000017: se quedó sin memoria" if windows
+                   else "terminó con el estado 3; se esperaba 0; escribió en la salida de error")
     return [
         # A right one passes: its choices (0 after a failed read) are reported apart.
         Escenario("bien", ["multiplo", "ALUMNO", "bien"], 0,
@@ -62,6 +66,10 @@ def escenarios(windows):
         Escenario("tarde", uno + ["ALUMNO", "tarde"], 1,
                   "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
                   "su pregunta", solo="linux", veces=10),
+        # Where a pipe cannot tell a program waiting from a busy one, the first lines say so.
+        Escenario("sin_esperas", uno + ["ALUMNO", "bien"], 0,
+                  "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra "
+                  "cada", solo="windows"),
         # Closing its input neither ends comprobar nor costs the program its verdict.
         Escenario("cierra", uno + ["ALUMNO", "cierra"], 0, "[bien] multiplo_12_4"),
         # What left the session is stopped as well (sin_restos).
@@ -115,6 +123,10 @@ def escenarios(windows):
         # 10 MB before the first prompt: read while it is written, then told apart.
         Escenario("enorme", uno + ["ALUMNO", "enorme"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta", ""),
+        # 256 MiB taken under a limit of 64; with no --memoria it passes.
+        Escenario("memoria", ["--memoria", "64"] + uno + ["ALUMNO", "memoria"], 1,
+                  f"[MAL] multiplo_12_4: la salida es distinta; {sin_memoria}", ""),
+        Escenario("memoria_sin_limite", uno + ["ALUMNO", "memoria"], 0, "[bien] multiplo_12_4"),
         Escenario("solo_tres", uno + ["ALUMNO", "solo_tres"], 0, "[bien] multiplo_12_4",
                   solo="linux", heredado=True),
         Escenario("narrador_propio", ["narrador", "python3", "ALUMNO_PY", "narrador"], 0,
@@ -236,17 +248,25 @@ def nombres_raros(comprobar, alumno, emulador, windows):
     return juzgar(e, r, windows), texto(r, windows)
 
 
-def sin_restos(alumno):
-    """No process of the fixture is left once comprobar has ended: the looping one's child,
-    in its own process group, was stopped with it."""
-    restos = []
+def procesos(alumno, windows=False):
+    """The fixture's processes running now, each with its folder: its case's. Under Wine a
+    Windows program's first argument is its Windows path."""
+    nombre = ("Z:" + alumno.replace("/", "\\") if windows else alumno).encode()
+    r = {}
     for proceso in pathlib.Path("/proc").glob("[0-9]*"):
         try:
             orden = (proceso / "cmdline").read_bytes().split(b"\0")
+            if orden and orden[0] == nombre:
+                r[proceso.name] = os.readlink(proceso / "cwd")
         except OSError:
             continue
-        if orden and orden[0] == alumno.encode():
-            restos.append(proceso.name)
+    return r
+
+
+def sin_restos(alumno):
+    """No process of the fixture is left once comprobar has ended: the looping one's child,
+    in its own process group, was stopped with it."""
+    restos = list(procesos(alumno))
     return [f"processes left running: {restos}"] if restos else []
 
 
@@ -266,9 +286,9 @@ def esperar_proceso(alumno):
 
 
 def interrumpido(c, comprobar, alumno, env, temporal):
-    """Ctrl-C at the terminal comprobar runs on, and SIGTERM from another process, while a case
-    runs a program that never ends: comprobar ends by that signal and leaves neither the program
-    nor its case folder."""
+    """Ctrl-C at the terminal comprobar runs on, and SIGTERM or SIGHUP from another process,
+    while a case runs a program that never ends: comprobar ends by that signal and leaves
+    neither the program nor its case folder."""
     orden = [comprobar, "--tiempo", str(PLAZO), "multiplo", alumno, "bucle"]
     # The shell outlives Ctrl-C, as an interactive one does, to tell how comprobar ended.
     with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
@@ -279,13 +299,38 @@ def interrumpido(c, comprobar, alumno, env, temporal):
     problemas = [f"comprobar ended with status {estado}"] if estado != 128 + signal.SIGINT else []
     problemas += sin_restos(alumno) + sin_carpetas(temporal)
     c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
-    proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
-    esperar_proceso(alumno)
-    proceso.send_signal(signal.SIGTERM)
-    problemas = ([f"comprobar ended with status {proceso.returncode}"]
-                 if proceso.wait(timeout=PLAZO) != -signal.SIGTERM else [])
-    problemas += sin_restos(alumno) + sin_carpetas(temporal)
-    c.comprobar(not problemas, "SIGTERM: " + "; ".join(problemas))
+    for senal in (signal.SIGTERM, signal.SIGHUP):
+        proceso = subprocess.Popen(orden, env=env, stdout=subprocess.DEVNULL)
+        esperar_proceso(alumno)
+        proceso.send_signal(senal)
+        problemas = ([f"comprobar ended with status {proceso.returncode}"]
+                     if proceso.wait(timeout=PLAZO) != -senal else [])
+        problemas += sin_restos(alumno) + sin_carpetas(temporal)
+        c.comprobar(not problemas, f"{senal.name}: " + "; ".join(problemas))
+
+
+def interrumpido_en_windows(c, emulador, comprobar, alumno, env):
+    """Ctrl-C at the console Wine gives comprobar on a terminal, while a case runs a program
+    that never ends and has started another: comprobar ends as Ctrl-C ends a program
+    (STATUS_CONTROL_C_EXIT, whose low byte Wine gives as the status), and leaves neither of
+    them nor their case folder."""
+    orden = emulador.split() + [comprobar, "--tiempo", str(PLAZO), "--caso", "multiplo_12_4",
+                                "multiplo", alumno, "bucle"]
+    with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
+        p.esperar("multiplo: si el primero")
+        fin = time.monotonic() + PLAZO
+        while len(procesos(alumno, True)) < 2:
+            if time.monotonic() > fin:
+                raise AssertionError("the fixture and its child never ran")
+            time.sleep(0.01)
+        carpetas = set(procesos(alumno, True).values())
+        p.pulsar("C-c")
+        estado = p.fin()
+    problemas = [f"comprobar ended with status {estado}"] if estado != 0xC000013A & 0xFF else []
+    restos = {pid: cwd for pid, cwd in procesos(alumno, True).items() if cwd in carpetas}
+    problemas += [f"processes left running: {restos}"] if restos else []
+    problemas += [f"case folder left behind: {x}" for x in carpetas if os.path.exists(x)]
+    c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
 
 
 def main():
@@ -325,7 +370,9 @@ def main():
                     break
             c.comprobar(not problemas, f"{e.nombre}: " + "; ".join(problemas) + "\n" +
                         texto(r, windows))
-        if not windows:
+        if windows:
+            interrumpido_en_windows(c, a.emulador, a.comprobar, a.alumno, env)
+        else:
             interrumpido(c, a.comprobar, a.alumno, env, temporal)
     finally:
         shutil.rmtree(temporal, ignore_errors=True)

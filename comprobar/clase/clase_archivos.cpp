@@ -2,7 +2,11 @@
 //
 // Student folder names are bytes as the system gave them; every file turns what is not UTF-8
 // in them into U+FFFD, and all but the JSON (which escapes them) control characters other than
-// tab and line ends too. `razon` and `informe` are already in visible form.
+// tab and line ends too. Invisible characters in them (bidi controls, zero-width ones) are
+// written \u{HHHH} as the terminal writes them; the JSON writes all but ASCII as \uHHHH.
+// `razon` and `informe` are already in visible form. When the programs ran without isolation,
+// each file says so first: a CSV row of its own, a JSON field "aislamiento", an XML comment, a
+// paragraph above the page's heading.
 //
 // CSV (RFC 4180, plain UTF-8, CR LF line ends): a header `alumno,<programa>,...`, then a row
 // per student with the cell of each program as the terminal table shows it. A field holding a
@@ -45,7 +49,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "casos/reglas.h"
 #include "clase/clase.h"
+#include "informe/informe.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -184,17 +190,179 @@ std::string ancla(std::size_t alumno, std::size_t programa) {
     return r;
 }
 
+// A <testsuite> in the making: its <testcase> elements and its counts.
+struct SuiteJunit {
+    std::string clase;  // its testcases' classname, escaped
+    std::string casos;
+    std::size_t pruebas = 0, fallos = 0, errores = 0, saltados = 0;
+};
+
+// A program with no cases run is one testcase, which says why.
+void casoUnico(SuiteJunit& s, const Entrega& e) {
+    const auto unico = [&](std::string_view nombre, const std::string& cuerpo) {
+        s.pruebas = 1;
+        s.casos += "    <testcase classname=\"" + s.clase + "\" name=\"" + std::string(nombre) +
+                   "\" time=\"0.000\">\n      " + cuerpo + "\n    </testcase>\n";
+    };
+    switch (e.estado) {
+        case Entrega::Estado::noEntregada:
+            s.fallos = 1;
+            unico("entregar", "<failure message=\"no entregado\"/>");
+            break;
+        case Entrega::Estado::noCompila:
+            s.errores = 1;
+            unico("compilar", "<error message=\"no compila\">" + marcado(e.informe) + "</error>");
+            break;
+        case Entrega::Estado::error:
+            s.errores = 1;
+            unico("ejecutar", "<error message=\"" +
+                                  marcado(primeraLinea(e.informe, "ERROR"), true) + "\">" +
+                                  marcado(e.informe) + "</error>");
+            break;
+        case Entrega::Estado::comprobada:
+            break;
+    }
+}
+
+// A case run: a failure when it is `mal` (also when it does not count), skipped when it does
+// not count, else passed.
+void casoCorrido(SuiteJunit& s, const CasoDeClase& caso) {
+    ++s.pruebas;
+    s.casos += "    <testcase classname=\"" + s.clase + "\" name=\"" + marcado(caso.nombre, true) +
+               "\" time=\"" + segundosConPunto(caso.segundos) + "\"";
+    const std::string razon = marcado(caso.razon, true);
+    if (caso.veredicto == Veredicto::mal) {
+        ++s.fallos;
+        s.casos += ">\n      <failure message=\"" + razon + "\">" + marcado(caso.razon) +
+                   "</failure>\n    </testcase>\n";
+    } else if (!caso.cuenta) {
+        ++s.saltados;
+        s.casos += ">\n      <skipped message=\"" + razon + "\"/>\n    </testcase>\n";
+    } else {
+        s.casos += "/>\n";
+    }
+}
+
+// The page's head, and its title at the top, after the word on isolation when there was none.
+std::string comienzoHtml(const std::string& carpeta, const std::string& aviso) {
+    return "<!DOCTYPE html>\n"
+           "<html lang=\"es\">\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           // Nothing but the page's own style may load, whatever a text in it says.
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+           "'unsafe-inline'\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>Clase: " +
+           carpeta +
+           "</title>\n"
+           "<style>\n"
+           "@page { size: A4 landscape; margin: 1cm; }\n"
+           "body { font-family: sans-serif; margin: 1em; color: #111; background: #fff; }\n"
+           "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 0.9em;"
+           " background: #f4f4f4; padding: 0.5em; }\n"
+           "table { border-collapse: collapse; font-size: 0.9em; }\n"
+           "th, td { border: 1px solid #999; padding: 0.2em 0.5em; white-space: nowrap; }\n"
+           "th { background: #e8e8e8; text-align: left; }\n"
+           "td a { color: inherit; text-decoration: none; display: block; }\n"
+           "th a { color: inherit; }\n"
+           ".paso { background: #c8f0c8; }\n"
+           ".falla { background: #f6c6c0; }\n"
+           ".error { background: #f0a040; color: #400; font-weight: bold; }\n"
+           ".no-compila { background: #d8c8e8; }\n"
+           ".no-entregado { background: #ddd; color: #444; }\n"
+           "tr.pasan td, tr.pasan th { font-weight: bold; border-top: 2px solid #333; }\n"
+           "details { margin: 0.3em 0; }\n"
+           "summary { cursor: pointer; }\n"
+           "summary span { padding: 0 0.4em; }\n"
+           "details:has(> div:target) { outline: 2px solid #36c; }\n"
+           "thead th { white-space: normal; vertical-align: bottom; }\n"
+           // A page is narrower than a screen; a row that did not fit would be cut.
+           "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
+           "</style>\n"
+           "</head>\n"
+           "<body>\n" +
+           (aviso.empty() ? "" : "<p class=\"error\">" + aviso + "</p>\n") +
+           "<h1>Clase: " + carpeta + "</h1>\n";
+}
+
+// The table: a row per student, each cell a link to its details, and the row of passes.
+std::string tablaHtml(const Clase& c) {
+    std::string r = "<table id=\"clase\">\n<thead><tr><th>alumno</th>";
+    for (const auto& p : c.programas) {
+        // A long name may break after its underscores rather than widen the whole table.
+        std::string nombre;
+        for (const char letra : marcado(p)) {
+            nombre += letra;
+            if (letra == '_') {
+                nombre += "<wbr>";
+            }
+        }
+        r += "<th>" + nombre + "</th>";
+    }
+    r += "</tr></thead>\n<tbody>\n";
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        const Alumno& a = c.alumnos[k];
+        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(sinInvisibles(a.nombre)) +
+             "</a></th>";
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            const Entrega& e = entregaDe(a, i);
+            r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"><a href=\"#" + ancla(k, i) +
+                 "\">" + marcado(celda(e)) + "</a></td>";
+        }
+        r += "</tr>\n";
+    }
+    r += "<tr class=\"pasan\"><th>pasan</th>";
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        const auto pasan = std::count_if(c.alumnos.begin(), c.alumnos.end(),
+                                         [&](const Alumno& a) { return entregaDe(a, i).paso(); });
+        r += "<td>" + std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()) + "</td>";
+    }
+    r += "</tr>\n</tbody>\n</table>\n";
+    return r;
+}
+
+// Each student's section: a program's details, its file and its report, under its cell's words.
+std::string detallesHtml(const Clase& c) {
+    std::string r;
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        const Alumno& a = c.alumnos[k];
+        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" +
+             marcado(sinInvisibles(a.nombre)) + "</h2>\n";
+        for (std::size_t i = 0; i < c.programas.size(); ++i) {
+            const Entrega& e = entregaDe(a, i);
+            // The anchor is inside the body: a link to it opens the details, as a link to the
+            // details element itself would not.
+            r += "<details>\n<summary>" + marcado(c.programas[i]) + " <span class=\"" +
+                 std::string(claseDeCelda(e)) + "\">" + marcado(celda(e)) +
+                 "</span></summary>\n<div id=\"" + ancla(k, i) + "\">\n";
+            if (!e.archivo.empty()) {
+                r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
+            }
+            if (!e.informe.empty()) {
+                r += "<pre>" + marcado(e.informe) + "</pre>\n";
+            }
+            r += "</div>\n</details>\n";
+        }
+        r += "</section>\n";
+    }
+    return r;
+}
+
 }  // namespace
 
 std::string enCsv(const Clase& c) {
-    std::string r = "alumno";
+    // Unisolated grades are no grades: said before anything, as a row of its own.
+    std::string r = c.sinAislamiento.empty() ? "" : campoCsv(c.sinAislamiento) + "\r\n";
+    r += "alumno";
     for (const auto& p : c.programas) {
         r += ',';
         r += campoCsv(p);
     }
     r += "\r\n";
     for (const auto& a : c.alumnos) {
-        r += campoCsv(a.nombre);
+        // A bidi control in a folder's name would turn it around: written as the terminal does.
+        r += campoCsv(sinInvisibles(a.nombre));
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
             r += campoCsv(celda(entregaDe(a, i)));
@@ -260,13 +428,17 @@ std::string enJsonDeClase(const Clase& c) {
         }
         alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
     }
-    const json todo = {{"formato", "comprobar-clase"},
-                       {"version", 1},
-                       {"carpeta", c.carpeta},
-                       {"programas", c.programas},
-                       {"alumnos", std::move(alumnos)}};
-    // Folder names need not be UTF-8: such bytes are replaced rather than refused.
-    return todo.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    json todo = {{"formato", "comprobar-clase"},
+                 {"version", 1},
+                 {"carpeta", c.carpeta},
+                 {"programas", c.programas},
+                 {"alumnos", std::move(alumnos)}};
+    if (!c.sinAislamiento.empty()) {
+        todo["aislamiento"] = c.sinAislamiento;  // first, as keys go in order
+    }
+    // Folder names need not be UTF-8: such bytes are replaced rather than refused. All but
+    // ASCII escaped, so that a name with a bidi control reads as it is in any viewer.
+    return todo.dump(2, ' ', true, json::error_handler_t::replace) + "\n";
 }
 
 std::string enJunit(const Clase& c) {
@@ -276,169 +448,47 @@ std::string enJunit(const Clase& c) {
     for (const auto& a : c.alumnos) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
-            const std::string clase = marcado(a.nombre + "." + c.programas[i], true);
-            std::size_t n = 0, f = 0, err = 0, saltados = 0;
-            std::string casos;
-            const auto unico = [&](std::string_view nombre, std::string cuerpo) {
-                n = 1;
-                casos += "    <testcase classname=\"" + clase + "\" name=\"" + std::string(nombre) +
-                         "\" time=\"0.000\">\n      " + std::move(cuerpo) + "\n    </testcase>\n";
-            };
-            switch (e.estado) {
-                case Entrega::Estado::noEntregada:
-                    f = 1;
-                    unico("entregar", "<failure message=\"no entregado\"/>");
-                    break;
-                case Entrega::Estado::noCompila:
-                    err = 1;
-                    unico("compilar",
-                          "<error message=\"no compila\">" + marcado(e.informe) + "</error>");
-                    break;
-                case Entrega::Estado::error:
-                    err = 1;
-                    unico("ejecutar", "<error message=\"" +
-                                          marcado(primeraLinea(e.informe, "ERROR"), true) + "\">" +
-                                          marcado(e.informe) + "</error>");
-                    break;
-                case Entrega::Estado::comprobada:
-                    for (const auto& caso : e.casos) {
-                        ++n;
-                        casos += "    <testcase classname=\"" + clase + "\" name=\"" +
-                                 marcado(caso.nombre, true) + "\" time=\"" +
-                                 segundosConPunto(caso.segundos) + "\"";
-                        const std::string razon = marcado(caso.razon, true);
-                        if (caso.veredicto == Veredicto::mal) {
-                            ++f;
-                            casos += ">\n      <failure message=\"" + razon + "\">" +
-                                     marcado(caso.razon) + "</failure>\n    </testcase>\n";
-                        } else if (!caso.cuenta) {
-                            ++saltados;
-                            casos +=
-                                ">\n      <skipped message=\"" + razon + "\"/>\n    </testcase>\n";
-                        } else {
-                            casos += "/>\n";
-                        }
-                    }
-                    break;
+            SuiteJunit s{marcado(sinInvisibles(a.nombre) + "." + c.programas[i], true), {}};
+            if (e.estado == Entrega::Estado::comprobada) {
+                for (const auto& caso : e.casos) {
+                    casoCorrido(s, caso);
+                }
+            } else {
+                casoUnico(s, e);
             }
             const double tiempo = segundosDe(e);
-            pruebas += n;
-            fallos += f;
-            errores += err;
+            pruebas += s.pruebas;
+            fallos += s.fallos;
+            errores += s.errores;
             total += tiempo;
-            suites += "  <testsuite name=\"" + marcado(a.nombre + "/" + c.programas[i], true) +
-                      "\" tests=\"" + std::to_string(n) + "\" failures=\"" + std::to_string(f) +
-                      "\" errors=\"" + std::to_string(err) + "\" skipped=\"" +
-                      std::to_string(saltados) + "\" time=\"" + segundosConPunto(tiempo) + "\">\n" +
-                      casos;
+            suites += "  <testsuite name=\"" +
+                      marcado(sinInvisibles(a.nombre) + "/" + c.programas[i], true) +
+                      "\" tests=\"" + std::to_string(s.pruebas) + "\" failures=\"" +
+                      std::to_string(s.fallos) + "\" errors=\"" + std::to_string(s.errores) +
+                      "\" skipped=\"" + std::to_string(s.saltados) + "\" time=\"" +
+                      segundosConPunto(tiempo) + "\">\n" + s.casos;
             if (e.estado == Entrega::Estado::comprobada && !e.informe.empty()) {
                 suites += "    <system-out>" + marcado(e.informe) + "</system-out>\n";
             }
             suites += "  </testsuite>\n";
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"comprobar\" tests=\"" +
-           std::to_string(pruebas) + "\" failures=\"" + std::to_string(fallos) + "\" errors=\"" +
-           std::to_string(errores) + "\" time=\"" + segundosConPunto(total) + "\">\n" + suites +
-           "</testsuites>\n";
+    const std::string aviso =
+        c.sinAislamiento.empty()
+            ? ""
+            : "<!-- " + reemplazar(marcado(c.sinAislamiento), "--", "- -") + " -->\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + aviso +
+           "<testsuites name=\"comprobar\" tests=\"" + std::to_string(pruebas) + "\" failures=\"" +
+           std::to_string(fallos) + "\" errors=\"" + std::to_string(errores) + "\" time=\"" +
+           segundosConPunto(total) + "\">\n" + suites + "</testsuites>\n";
 }
 
 std::string enHtml(const Clase& c) {
-    const std::string carpeta = marcado(c.carpeta);
-    std::string r =
-        "<!DOCTYPE html>\n"
-        "<html lang=\"es\">\n"
-        "<head>\n"
-        "<meta charset=\"utf-8\">\n"
-        // Nothing but the page's own style may load, whatever a text in it says.
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-        "'unsafe-inline'\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>Clase: " +
-        carpeta +
-        "</title>\n"
-        "<style>\n"
-        "@page { size: A4 landscape; margin: 1cm; }\n"
-        "body { font-family: sans-serif; margin: 1em; color: #111; background: #fff; }\n"
-        "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 0.9em;"
-        " background: #f4f4f4; padding: 0.5em; }\n"
-        "table { border-collapse: collapse; font-size: 0.9em; }\n"
-        "th, td { border: 1px solid #999; padding: 0.2em 0.5em; white-space: nowrap; }\n"
-        "th { background: #e8e8e8; text-align: left; }\n"
-        "td a { color: inherit; text-decoration: none; display: block; }\n"
-        "th a { color: inherit; }\n"
-        ".paso { background: #c8f0c8; }\n"
-        ".falla { background: #f6c6c0; }\n"
-        ".error { background: #f0a040; color: #400; font-weight: bold; }\n"
-        ".no-compila { background: #d8c8e8; }\n"
-        ".no-entregado { background: #ddd; color: #444; }\n"
-        "tr.pasan td, tr.pasan th { font-weight: bold; border-top: 2px solid #333; }\n"
-        "details { margin: 0.3em 0; }\n"
-        "summary { cursor: pointer; }\n"
-        "summary span { padding: 0 0.4em; }\n"
-        "details:has(> div:target) { outline: 2px solid #36c; }\n"
-        "thead th { white-space: normal; vertical-align: bottom; }\n"
-        // A page is narrower than a screen; a row that did not fit would be cut.
-        "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
-        "</style>\n"
-        "</head>\n"
-        "<body>\n"
-        "<h1>Clase: " +
-        carpeta + "</h1>\n";
+    std::string r = comienzoHtml(marcado(c.carpeta), marcado(c.sinAislamiento));
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }
-    r += "<table id=\"clase\">\n<thead><tr><th>alumno</th>";
-    for (const auto& p : c.programas) {
-        // A long name may break after its underscores rather than widen the whole table.
-        std::string nombre;
-        for (const char letra : marcado(p)) {
-            nombre += letra;
-            if (letra == '_') {
-                nombre += "<wbr>";
-            }
-        }
-        r += "<th>" + nombre + "</th>";
-    }
-    r += "</tr></thead>\n<tbody>\n";
-    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
-        const Alumno& a = c.alumnos[k];
-        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(a.nombre) + "</a></th>";
-        for (std::size_t i = 0; i < c.programas.size(); ++i) {
-            const Entrega& e = entregaDe(a, i);
-            r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"><a href=\"#" + ancla(k, i) +
-                 "\">" + marcado(celda(e)) + "</a></td>";
-        }
-        r += "</tr>\n";
-    }
-    r += "<tr class=\"pasan\"><th>pasan</th>";
-    for (std::size_t i = 0; i < c.programas.size(); ++i) {
-        const auto pasan = std::count_if(c.alumnos.begin(), c.alumnos.end(),
-                                         [&](const Alumno& a) { return entregaDe(a, i).paso(); });
-        r += "<td>" + std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()) + "</td>";
-    }
-    r += "</tr>\n</tbody>\n</table>\n";
-    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
-        const Alumno& a = c.alumnos[k];
-        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(a.nombre) + "</h2>\n";
-        for (std::size_t i = 0; i < c.programas.size(); ++i) {
-            const Entrega& e = entregaDe(a, i);
-            // The anchor is inside the body: a link to it opens the details, as a link to the
-            // details element itself would not.
-            r += "<details>\n<summary>" + marcado(c.programas[i]) + " <span class=\"" +
-                 std::string(claseDeCelda(e)) + "\">" + marcado(celda(e)) +
-                 "</span></summary>\n<div id=\"" + ancla(k, i) + "\">\n";
-            if (!e.archivo.empty()) {
-                r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
-            }
-            if (!e.informe.empty()) {
-                r += "<pre>" + marcado(e.informe) + "</pre>\n";
-            }
-            r += "</div>\n</details>\n";
-        }
-        r += "</section>\n";
-    }
-    return r + "</body>\n</html>\n";
+    return r + tablaHtml(c) + detallesHtml(c) + "</body>\n</html>\n";
 }
 
 }  // namespace comprobar

@@ -127,6 +127,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
         {F::senal, 4, "una instrucción que el procesador no acepta"},
         {F::senal, 9, "lo paró otro proceso, quizá por quedarse sin memoria"},
         {F::excepcion, 0xC0000005UL, "un acceso a memoria que no es del programa"},
+        {F::excepcion, 0xC0000017UL, "se quedó sin memoria"},
         {F::excepcion, 0xC0000094UL, "una división entera entre cero"},
         {F::excepcion, 0xC0000095UL, "un desbordamiento de un entero"},
         {F::excepcion, 0xC00000FDUL, "la pila se llenó, quizá por una recursión sin fin"},

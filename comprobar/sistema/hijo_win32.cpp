@@ -1,8 +1,12 @@
 // A run on Windows: the program on pipes, its whole tree in a job object.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <utility>
@@ -117,6 +121,51 @@ private:
     std::vector<Asa> nuevos_;
 };
 
+// The job's limit on each process's memory refuses an allocation past it on Windows; Wine keeps
+// no such limit, so there what a process has committed is looked at every few milliseconds and
+// the run stopped, as a program ends that was refused and could not go on.
+class Medidor {
+public:
+    Medidor(HANDLE trabajo, std::size_t tope) : trabajo_(trabajo), tope_(tope) {}
+
+    // True when a process of the job has committed more than the limit.
+    bool sobrepasado() {
+        const auto ahora = std::chrono::steady_clock::now();
+        if (tope_ == 0 || ahora < siguiente_) {
+            return false;
+        }
+        siguiente_ = ahora + std::chrono::milliseconds(5);
+        // The list's two counts, then the ids, as many as fit.
+        std::array<ULONG_PTR, 66> lista{};
+        if (QueryInformationJobObject(trabajo_, JobObjectBasicProcessIdList, lista.data(),
+                                      sizeof lista, nullptr) == 0) {
+            return false;
+        }
+        constexpr std::size_t kCabeza = offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList);
+        JOBOBJECT_BASIC_PROCESS_ID_LIST cabeza{};
+        std::memcpy(&cabeza, lista.data(), kCabeza);
+        const std::size_t desde = kCabeza / sizeof(ULONG_PTR);
+        const std::size_t n =
+            std::min<std::size_t>(cabeza.NumberOfProcessIdsInList, lista.size() - desde);
+        for (std::size_t i = desde; i < desde + n; ++i) {
+            const Asa proceso(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ,
+                                          FALSE, static_cast<DWORD>(lista[i])));
+            PROCESS_MEMORY_COUNTERS contadores{};
+            contadores.cb = sizeof contadores;
+            if (proceso && GetProcessMemoryInfo(proceso.h(), &contadores, sizeof contadores) != 0 &&
+                contadores.PagefileUsage > tope_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    HANDLE trabajo_;
+    std::size_t tope_;
+    std::chrono::steady_clock::time_point siguiente_;
+};
+
 // The unhandled-exception codes are NTSTATUS errors, 0xC0000000 to 0xCFFFFFFF; any other number
 // is an exit status, exit(-1)'s 0xFFFFFFFF included.
 bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL; }
@@ -129,6 +178,7 @@ bool esExcepcion(DWORD codigo) { return (codigo & 0xF0000000UL) == 0xC0000000UL;
 struct Hijo::Estado {
     Asa entrada, lector, salida, error, proceso, trabajo;
     std::unique_ptr<SinDepurador> sinDepurador;
+    std::unique_ptr<Medidor> medidor;
     Siesta siesta;
     DWORD cuota = kCuotaEntrada;
     bool terminado = false;
@@ -203,6 +253,7 @@ struct Hijo::Estado {
             return false;
         }
         sinDepurador = std::make_unique<SinDepurador>(trabajo.h());
+        medidor = std::make_unique<Medidor>(trabajo.h(), orden.memoria);
         return true;
     }
 };
@@ -237,6 +288,9 @@ bool Hijo::veLaEspera() const { return false; }
 
 void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     e_->sinDepurador->vigilar();
+    if (!e_->terminado && e_->medidor->sobrepasado()) {
+        TerminateJobObject(e_->trabajo.h(), static_cast<UINT>(STATUS_NO_MEMORY));
+    }
     const bool a = e_->leer(e_->salida, r.salida, r.llegados);
     const bool b = e_->leer(e_->error, r.error, r.llegadosError);
     if (!a && !b && plazo.count() > 0) {

@@ -12,6 +12,8 @@
  *   lf          writes bare line feeds on Windows, where CR LF is expected
  *   eco         copies its input to its output and nothing else
  *   enorme      writes 10 MB before its first prompt
+ *   memoria     takes 256 MiB, every page written, before its first prompt; ends with status 3
+ *               and says so on standard error when it is refused
  *   solo_tres   right, and says on standard error when it was given more open descriptors
  *               than its three standard streams (Linux)
  * A second argument, when there is one, must arrive as RARO or as TAL_CUAL, or the program says
@@ -31,6 +33,19 @@
 
 #define RARO "dos  blancos, \"comillas\", 'sueltas', \\ barra, \\\" y \\\\"
 #define TAL_CUAL "ejecucion.py"
+
+/* 256 blocks of 1 MiB, kept: a limit of the address space or of the memory committed refuses
+ * one of them. */
+static void tomar_memoria(void) {
+    for (int i = 0; i < 256; ++i) {
+        char* bloque = malloc(1 << 20);
+        if (bloque == NULL) {
+            (void)fputs("sin memoria\n", stderr);
+            exit(3);
+        }
+        memset(bloque, i, 1 << 20);
+    }
+}
 
 static void preguntar(const char* texto, const char* modo) {
     (void)fputs(texto, stdout);
@@ -120,6 +135,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 10 * 1024; ++i) {
             (void)printf("%01023d\n", i);
         }
+    }
+    if (strcmp(modo, "memoria") == 0) {
+        tomar_memoria();
     }
     if (strcmp(modo, "error") == 0) {
         (void)fputs("aviso: empiezo\n", stderr);

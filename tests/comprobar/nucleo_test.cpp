@@ -12,7 +12,7 @@
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
-#include "opciones.h"
+#include "opciones/opciones.h"
 
 namespace comprobar {
 namespace {
@@ -112,6 +112,13 @@ TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     EXPECT_EQ(visto.salida, "> 49\n");
     EXPECT_EQ(visto.llegados, 5U);
     EXPECT_EQ(visto.llegadosError, 0U);
+    // Where the waits cannot be seen, nothing is moved: what went to standard error stays.
+    Resultado incierta = r;
+    incierta.esperasCiertas = false;
+    const auto [tal, juicio] = juzgarComoSeVe(e, 0, incierta, false);
+    EXPECT_EQ(tal.salida, "49\n");
+    EXPECT_EQ(tal.error, "> ");
+    EXPECT_FALSE(juicio.paso());
     // A note written before the prompt, whose output is right, stays a note on stderr.
     Resultado nota = corrida("> 49\n", {2});
     nota.error = "aviso\n";

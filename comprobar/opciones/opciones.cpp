@@ -1,9 +1,11 @@
-#include "opciones.h"
+#include "opciones/opciones.h"
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string_view>
 
+#include "consola.h"
 #include "informe/informe.h"
 #include "juicio/lenguaje.h"
 
@@ -14,14 +16,35 @@ namespace {
 // Where an option's help begins.
 constexpr std::size_t kSangria = 22;
 
+// How an option sets `o` from its value: nothing, or what is wrong with the value.
+using Poner = std::function<std::optional<std::string>(Opciones& o, const std::string& valor)>;
+
 // One option: its name, its value's name ("" when it takes none), what it does, and how it
-// sets `o`: nothing, or what is wrong with the value.
+// sets `o`.
 struct Opcion {
     std::string_view nombre;
     std::string_view valor;
     std::string ayuda;
-    std::optional<std::string> (*poner)(Opciones& o, const std::string& valor);
+    Poner poner;
 };
+
+// The value kept as it is typed, in `campo`.
+template <typename Campo>
+Poner guardar(Campo Opciones::*campo) {
+    return [campo](Opciones& o, const std::string& v) -> std::optional<std::string> {
+        o.*campo = v;
+        return std::nullopt;
+    };
+}
+
+// An option with no value: `campo` set to `valor`.
+template <typename Campo>
+Poner poner(Campo Opciones::*campo, Campo valor) {
+    return [campo, valor](Opciones& o, const std::string&) -> std::optional<std::string> {
+        o.*campo = valor;
+        return std::nullopt;
+    };
+}
 
 // A whole number from `minimo` to `maximo`, as typed.
 std::optional<std::size_t> numero(const std::string& texto, std::size_t minimo,
@@ -49,8 +72,9 @@ std::optional<std::chrono::milliseconds> segundos(std::string texto) {
     return std::chrono::milliseconds(static_cast<long long>(valor * 1000));
 }
 
-const std::vector<Opcion>& opciones() {
-    static const std::vector<Opcion> kOpciones = {
+// What a check takes: its limits, which output it expects, which cases count.
+std::vector<Opcion> deLaComprobacion() {
+    return {
         {"--tiempo", "S", "los segundos que tiene cada caso; vale 2,5 o 2.5",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              const auto t = segundos(v);
@@ -63,15 +87,8 @@ const std::vector<Opcion>& opciones() {
              return std::nullopt;
          }},
         {"--todo", "", "muestra todos los casos que fallan, no solo los primeros",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.todo = true;
-             return std::nullopt;
-         }},
-        {"--caso", "NOMBRE", "solo ese caso",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.caso = v;
-             return std::nullopt;
-         }},
+         poner(&Opciones::todo, true)},
+        {"--caso", "NOMBRE", "solo ese caso", guardar(&Opciones::caso)},
         {"--lenguaje", "c|c++|otro",
          "en qué está tu programa; si no lo dices, se deduce de la orden (python3, node, un "
          "guion con #!: otro) o del ejecutable (con la biblioteca de C++: c++)",
@@ -85,55 +102,35 @@ const std::vector<Opcion>& opciones() {
         {"--linux", "",
          "espera la salida de Linux (LF al final de cada línea, -nan); si no, la de este "
          "sistema",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.sistema = Sistema::linux;
-             return std::nullopt;
-         }},
+         poner(&Opciones::sistema, Sistema::linux)},
         {"--windows", "", "espera la salida de Windows (CR LF, -nan(ind))",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.sistema = Sistema::windows;
-             return std::nullopt;
-         }},
+         poner(&Opciones::sistema, Sistema::windows)},
         {"--usuario", "U", "para login: el usuario que espera tu programa (con --clave)",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.usuario = v;
-             return std::nullopt;
-         }},
-        {"--clave", "C", "para login: su contraseña (con --usuario)",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.clave = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::usuario)},
+        {"--clave", "C", "para login: su contraseña (con --usuario)", guardar(&Opciones::clave)},
         {"--estricto", "",
          "cuentan también las elecciones y los casos de C, y las frases del narrador deben ser "
          "las nuestras",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.estricto = true;
-             return std::nullopt;
-         }},
-        {"--casos", "CARPETA", "dónde están los archivos de casos",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.casos = v;
-             return std::nullopt;
-         }},
+         poner(&Opciones::estricto, true)},
+        {"--casos", "CARPETA", "dónde están los archivos de casos", guardar(&Opciones::casos)},
         {"--sin", "ETIQUETA",
          "aparta los casos con esa etiqueta: se muestran, pero no cuentan (se puede repetir)",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              o.sin.push_back(v);
              return std::nullopt;
          }},
+    };
+}
+
+// The other modes, and the memory a run may take, which a class's runs always have.
+std::vector<Opcion> deOtrosModos() {
+    return {
         {"--casos-de", "PROGRAMA", "dice los casos de PROGRAMA, con sus etiquetas",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.casosDe = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::casosDe)},
         {"--grabar", "PROGRAMA",
          "escribe PROGRAMA.json (en la carpeta de --casos, o en esta) con un caso por cada "
          "archivo de entrada: lo que escribe el EJECUTABLE que sigue, con él tecleado",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.grabar = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::grabar)},
         {"--memoria", "MiB",
          "la memoria que puede tomar cada caso; con --clase, " + std::to_string(kMemoriaDeClase) +
              " si no lo dices",
@@ -149,10 +146,13 @@ const std::vector<Opcion>& opciones() {
         {"--clase", "CARPETA",
          "comprueba a toda una clase: en CARPETA, una carpeta por alumno con sus programas "
          "(PROGRAMA.c, .cpp, .py o el ejecutable); da una tabla",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.clase = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::clase)},
+    };
+}
+
+// What only a class takes: how many at a time, what builds and runs its sources, its files.
+std::vector<Opcion> deLaClase() {
+    return {
         {"-j", "N", "con --clase, cuántos programas se comprueban a la vez (si no, uno por núcleo)",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              const auto n = numero(v, 1, 256);
@@ -164,52 +164,50 @@ const std::vector<Opcion>& opciones() {
          }},
         {"--cc", "ORDEN",
          "con --clase, el compilador de C (si no, " + std::string(kCompiladorC) + ")",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.cc = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::cc)},
         {"--c++", "ORDEN", "con --clase, el de C++ (si no, " + std::string(kCompiladorCxx) + ")",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.cxx = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::cxx)},
         {"--python", "ORDEN",
          "con --clase, lo que ejecuta los .py (si no, " + std::string(kPython) + ")",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.python = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::python)},
         {"--csv", "ARCHIVO", "con --clase, la tabla para un libro de notas",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.csv = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::csv)},
         {"--json", "ARCHIVO", "con --clase, cada caso de cada alumno, en JSON",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.json = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::json)},
         {"--junit", "ARCHIVO", "con --clase, en XML de JUnit, para una plataforma",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.junit = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::junit)},
         {"--html", "ARCHIVO", "con --clase, una página con la tabla y los detalles",
+         guardar(&Opciones::html)},
+        {"--compilacion", "S",
+         "con --clase, los segundos que tiene cada compilación (si no, " +
+             segundosEnPalabras(kTiempoDeCompilacion) + ")",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.html = v;
-             return std::nullopt;
+             const auto t = segundos(v);
+             o.compilacion = t.value_or(o.compilacion);
+             return t ? std::nullopt
+                      : std::optional<std::string>(
+                            "--compilacion pide los segundos de cada "
+                            "compilación, como --tiempo");
          }},
-        {"--lista", "", "dice de qué programas hay casos",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.lista = true;
-             return std::nullopt;
-         }},
-        {"--ayuda", "", "esta ayuda (también --help)",
-         [](Opciones& o, const std::string&) -> std::optional<std::string> {
-             o.ayuda = true;
-             return std::nullopt;
-         }},
+        {"--sin-aislamiento", "",
+         "con --clase, comprueba aunque no se puedan aislar los programas de los alumnos: "
+         "correrán con tus permisos, y cada informe lo dirá",
+         poner(&Opciones::sinAislamiento, true)},
     };
+}
+
+// Every option, in the order the help gives them.
+const std::vector<Opcion>& opciones() {
+    static const std::vector<Opcion> kOpciones = [] {
+        std::vector<Opcion> r = deLaComprobacion();
+        for (auto&& grupo : {deOtrosModos(), deLaClase()}) {
+            r.insert(r.end(), grupo.begin(), grupo.end());
+        }
+        r.push_back(
+            {"--lista", "", "dice de qué programas hay casos", poner(&Opciones::lista, true)});
+        r.push_back({"--ayuda", "", "esta ayuda (también --help)", poner(&Opciones::ayuda, true)});
+        return r;
+    }();
     return kOpciones;
 }
 
@@ -241,7 +239,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html ||
-                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
+                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython ||
+                         o.compilacion != kTiempoDeCompilacion || o.sinAislamiento;
     if (o.clase) {
         return quedan == 0 ? std::nullopt
                            : std::optional<std::string>(
@@ -250,8 +249,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     if (deClase) {
         return std::string(
-            "-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
-            "--clase CARPETA");
+            "-j, --cc, --c++, --python, --compilacion, --sin-aislamiento, --csv, --json, "
+            "--junit y --html van con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt
@@ -359,6 +358,12 @@ std::string ayuda() {
         "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.",
         "");
     return r;
+}
+
+int usoIncorrecto(std::string_view problema) {
+    consola::escribirError("comprobar: " + std::string(problema) +
+                           "\n«comprobar --ayuda» dice cómo se usa.\n");
+    return kEstadoDeUso;
 }
 
 }  // namespace comprobar

@@ -1,0 +1,232 @@
+// One program checked against its table, case by case: the learner's check at a terminal, and
+// one worker of the class mode.
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "casos/carpeta.h"
+#include "casos/casos.h"
+#include "casos/reglas.h"
+#include "consola.h"
+#include "corrida/tecleo.h"
+#include "informe/informe.h"
+#include "juicio/cuenta.h"
+#include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
+#include "modos/interprete.h"
+#include "modos/modos.h"
+#include "sistema/aparte.h"
+#include "sistema/maquina.h"
+#include "sistema/orden.h"
+#include "sistema/rutas.h"
+#include "sistema/senales.h"
+#include "sistema/ubicar.h"
+
+namespace comprobar {
+
+namespace {
+
+// Said once, first, where the system cannot tell when a program waits for its input.
+constexpr std::string_view kSinEsperas =
+    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
+    "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
+    "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
+
+// Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
+// could not be run at all (`problema` says why).
+bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
+                const std::vector<std::string>& argumentos, const Pares& cuenta, Recuento& recuento,
+                Respuesta& respuesta, std::string& problema) {
+    const auto carpetaCaso = carpetaNueva(problema);
+    Orden orden{argumentos, {}, {}};
+    if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
+        if (carpetaCaso) {
+            borrar(*carpetaCaso);
+        }
+        return false;
+    }
+    orden.memoria = o.memoria << 20;
+    if (o.aparte && sePuedeApartar()) {
+        // A stranger's: apart from us, on a /tmp of its own, with no table in sight.
+        orden.aparte = true;
+        orden.ocultas.push_back(enUtf8(carpetaDeCasos(o.casos)));
+        orden.entorno.emplace_back("TMPDIR", "/tmp");
+    }
+    Esperado e = esperado(caso, cuenta, o.sistema);
+    e.finesDePregunta = tabla.finesDePregunta;
+    const auto inicio = std::chrono::steady_clock::now();
+    auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
+    const auto tiempo = std::chrono::steady_clock::now() - inicio;
+    borrar(*carpetaCaso);
+    if (!corrida || interrumpido()) {
+        return false;
+    }
+    const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
+    const std::size_t fallosAntes = recuento.fallos();
+    const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
+    const bool mal = terminoMal(r, caso.estado);
+    const Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    escribir(partido(a.linea(), "  "));
+    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
+                               std::chrono::duration<double>(tiempo).count()});
+    // The first failures in full, every one with --todo.
+    if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
+        escribir(plegado(detalles(e, r, j)));
+    }
+    consola::vaciarSalida();
+    return true;
+}
+
+// What a check needs before its first case: the table, the account its cases use, the
+// command; nothing when it cannot be made, and `problema` says why.
+struct Preparativos {
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
+    Tabla tabla;
+    Pares cuenta;
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
+    std::vector<std::string> argumentos;
+};
+
+std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
+    const auto carpeta = carpetaDeCasos(o.casos);
+    auto tabla = leerTabla(carpeta / ruta(o.programa + ".json"), problema);
+    if (!tabla) {
+        if (problema.empty()) {
+            problema = "no hay casos de «" + visible(o.programa) + "» en " + enUtf8(carpeta) +
+                       "; «comprobar --lista» dice de qué programas los hay";
+        }
+        return std::nullopt;
+    }
+    const auto ejecutable = ubicar(o.orden[0], problema);
+    if (!ejecutable) {
+        return std::nullopt;
+    }
+    const auto& casos = tabla->casos;
+    if (o.caso && std::none_of(casos.begin(), casos.end(),
+                               [&](const Caso& c) { return c.nombre == *o.caso; })) {
+        problema = o.programa + " no tiene el caso «" + visible(*o.caso) + "»";
+        return std::nullopt;
+    }
+    const auto sinEtiqueta = std::find_if(o.sin.begin(), o.sin.end(), [&](const std::string& e) {
+        return !valorDe(tabla->etiquetas, e);
+    });
+    if (sinEtiqueta != o.sin.end()) {
+        problema = "los casos de " + visible(o.programa) + " no tienen la etiqueta «" +
+                   visible(*sinEtiqueta) + "»; «comprobar --casos-de " + visible(o.programa) +
+                   "» dice cuáles tienen";
+        return std::nullopt;
+    }
+    const bool conCuenta =
+        std::any_of(casos.begin(), casos.end(), [](const Caso& c) { return !c.cuenta.empty(); });
+    if (o.usuario && !conCuenta) {
+        problema = "--usuario y --clave solo valen para login";
+        return std::nullopt;
+    }
+    if (!o.lenguaje) {
+        o.enLenguaje = lenguajeDe(*ejecutable);
+    }
+    Pares cuenta;
+    if (o.usuario) {
+        cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
+    }
+    return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden)};
+}
+
+// Why some cases do not count for a program in `lenguaje`, said before the first.
+std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
+    switch (lenguaje) {
+        case Lenguaje::c:
+            break;
+        case Lenguaje::cpp:
+            return "Es un programa en C++: no cuentan los casos de lo que lee scanf (cin no lee\n"
+                   "0x10, inf ni nan) ni los de lo que escribe la biblioteca de C.\n";
+        case Lenguaje::otro:
+            return "No es un programa en C: los casos que prueban algo propio de C no cuentan\n"
+                   "(--lenguaje c si lo es).\n";
+    }
+    return "Los casos de lo que escribe la biblioteca de C (un NaN, un empate al redondear),\n"
+           "que cambia de una a otra, no cuentan.\n";
+}
+
+// What the report says before the first case, at once.
+void cabecera(const Opciones& o, const Tabla& tabla) {
+    const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
+                                        [](const Caso& c) { return !c.cuenta.empty(); });
+    if (!o.usuario && conCuenta != tabla.casos.end()) {
+        escribir(partido(
+            "Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
+                visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
+            "  "));
+    }
+    escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
+                         "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
+                     "  "));
+    if (!seVeLaEspera()) {
+        escribir(kSinEsperas);
+    }
+    if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
+        escribir(avisoDeLenguaje(o.enLenguaje));
+    }
+    consola::vaciarSalida();
+}
+
+// The cases of `o.programa` run one by one, each reported as it ends; and, when `paraLaClase`,
+// the answer the class mode reads, on standard error.
+int comprobarTabla(Opciones o, bool paraLaClase) {
+    std::string problema;
+    const auto p = preparativos(o, problema);
+    if (!p) {
+        return usoIncorrecto(problema);
+    }
+    cabecera(o, p->tabla);
+    Recuento recuento;
+    Respuesta respuesta;
+    for (const auto& caso : p->tabla.casos) {
+        if (o.caso && caso.nombre != *o.caso) {
+            continue;
+        }
+        if (caso.solo && *caso.solo != o.sistema) {
+            ++recuento.ajenos;
+            continue;
+        }
+        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, respuesta,
+                        problema)) {
+            terminarSiInterrumpido();
+            consola::escribirError("comprobar: " + problema + "\n");
+            return consola::terminar(kEstadoDeUso);
+        }
+    }
+    escribir(partido(resumen(recuento, o.sistema), "  "));
+    if (paraLaClase) {
+        consola::escribirError(enTexto(respuesta));
+    }
+    return consola::terminar(recuento.fallos() == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+int comprobarPrograma(Opciones o) { return comprobarTabla(std::move(o), false); }
+
+// One student's program checked for the class mode, as its request says.
+int comprobarParaLaClase(const Peticion& p) {
+    Opciones o;
+    o.casos = p.casos;
+    o.programa = p.programa;
+    o.orden = p.orden;
+    o.tiempo = p.tiempo;
+    o.memoria = p.memoria;
+    o.sistema = p.sistema;
+    o.lenguaje = nombreDelLenguaje(p.lenguaje);
+    o.enLenguaje = p.lenguaje;
+    o.estricto = p.estricto;
+    o.sin = p.sin;
+    o.usuario = p.usuario;
+    o.clave = p.clave;
+    o.aparte = p.aparte;
+    return comprobarTabla(std::move(o), true);
+}
+
+}  // namespace comprobar
