@@ -66,6 +66,10 @@ def escenarios(windows):
         Escenario("tarde", uno + ["ALUMNO", "tarde"], 1,
                   "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
                   "su pregunta", solo="linux", veces=10),
+        # Where a pipe cannot tell a program waiting from a busy one, the first lines say so.
+        Escenario("sin_esperas", uno + ["ALUMNO", "bien"], 0,
+                  "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra "
+                  "cada", solo="windows"),
         # Closing its input neither ends comprobar nor costs the program its verdict.
         Escenario("cierra", uno + ["ALUMNO", "cierra"], 0, "[bien] multiplo_12_4"),
         # What left the session is stopped as well (sin_restos).

@@ -9,6 +9,7 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "clase/clase.h"
+#include "clase/compilar.h"
 #include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
@@ -34,10 +35,14 @@ enum class Tipo { c, cxx, python, ejecutable };
 struct Trabajo {
     std::size_t alumno = 0, programa = 0;
     Tipo tipo = Tipo::ejecutable;
-    std::filesystem::path entregado;  // the student's file, absolute
-    std::filesystem::path carpeta;    // ours: the compiled program, the report
-    bool compilando = false;          // the encargo under way is its compiler
+    std::filesystem::path entregado;                // the student's file, absolute
+    std::filesystem::path carpeta;                  // ours: the compiled program, the report
+    bool compilando = false;                        // the encargo under way is its compiler
+    std::chrono::steady_clock::time_point plazo{};  // when the encargo under way is stopped
 };
+
+// The exit status given to an encargo stopped at its deadline.
+constexpr int kFueraDePlazo = -2;
 
 #ifdef _WIN32
 constexpr std::string_view kEjecutable = ".exe";
@@ -96,16 +101,25 @@ std::string primerasLineas(std::string_view texto) {
 }
 
 // The students' folders, by name; hidden ones are not students.
-std::vector<std::string> alumnosDe(const std::filesystem::path& clase, std::string& problema) {
+// Folders that are links are not students: one may lead anywhere, the teacher's solutions too;
+// they go in `enlaces`.
+std::vector<std::string> alumnosDe(const std::filesystem::path& clase,
+                                   std::vector<std::string>& enlaces, std::string& problema) {
     std::vector<std::string> r;
     std::error_code e;
     for (const auto& entrada : std::filesystem::directory_iterator(clase, e)) {
         const std::string nombre = enUtf8(entrada.path().filename());
         std::error_code e2;
-        if (!nombre.starts_with(".") && entrada.is_directory(e2)) {
+        if (nombre.starts_with(".")) {
+            continue;
+        }
+        if (entrada.is_symlink(e2)) {
+            enlaces.push_back(nombre);
+        } else if (entrada.is_directory(e2)) {
             r.push_back(nombre);
         }
     }
+    std::sort(enlaces.begin(), enlaces.end());
     if (e) {
         problema = "no se puede leer la carpeta de la clase «" + visible(enUtf8(clase)) + "»";
     } else if (r.empty()) {
@@ -130,7 +144,7 @@ bool herramienta(bool hace, const std::string& orden, std::string_view opcion, s
                    "», que hace falta para las entregas; di cuál con " + std::string(opcion);
         return false;
     }
-    donde = *hallado;
+    donde = canonica(*hallado);
     return true;
 }
 
@@ -157,7 +171,8 @@ private:
     bool herramientas(const Necesarias& n, std::string& problema);
     bool correrTodos(std::string& problema);
     bool lanzar(std::size_t quien, EnCurso& en, std::string& problema);
-    std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
+    std::vector<std::string> ordenDeComprobar(const Trabajo& t, const struct Vista& v) const;
+    Orden ordenDeLaComprobacion(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
         return enUtf8(t.carpeta / ruta(clase_.programas[t.programa] + std::string(kEjecutable)));
@@ -165,6 +180,9 @@ private:
     std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
     void terminado(Trabajo& t, int estado);
     std::string cabecera() const;
+    bool encerrable(std::string& problema);
+    std::optional<std::pair<std::size_t, int>> vencido(const std::vector<Encargo>& encargos,
+                                                       const std::vector<std::size_t>& deQuien);
     void progreso(std::size_t hechos, bool ultimo);
     bool escribirArchivos(std::string& problema) const;
 
@@ -172,8 +190,10 @@ private:
     std::filesystem::path casos_;
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
-    std::vector<bool> enC_;  // per column: every one handed in is in C
-    std::vector<bool> deC_;  // per column: the table has cases that test C
+    std::vector<bool> enC_;             // per column: every one handed in is in C
+    std::vector<bool> deC_;             // per column: the table has cases that test C
+    std::vector<std::size_t> casosDe_;  // per column: how many cases its table has
+    std::vector<std::string> enlaces_;  // the class's folders that are links, not graded
     std::vector<Trabajo> trabajos_;
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
@@ -206,6 +226,7 @@ Aula::Necesarias Aula::columnas(const std::vector<std::string>& nombres,
         }
         clase_.programas.push_back(t.programa);
         enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
+        casosDe_.push_back(t.casos.size());
         deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
                                    [](const Caso& c) { return !c.etiquetas.empty(); }));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
@@ -217,7 +238,7 @@ Aula::Necesarias Aula::columnas(const std::vector<std::string>& nombres,
 bool Aula::herramientas(const Necesarias& n, std::string& problema) {
     const auto propio = cimientos::carpetaDelPrograma();
     comprobarPropio_ =
-        enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable)));
+        canonica(enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable))));
     return herramienta(n.c, o_.cc, "--cc", cc_, problema) &&
            herramienta(n.cxx, o_.cxx, "--c++", cxx_, problema) &&
            herramienta(n.python, o_.python, "--python", python_, problema);
@@ -225,8 +246,10 @@ bool Aula::herramientas(const Necesarias& n, std::string& problema) {
 
 bool Aula::preparar(std::string& problema) {
     std::error_code e;
-    carpetaClase_ = std::filesystem::absolute(ruta(*o_.clase), e).lexically_normal();
-    const auto nombres = alumnosDe(carpetaClase_, problema);
+    // Every wall is built from real paths: one reached through a link would hide the link only.
+    carpetaClase_ = ruta(canonica(enUtf8(std::filesystem::absolute(ruta(*o_.clase), e))));
+    casos_ = ruta(canonica(enUtf8(casos_)));
+    const auto nombres = alumnosDe(carpetaClase_, enlaces_, problema);
     if (nombres.empty()) {
         return false;
     }
@@ -255,17 +278,35 @@ bool Aula::preparar(std::string& problema) {
         clase_.alumnos[t.alumno].entregas[t.programa].archivo = enUtf8(t.entregado.filename());
     }
     clase_.carpeta = *o_.clase;
-    encierro_ = encierroPosible();
     const auto nuestra = carpetaNueva(problema);
-    if (!nuestra) {
+    if (!encerrable(problema) || !nuestra) {
         return false;
     }
-    nuestra_ = *nuestra;
+    nuestra_ = ruta(canonica(enUtf8(*nuestra)));
     return true;
 }
 
-std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
-    Peticion p{enUtf8(casos_),
+// Strangers' programs are graded only shut in, or when the teacher says in so many words that
+// they may run with the teacher's rights.
+bool Aula::encerrable(std::string& problema) {
+    encierro_ = encierroPosible(comprobarPropio_);
+    if (encierro_.programa.empty() && !o_.sinAislamiento) {
+        problema = "no se comprueba la clase: " + encierro_.porQue + "; " + encierro_.remedio +
+                   ". Sin aislamiento, un programa puede escribir su propia nota, cambiar lo de "
+                   "otro alumno o leer tus archivos.";
+        return false;
+    }
+    return true;
+}
+
+// Where a check's comprobar sees itself, its table's folder and the program it checks: shut
+// in, each alone in a folder of its own; else where they are.
+struct Vista {
+    std::string comprobar, casos, programa;
+};
+
+std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v) const {
+    Peticion p{v.casos,
                clase_.programas[t.programa],
                {},
                o_.tiempo,
@@ -275,22 +316,47 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                o_.estricto,
                o_.sin,
                o_.usuario,
-               o_.clave};
-    switch (t.tipo) {
-        case Tipo::c:
-        case Tipo::cxx:
-            p.orden = {compilado(t)};
-            break;
-        case Tipo::python:
-            p.orden = {python_, enUtf8(t.entregado)};
-            break;
-        case Tipo::ejecutable:
-            p.orden = {enUtf8(t.entregado)};
-            break;
-    }
+               o_.clave,
+               encierro_.aparte};
+    p.orden = t.tipo == Tipo::python ? std::vector<std::string>{python_, v.programa}
+                                     : std::vector<std::string>{v.programa};
     auto r = enArgumentos(p);
-    r.insert(r.begin(), comprobarPropio_);
+    r.insert(r.begin(), v.comprobar);
     return r;
+}
+
+// A check's comprobar, shut in with all it runs: it reads the system, itself, its one table and
+// what it checks, and writes only folders of its own, each run then set apart in them (the
+// table hidden from it); its report comes out through the files we opened.
+Orden Aula::ordenDeLaComprobacion(const Trabajo& t) const {
+    const std::string programa =
+        t.tipo == Tipo::c || t.tipo == Tipo::cxx ? compilado(t) : canonica(enUtf8(t.entregado));
+    const std::string tabla = clase_.programas[t.programa] + ".json";
+    if (encierro_.programa.empty()) {
+        // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
+        const auto temporal = t.carpeta / ruta("tmp");
+        std::error_code e;
+        std::filesystem::create_directory(temporal, e);
+        return {
+            ordenDeComprobar(t, {comprobarPropio_, enUtf8(casos_), programa}),
+            t.carpeta,
+            {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
+    }
+    const std::string entrega = "/clase/entrega/" + enUtf8(ruta(programa).filename());
+    Orden orden{ordenDeComprobar(t, {"/clase/comprobar", "/clase/casos", entrega}), {}, {}};
+    Muros muros{{{comprobarPropio_, "/clase/comprobar"},
+                 {enUtf8(casos_ / ruta(tabla)), "/clase/casos/" + tabla},
+                 {programa, entrega}},
+                {},
+                {"/clase/trabajo"},
+                kTamanoPropio,
+                "/clase/trabajo",
+                true};
+    if (t.tipo == Tipo::python) {
+        muros.legibles.emplace_back(python_, python_);
+    }
+    encerrar(orden, encierro_.programa, muros);
+    return orden;
 }
 
 // Starts what `t` needs next: its compiler, when it is a source not compiled yet, or its check.
@@ -301,35 +367,33 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
         std::filesystem::create_directories(t.carpeta, e);
         t.compilando = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
     }
+    const auto ahora = std::chrono::steady_clock::now();
     if (t.compilando) {
-        auto orden = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
-        orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
-        // In the student's folder, so that the compiler names the source as the student
-        // does; what it makes goes in ours.
-        orden.insert(orden.end(), {"-o", compilado(t), enUtf8(t.entregado.filename())});
-        if (t.tipo == Tipo::c) {
-            orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
+        auto compilador = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
+        compilador[0] = t.tipo == Tipo::c ? cc_ : cxx_;
+        t.plazo = ahora + o_.compilacion;
+        return encargar(ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado,
+                                        ruta(compilado(t)), encierro_, kMemoriaDeCompilacion << 20),
+                        t.carpeta / ruta("compilar.txt"), {}, problema);
+    }
+    // Whatever happens inside, each case has its time and a little more to start and end.
+    t.plazo = ahora + std::chrono::seconds(10) +
+              (o_.tiempo + std::chrono::seconds(2)) * static_cast<int>(casosDe_[t.programa]);
+    return encargar(ordenDeLaComprobacion(t), t.carpeta / ruta("informe.txt"),
+                    t.carpeta / ruta("casos.json"), problema);
+}
+
+// The first of `encargos` past its deadline, stopped: its place, and kFueraDePlazo.
+std::optional<std::pair<std::size_t, int>> Aula::vencido(const std::vector<Encargo>& encargos,
+                                                         const std::vector<std::size_t>& deQuien) {
+    const auto ahora = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < encargos.size(); ++i) {
+        if (ahora >= trabajos_[deQuien[i]].plazo) {
+            pararEncargos({encargos[i]});
+            return std::pair{i, kFueraDePlazo};
         }
-        return encargar({orden, t.entregado.parent_path(), {}}, t.carpeta / ruta("compilar.txt"),
-                        {}, problema);
     }
-    // Shut in with all it runs: it reads the system, its tables, itself and what it checks,
-    // and writes only a /tmp of its own; its report comes out through the files we opened.
-    // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
-    const auto temporal = t.carpeta / ruta("tmp");
-    std::error_code e;
-    std::filesystem::create_directory(temporal, e);
-    Orden orden{
-        ordenDeComprobar(t),
-        t.carpeta,
-        {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
-    std::vector<std::string> legibles{comprobarPropio_, enUtf8(casos_), orden.argumentos.back()};
-    if (t.tipo == Tipo::python) {
-        legibles.push_back(python_);
-    }
-    encerrar(orden, encierro_.programa, {enUtf8(carpetaClase_), enUtf8(nuestra_)}, legibles);
-    return encargar(orden, t.carpeta / ruta("informe.txt"), t.carpeta / ruta("casos.json"),
-                    problema);
+    return std::nullopt;
 }
 
 void Aula::terminado(Trabajo& t, int estado) {
@@ -337,12 +401,20 @@ void Aula::terminado(Trabajo& t, int estado) {
     if (t.compilando) {
         t.compilando = false;
         if (estado != 0) {
+            const std::string dicho = leer(t.carpeta / ruta("compilar.txt"));
+            const std::string limite = limiteDelCompilador(
+                estado == kFueraDePlazo, dicho, o_.compilacion, kMemoriaDeCompilacion << 20);
             e.estado = Entrega::Estado::noCompila;
-            e.informe = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
+            e.informe = (limite.empty() ? "" : limite + "\n") + primerasLineas(dicho);
         }
         return;
     }
     e.informe = leer(t.carpeta / ruta("informe.txt"));
+    if (estado == kFueraDePlazo) {
+        e.estado = Entrega::Estado::error;
+        e.informe += "\nSe paró: pasó del plazo que la clase da a este programa.\n";
+        return;
+    }
     // Standard error holds the cases, or else what went wrong.
     const std::string casos = leer(t.carpeta / ruta("casos.json"));
     const auto respuesta = leerRespuesta(estado, casos);
@@ -359,11 +431,26 @@ void Aula::terminado(Trabajo& t, int estado) {
 }
 
 std::string Aula::cabecera() const {
-    std::string r = "Clase de " + visible(*o_.clase) + ": " +
-                    std::to_string(clase_.alumnos.size()) +
-                    (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
-                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
-    r += partido(encierro_.palabras, "");
+    std::string r;
+    if (encierro_.programa.empty()) {
+        r = partido("SIN AISLAMIENTO (--sin-aislamiento): " + encierro_.porQue +
+                        ". Los programas de los alumnos corrieron con tus permisos: pudieron "
+                        "leer y cambiar tus archivos y los de otros alumnos, y escribir su nota.",
+                    "");
+    }
+    r += "Clase de " + visible(*o_.clase) + ": " + std::to_string(clase_.alumnos.size()) +
+         (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") + "; se espera la salida de " +
+         std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    if (!encierro_.palabras.empty()) {
+        r += partido(encierro_.palabras, "");
+    }
+    if (!enlaces_.empty()) {
+        std::string nombres;
+        for (const auto& n : enlaces_) {
+            nombres += (nombres.empty() ? "" : ", ") + visible(n);
+        }
+        r += partido("No se comprueban, porque son enlaces y no carpetas: " + nombres + ".", "");
+    }
     r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
@@ -443,7 +530,10 @@ bool Aula::correrTodos(std::string& problema) {
             }
         }
         // A second at most, so that the time the progress line says goes on.
-        const auto fin = esperarEncargo(en.encargos, std::chrono::seconds(1));
+        auto fin = esperarEncargo(en.encargos, std::chrono::seconds(1));
+        if (!fin && !interrumpido()) {
+            fin = vencido(en.encargos, en.deQuien);
+        }
         if (interrumpido()) {
             // Every comprobar started stops its run and removes its folder.
             pararEncargos(en.encargos);
@@ -483,6 +573,12 @@ int Aula::comprobar() {
         return usoIncorrecto(problema);
     }
     clase_.cabecera = cabecera();
+    if (encierro_.programa.empty()) {
+        clase_.sinAislamiento =
+            "SIN AISLAMIENTO (--sin-aislamiento): los programas de los "
+            "alumnos corrieron con los permisos del profesor; " +
+            encierro_.porQue;
+    }
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
     const bool hecho = correrTodos(problema);

@@ -86,6 +86,11 @@ constexpr Campo kCampos[] = {
          p.clave = v;
          return true;
      }},
+    {"aparte", false,
+     [](Peticion& p, const std::string& v) {
+         p.aparte = v == "si";
+         return v == "si";
+     }},
 };
 
 // The answer's cases must say what the verdicts mean: a case that passed counts, one that
@@ -124,6 +129,9 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
     if (p.usuario && p.clave) {
         r.push_back("usuario=" + *p.usuario);
         r.push_back("clave=" + *p.clave);
+    }
+    if (p.aparte) {
+        r.emplace_back("aparte=si");
     }
     r.emplace_back(kFinDePeticion);
     r.insert(r.end(), p.orden.begin(), p.orden.end());

@@ -17,6 +17,7 @@
 #include "juicio/lenguaje.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
+#include "sistema/aparte.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
 #include "sistema/rutas.h"
@@ -47,6 +48,12 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
+    if (o.aparte && sePuedeApartar()) {
+        // A stranger's: apart from us, on a /tmp of its own, with no table in sight.
+        orden.aparte = true;
+        orden.ocultas.push_back(enUtf8(carpetaDeCasos(o.casos)));
+        orden.entorno.emplace_back("TMPDIR", "/tmp");
+    }
     Esperado e = esperado(caso, cuenta, o.sistema);
     e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
@@ -218,6 +225,7 @@ int comprobarParaLaClase(const Peticion& p) {
     o.sin = p.sin;
     o.usuario = p.usuario;
     o.clave = p.clave;
+    o.aparte = p.aparte;
     return comprobarTabla(std::move(o), true);
 }
 

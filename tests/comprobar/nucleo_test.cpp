@@ -112,6 +112,13 @@ TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     EXPECT_EQ(visto.salida, "> 49\n");
     EXPECT_EQ(visto.llegados, 5U);
     EXPECT_EQ(visto.llegadosError, 0U);
+    // Where the waits cannot be seen, nothing is moved: what went to standard error stays.
+    Resultado incierta = r;
+    incierta.esperasCiertas = false;
+    const auto [tal, juicio] = juzgarComoSeVe(e, 0, incierta, false);
+    EXPECT_EQ(tal.salida, "49\n");
+    EXPECT_EQ(tal.error, "> ");
+    EXPECT_FALSE(juicio.paso());
     // A note written before the prompt, whose output is right, stays a note on stderr.
     Resultado nota = corrida("> 49\n", {2});
     nota.error = "aviso\n";
@@ -148,9 +155,8 @@ TEST(Reglas, WindowsYLaPreguntaOculta) {
 TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
     Tabla t;
     t.etiquetas = {{"enteros", "e"}, {"scanf", "s"}, {"nan", "n"}, {"suelta", "x"}};
-    t.lenguajes = {{"enteros", {Lenguaje::c, Lenguaje::cpp}},
-                   {"scanf", {Lenguaje::c}},
-                   {"nan", {}}};
+    t.lenguajes = {
+        {"enteros", {Lenguaje::c, Lenguaje::cpp}}, {"scanf", {Lenguaje::c}}, {"nan", {}}};
     const struct {
         std::vector<std::string> etiquetas;
         Peso c, cpp, otro;
@@ -192,7 +198,7 @@ TEST(Lenguaje, ElEjecutableDiceSiEsCxx) {
         EXPECT_FALSE(usaCxx(c.substr(0, n))) << n;
     }
     // The names of a DLL a MinGW build imports, in any case.
-    EXPECT_TRUE(usaCxx(std::string("MZ\x90\0") + "LIBSTDC++-6.DLL"));
+    EXPECT_TRUE(usaCxx(std::string("MZ\x90\0", 4) + "LIBSTDC++-6.DLL"));
     Lenguaje l = Lenguaje::c;
     EXPECT_TRUE(leerLenguaje("c++", l));
     EXPECT_EQ(l, Lenguaje::cpp);
