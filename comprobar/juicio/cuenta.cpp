@@ -179,12 +179,12 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
         const std::size_t hasta = std::min(r.esperas[k], r.salida.size());
-        texto += partido("    al esperar la línea " + std::to_string(k + 1) + " («" +
-                             visibleCorto(e.lineas[k]) + "») había mostrado " +
-                             std::to_string(hasta) + " bytes: «" +
-                             visibleCorto(std::string_view(r.salida).substr(0, hasta)) + "»" +
-                             (j.tarde ? "; «" + visibleCorto(*j.tarde) + "» salió después" : ""),
-                         "      ");
+        texto +=
+            partido("    al esperar la línea " + std::to_string(k + 1) + " («" +
+                        visibleCorto(e.lineas[k]) + "») había mostrado " + std::to_string(hasta) +
+                        " bytes: «" + visibleCorto(std::string_view(r.salida).substr(0, hasta)) +
+                        "»" + (j.tarde ? "; «" + visibleCorto(*j.tarde) + "» salió después" : ""),
+                    "      ");
         texto += std::string("    ") +
                  (j.tiene(Falta::salida) ? "además, la salida es distinta"
                                          : "el resto está bien: la salida entera es la esperada") +

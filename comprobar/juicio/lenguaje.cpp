@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "sistema.h"
 #include "sistema/rutas.h"
 #include "sistema/ubicar.h"
-#include "sistema.h"
 
 namespace comprobar {
 
@@ -21,7 +21,10 @@ public:
     explicit Elf(std::string_view d) : d_(d) {}
 
     bool valido() const {
-        return d_.size() >= 0x40 && d_.substr(0, 4) == "\x7f" "ELF" &&
+        return d_.size() >= 0x40 &&
+               d_.substr(0, 4) ==
+                   "\x7f"
+                   "ELF" &&
                (d_[4] == 1 || d_[4] == 2) && (d_[5] == 1 || d_[5] == 2);
     }
 
