@@ -9,6 +9,7 @@
 #include "modos/modos.h"
 #include "opciones/opciones.h"
 #include "sistema.h"
+#include "sistema/aparte.h"
 #include "sistema/encargo.h"
 #include "sistema/senales.h"
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     using namespace comprobar;
     atenderSenales();
     const auto args = cimientos::argumentos(argc, argv);
+    // Asked by the class mode in the sandbox it will run its comprobars in.
+    if (args.size() == 2 && args[1] == "--probar-aparte") {
+        return probarAparte();
+    }
     if (const auto peticion = leerPeticion(args)) {
         cerrarseALosSuyos();
         return comprobarParaLaClase(*peticion);

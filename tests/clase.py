@@ -157,13 +157,19 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
-        r = correr(emulador.split() + [comprobar, "--clase", "clase", "--json", "clase.json"],
+        rechazo = correr(emulador.split() + [comprobar, "--clase", "clase"], emulador,
+                         capture_output=True, timeout=TOPE, cwd=t, env=env)
+        c.comprobar(rechazo.returncode == 2 and b"--sin-aislamiento" in rechazo.stderr,
+                    f"graded without isolation, not asked for: {rechazo.stderr.decode()}")
+        r = correr(emulador.split() + [comprobar, "--clase", "clase", "--json", "clase.json",
+                                       "--sin-aislamiento"],
                    emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(esperada),
                     f"the table, status {r.returncode}:\n{salida}{r.stderr.decode()}"
                     f"expected:\n{esperada}")
-        c.comprobar("Sin aislamiento en Windows" in salida, f"no word on isolation:\n{salida}")
+        c.comprobar(salida.startswith("SIN AISLAMIENTO") and "en Windows" in salida,
+                    f"no word on isolation:\n{salida}")
         c.comprobar((t / "clase.json").exists(), "no JSON file")
     interrumpido_windows(c, comprobar, emulador, env, sin_fin)
 
@@ -181,7 +187,7 @@ def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
         # The students' programs as Wine names them when they run.
         entregados = ("Z:" + str(t / "clase")).replace("/", "\\").encode() + b"\\"
         orden = emulador.split() + [comprobar, "--clase", str(t / "clase"),
-                                    "--tiempo", str(10 * PLAZO)]
+                                    "--tiempo", str(10 * PLAZO), "--sin-aislamiento"]
         with Pantalla(orden, guion="trap : INT; " + GUION, entorno=env) as p:
             p.esperar("programas comprobados")
             fin = time.monotonic() + PLAZO
@@ -292,7 +298,8 @@ def aislado(c, comprobar, env):
         else:
             c.comprobar("Sin aislamiento (bubblewrap no funciona aquí" in salida,
                         f"bubblewrap is here and the runs are not isolated:\n{salida}")
-        # Without bubblewrap on PATH: said at the top, and the program then does reach out.
+        # Without bubblewrap on PATH: refused, saying how to have it; with --sin-aislamiento
+        # graded, said first, and the program then does reach out.
         sin = tempfile.mkdtemp()
         try:
             for programa in ("cc", "gcc", "ld", "as"):
@@ -300,24 +307,46 @@ def aislado(c, comprobar, env):
                 if destino:
                     os.symlink(destino, os.path.join(sin, programa))
             (t / "clase.json").unlink()
-            r = correr(orden, capture_output=True, timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
+            rechazo = correr(orden, capture_output=True, timeout=TOPE, cwd=t,
+                             env=dict(env, PATH=sin))
+            rechazado = (t / "clase.json").exists()
+            r = correr(orden + ["--sin-aislamiento", "--csv", "n.csv", "--junit", "n.xml",
+                                "--html", "n.html"],
+                       capture_output=True, timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
         finally:
             shutil.rmtree(sin)
+        error = rechazo.stderr.decode("utf-8", "replace").replace("\n", " ")
+        c.comprobar(rechazo.returncode == 2 and "no está bubblewrap" in error and
+                    "apt install bubblewrap" in error and "--sin-aislamiento" in error and
+                    not rechazado, f"without bubblewrap: {error}")
         salida = r.stdout.decode("utf-8", "replace")
         ana = json.loads((t / "clase.json").read_text())["alumnos"][0]["programas"]["hola"]
-        c.comprobar("Sin aislamiento (no está bubblewrap" in salida.replace("\n", " ") and
+        c.comprobar(salida.startswith("SIN AISLAMIENTO") and
                     "escribió en la clase" in ana["informe"] and "beto    2/2" in salida and
                     "carlos  2/2" not in salida,
-                    f"without bubblewrap:\n{salida}{r.stderr.decode()}")
+                    f"without bubblewrap, asked for:\n{salida}{r.stderr.decode()}")
+        # Every file says so before anything else it holds.
+        # Every file says so before anything else it holds (a page, before its heading).
+        primeras = {n: (t / n).read_text(encoding="utf-8").splitlines()[:2]
+                    for n in ("n.csv", "clase.json", "n.xml") if (t / n).exists()}
+        avisan = {n: l for n, l in primeras.items() if any("SIN AISLAMIENTO" in x for x in l)}
+        pagina = (t / "n.html").read_text(encoding="utf-8") if (t / "n.html").exists() else ""
+        c.comprobar(len(avisan) == 3 and primeras["n.csv"][0].lstrip('"').startswith("SIN AISLAMIENTO") and
+                    -1 < pagina.find("SIN AISLAMIENTO") < pagina.find("<h1>"),
+                    f"files without a word on isolation first: {primeras}")
     servidor.close()
 
 
 def restos(temporal):
-    """Processes run from comprobar's own folders, and those folders, once comprobar ended."""
+    """Processes run from comprobar's own folders (shut in, where the sandbox puts them, with
+    this test's mark in their environment), and those folders, once comprobar ended."""
     vivos = []
     for proceso in pathlib.Path("/proc").glob("[0-9]*"):
         try:
             orden = (proceso / "cmdline").read_bytes().split(b"\0")
+            if orden and orden[0].startswith(b"/clase/entrega/"):
+                orden[0] = temporal.encode() if f"MARCA={temporal}".encode() in \
+                    (proceso / "environ").read_bytes().split(b"\0") else b""
         except OSError:
             continue
         if orden and orden[0].startswith(temporal.encode()):
@@ -336,10 +365,10 @@ def interrumpido(c, comprobar, env):
         hacer_clase(t / "clase", {f"a{i}": {"hola.c": bucle} for i in range(3)})
         orden = [comprobar, "--clase", str(t / "clase"), "--tiempo", str(10 * PLAZO), "-j", "2"]
         with Pantalla(orden, guion="trap : INT; " + GUION,
-                      entorno=dict(env, TMPDIR=temporal)) as p:
+                      entorno=dict(env, TMPDIR=temporal, MARCA=temporal)) as p:
             p.esperar("programas comprobados")
             fin = time.monotonic() + PLAZO
-            while not restos(temporal)[:1] or "processes" not in restos(temporal)[0]:
+            while "processes" not in (restos(temporal) + [""])[0]:
                 if time.monotonic() > fin:
                     break
                 time.sleep(0.02)

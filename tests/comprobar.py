@@ -142,7 +142,8 @@ def escenarios(windows):
                   "terminada en «.\\n»", solo="linux"),
         Escenario("login_propio", ["--usuario", "alumno7", "--clave", "secreta", "login",
                                    "python3", "ALUMNO_PY", "login"], 0,
-                  "8 de 8 casos iguales; 38 dependen de una elección y no cuentan",
+                  "6 de 6 casos iguales; 38 dependen de una elección y no cuentan; 2 prueban "
+                  "algo propio de C y no cuentan",
                   solo="linux"),
         # A table's cases with what marks them, and a tag's cases set apart.
         Escenario("casos_de", ["--casos-de", "multiplo"], 0,

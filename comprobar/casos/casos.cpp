@@ -321,15 +321,12 @@ std::vector<std::pair<std::string, std::vector<Lenguaje>>> lenguajes(const json&
         std::vector<Lenguaje> cuales;
         for (const auto& v : lista) {
             const std::string nombre = cadena(v, "lenguajes", l);
-            constexpr Lenguaje kTodos[] = {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro};
-            const auto* e = std::find_if(std::begin(kTodos), std::end(kTodos), [&](Lenguaje x) {
-                return nombreDelLenguaje(x) == nombre;
-            });
-            if (e == std::end(kTodos)) {
+            Lenguaje e = Lenguaje::c;
+            if (!leerLenguaje(nombre, e)) {
                 l.rechazar("lenguajes",
                            "un lenguaje es «c», «c++» u «otro», no " + entreComillas(nombre));
             }
-            cuales.push_back(*e);
+            cuales.push_back(e);
         }
         r.emplace_back(etiqueta, std::move(cuales));
     }
@@ -552,6 +549,17 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
 }
 
 }  // namespace
+
+bool leerLenguaje(std::string_view nombre, Lenguaje& lenguaje) {
+    constexpr Lenguaje kTodos[] = {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro};
+    const auto* l = std::find_if(std::begin(kTodos), std::end(kTodos),
+                                 [&](Lenguaje x) { return nombreDelLenguaje(x) == nombre; });
+    if (l == std::end(kTodos)) {
+        return false;
+    }
+    lenguaje = *l;
+    return true;
+}
 
 bool cuentaEn(const Tabla& tabla, std::string_view etiqueta, Lenguaje lenguaje) {
     for (const auto& [nombre, cuales] : tabla.lenguajes) {

@@ -9,6 +9,7 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "clase/clase.h"
+#include "clase/compilar.h"
 #include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
@@ -34,10 +35,14 @@ enum class Tipo { c, cxx, python, ejecutable };
 struct Trabajo {
     std::size_t alumno = 0, programa = 0;
     Tipo tipo = Tipo::ejecutable;
-    std::filesystem::path entregado;  // the student's file, absolute
-    std::filesystem::path carpeta;    // ours: the compiled program, the report
-    bool compilando = false;          // the encargo under way is its compiler
+    std::filesystem::path entregado;                // the student's file, absolute
+    std::filesystem::path carpeta;                  // ours: the compiled program, the report
+    bool compilando = false;                        // the encargo under way is its compiler
+    std::chrono::steady_clock::time_point plazo{};  // when the encargo under way is stopped
 };
+
+// The exit status given to an encargo stopped at its deadline.
+constexpr int kFueraDePlazo = -2;
 
 #ifdef _WIN32
 constexpr std::string_view kEjecutable = ".exe";
@@ -96,16 +101,25 @@ std::string primerasLineas(std::string_view texto) {
 }
 
 // The students' folders, by name; hidden ones are not students.
-std::vector<std::string> alumnosDe(const std::filesystem::path& clase, std::string& problema) {
+// Folders that are links are not students: one may lead anywhere, the teacher's solutions too;
+// they go in `enlaces`.
+std::vector<std::string> alumnosDe(const std::filesystem::path& clase,
+                                   std::vector<std::string>& enlaces, std::string& problema) {
     std::vector<std::string> r;
     std::error_code e;
     for (const auto& entrada : std::filesystem::directory_iterator(clase, e)) {
         const std::string nombre = enUtf8(entrada.path().filename());
         std::error_code e2;
-        if (!nombre.starts_with(".") && entrada.is_directory(e2)) {
+        if (nombre.starts_with(".")) {
+            continue;
+        }
+        if (entrada.is_symlink(e2)) {
+            enlaces.push_back(nombre);
+        } else if (entrada.is_directory(e2)) {
             r.push_back(nombre);
         }
     }
+    std::sort(enlaces.begin(), enlaces.end());
     if (e) {
         problema = "no se puede leer la carpeta de la clase «" + visible(enUtf8(clase)) + "»";
     } else if (r.empty()) {
@@ -116,6 +130,24 @@ std::vector<std::string> alumnosDe(const std::filesystem::path& clase, std::stri
     return r;
 }
 
+// Finds the tool `orden` names (its first word) into `donde`, when `hace` says it is needed;
+// false, and `problema` said, when it is not there.
+bool herramienta(bool hace, const std::string& orden, std::string_view opcion, std::string& donde,
+                 std::string& problema) {
+    if (!hace) {
+        return true;
+    }
+    const auto p = palabras(orden);
+    const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
+    if (!hallado) {
+        problema = "no se encuentra «" + visible(orden) +
+                   "», que hace falta para las entregas; di cuál con " + std::string(opcion);
+        return false;
+    }
+    donde = canonica(*hallado);
+    return true;
+}
+
 // Everything a class's run needs, and where it stands.
 class Aula {
 public:
@@ -124,8 +156,23 @@ public:
     int comprobar();
 
 private:
+    // The tools the class's sources need, once its columns are known.
+    struct Necesarias {
+        bool c = false, cxx = false, python = false;
+    };
+    // What runs at a moment: the encargos, and the trabajo of each.
+    struct EnCurso {
+        std::vector<Encargo> encargos;
+        std::vector<std::size_t> deQuien;
+    };
+
     bool preparar(std::string& problema);
-    std::vector<std::string> ordenDeComprobar(const Trabajo& t) const;
+    Necesarias columnas(const std::vector<std::string>& nombres, const std::vector<Tabla>& tablas);
+    bool herramientas(const Necesarias& n, std::string& problema);
+    bool correrTodos(std::string& problema);
+    bool lanzar(std::size_t quien, EnCurso& en, std::string& problema);
+    std::vector<std::string> ordenDeComprobar(const Trabajo& t, const struct Vista& v) const;
+    Orden ordenDeLaComprobacion(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
         return enUtf8(t.carpeta / ruta(clase_.programas[t.programa] + std::string(kEjecutable)));
@@ -133,6 +180,9 @@ private:
     std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
     void terminado(Trabajo& t, int estado);
     std::string cabecera() const;
+    bool encerrable(std::string& problema);
+    std::optional<std::pair<std::size_t, int>> vencido(const std::vector<Encargo>& encargos,
+                                                       const std::vector<std::size_t>& deQuien);
     void progreso(std::size_t hechos, bool ultimo);
     bool escribirArchivos(std::string& problema) const;
 
@@ -140,8 +190,10 @@ private:
     std::filesystem::path casos_;
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
-    std::vector<bool> enC_;  // per column: every one handed in is in C
-    std::vector<bool> deC_;  // per column: the table has cases that test C
+    std::vector<bool> enC_;             // per column: every one handed in is in C
+    std::vector<bool> deC_;             // per column: the table has cases that test C
+    std::vector<std::size_t> casosDe_;  // per column: how many cases its table has
+    std::vector<std::string> enlaces_;  // the class's folders that are links, not graded
     std::vector<Trabajo> trabajos_;
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
@@ -149,22 +201,10 @@ private:
     std::size_t anchoDelProgreso_ = 0;
 };
 
-bool Aula::preparar(std::string& problema) {
-    std::error_code e;
-    carpetaClase_ = std::filesystem::absolute(ruta(*o_.clase), e).lexically_normal();
-    const auto nombres = alumnosDe(carpetaClase_, problema);
-    if (nombres.empty()) {
-        return false;
-    }
-    std::vector<std::string> problemas;
-    const auto tablas = leerTablas(casos_, problemas);
-    if (tablas.empty()) {
-        problema = problemas.empty() ? "no hay archivos de casos en " + visible(enUtf8(casos_))
-                                     : problemas.front();
-        return false;
-    }
-    // A column for each program someone handed in.
-    bool hayC = false, hayCxx = false, hayPython = false;
+// A column for each program someone handed in, and its trabajos.
+Aula::Necesarias Aula::columnas(const std::vector<std::string>& nombres,
+                                const std::vector<Tabla>& tablas) {
+    Necesarias n;
     for (const auto& t : tablas) {
         std::vector<Trabajo> columna;
         for (std::size_t a = 0; a < nombres.size(); ++a) {
@@ -178,18 +218,49 @@ bool Aula::preparar(std::string& problema) {
         }
         bool todosEnC = true;
         for (const auto& w : columna) {
-            hayC = hayC || w.tipo == Tipo::c;
-            hayCxx = hayCxx || w.tipo == Tipo::cxx;
-            hayPython = hayPython || w.tipo == Tipo::python;
+            n.c = n.c || w.tipo == Tipo::c;
+            n.cxx = n.cxx || w.tipo == Tipo::cxx;
+            n.python = n.python || w.tipo == Tipo::python;
             todosEnC = todosEnC && w.tipo != Tipo::python &&
                        !(w.tipo == Tipo::ejecutable && esGuion(enUtf8(w.entregado)));
         }
         clase_.programas.push_back(t.programa);
         enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
+        casosDe_.push_back(t.casos.size());
         deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
                                    [](const Caso& c) { return !c.etiquetas.empty(); }));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
     }
+    return n;
+}
+
+// comprobar itself, and the compilers and Python the sources need.
+bool Aula::herramientas(const Necesarias& n, std::string& problema) {
+    const auto propio = cimientos::carpetaDelPrograma();
+    comprobarPropio_ =
+        canonica(enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable))));
+    return herramienta(n.c, o_.cc, "--cc", cc_, problema) &&
+           herramienta(n.cxx, o_.cxx, "--c++", cxx_, problema) &&
+           herramienta(n.python, o_.python, "--python", python_, problema);
+}
+
+bool Aula::preparar(std::string& problema) {
+    std::error_code e;
+    // Every wall is built from real paths: one reached through a link would hide the link only.
+    carpetaClase_ = ruta(canonica(enUtf8(std::filesystem::absolute(ruta(*o_.clase), e))));
+    casos_ = ruta(canonica(enUtf8(casos_)));
+    const auto nombres = alumnosDe(carpetaClase_, enlaces_, problema);
+    if (nombres.empty()) {
+        return false;
+    }
+    std::vector<std::string> problemas;
+    const auto tablas = leerTablas(casos_, problemas);
+    if (tablas.empty()) {
+        problema = problemas.empty() ? "no hay archivos de casos en " + visible(enUtf8(casos_))
+                                     : problemas.front();
+        return false;
+    }
+    const Necesarias necesarias = columnas(nombres, tablas);
     if (clase_.programas.empty()) {
         problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
                    "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
@@ -197,26 +268,7 @@ bool Aula::preparar(std::string& problema) {
                    std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
         return false;
     }
-    auto herramienta = [&](bool hace, const std::string& orden, std::string_view opcion,
-                           std::string& donde) {
-        if (!hace) {
-            return true;
-        }
-        const auto p = palabras(orden);
-        const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
-        if (!hallado) {
-            problema = "no se encuentra «" + visible(orden) +
-                       "», que hace falta para las entregas; di cuál con " + std::string(opcion);
-            return false;
-        }
-        donde = *hallado;
-        return true;
-    };
-    const auto propio = cimientos::carpetaDelPrograma();
-    comprobarPropio_ =
-        enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable)));
-    if (!herramienta(hayC, o_.cc, "--cc", cc_) || !herramienta(hayCxx, o_.cxx, "--c++", cxx_) ||
-        !herramienta(hayPython, o_.python, "--python", python_)) {
+    if (!herramientas(necesarias, problema)) {
         return false;
     }
     for (const auto& n : nombres) {
@@ -226,17 +278,35 @@ bool Aula::preparar(std::string& problema) {
         clase_.alumnos[t.alumno].entregas[t.programa].archivo = enUtf8(t.entregado.filename());
     }
     clase_.carpeta = *o_.clase;
-    encierro_ = encierroPosible();
     const auto nuestra = carpetaNueva(problema);
-    if (!nuestra) {
+    if (!encerrable(problema) || !nuestra) {
         return false;
     }
-    nuestra_ = *nuestra;
+    nuestra_ = ruta(canonica(enUtf8(*nuestra)));
     return true;
 }
 
-std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
-    Peticion p{enUtf8(casos_),
+// Strangers' programs are graded only shut in, or when the teacher says in so many words that
+// they may run with the teacher's rights.
+bool Aula::encerrable(std::string& problema) {
+    encierro_ = encierroPosible(comprobarPropio_);
+    if (encierro_.programa.empty() && !o_.sinAislamiento) {
+        problema = "no se comprueba la clase: " + encierro_.porQue + "; " + encierro_.remedio +
+                   ". Sin aislamiento, un programa puede escribir su propia nota, cambiar lo de "
+                   "otro alumno o leer tus archivos.";
+        return false;
+    }
+    return true;
+}
+
+// Where a check's comprobar sees itself, its table's folder and the program it checks: shut
+// in, each alone in a folder of its own; else where they are.
+struct Vista {
+    std::string comprobar, casos, programa;
+};
+
+std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v) const {
+    Peticion p{v.casos,
                clase_.programas[t.programa],
                {},
                o_.tiempo,
@@ -246,22 +316,47 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t) const {
                o_.estricto,
                o_.sin,
                o_.usuario,
-               o_.clave};
-    switch (t.tipo) {
-        case Tipo::c:
-        case Tipo::cxx:
-            p.orden = {compilado(t)};
-            break;
-        case Tipo::python:
-            p.orden = {python_, enUtf8(t.entregado)};
-            break;
-        case Tipo::ejecutable:
-            p.orden = {enUtf8(t.entregado)};
-            break;
-    }
+               o_.clave,
+               encierro_.aparte};
+    p.orden = t.tipo == Tipo::python ? std::vector<std::string>{python_, v.programa}
+                                     : std::vector<std::string>{v.programa};
     auto r = enArgumentos(p);
-    r.insert(r.begin(), comprobarPropio_);
+    r.insert(r.begin(), v.comprobar);
     return r;
+}
+
+// A check's comprobar, shut in with all it runs: it reads the system, itself, its one table and
+// what it checks, and writes only folders of its own, each run then set apart in them (the
+// table hidden from it); its report comes out through the files we opened.
+Orden Aula::ordenDeLaComprobacion(const Trabajo& t) const {
+    const std::string programa =
+        t.tipo == Tipo::c || t.tipo == Tipo::cxx ? compilado(t) : canonica(enUtf8(t.entregado));
+    const std::string tabla = clase_.programas[t.programa] + ".json";
+    if (encierro_.programa.empty()) {
+        // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
+        const auto temporal = t.carpeta / ruta("tmp");
+        std::error_code e;
+        std::filesystem::create_directory(temporal, e);
+        return {
+            ordenDeComprobar(t, {comprobarPropio_, enUtf8(casos_), programa}),
+            t.carpeta,
+            {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
+    }
+    const std::string entrega = "/clase/entrega/" + enUtf8(ruta(programa).filename());
+    Orden orden{ordenDeComprobar(t, {"/clase/comprobar", "/clase/casos", entrega}), {}, {}};
+    Muros muros{{{comprobarPropio_, "/clase/comprobar"},
+                 {enUtf8(casos_ / ruta(tabla)), "/clase/casos/" + tabla},
+                 {programa, entrega}},
+                {},
+                {"/clase/trabajo"},
+                kTamanoPropio,
+                "/clase/trabajo",
+                true};
+    if (t.tipo == Tipo::python) {
+        muros.legibles.emplace_back(python_, python_);
+    }
+    encerrar(orden, encierro_.programa, muros);
+    return orden;
 }
 
 // Starts what `t` needs next: its compiler, when it is a source not compiled yet, or its check.
@@ -272,35 +367,33 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
         std::filesystem::create_directories(t.carpeta, e);
         t.compilando = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
     }
+    const auto ahora = std::chrono::steady_clock::now();
     if (t.compilando) {
-        auto orden = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
-        orden[0] = t.tipo == Tipo::c ? cc_ : cxx_;
-        // In the student's folder, so that the compiler names the source as the student
-        // does; what it makes goes in ours.
-        orden.insert(orden.end(), {"-o", compilado(t), enUtf8(t.entregado.filename())});
-        if (t.tipo == Tipo::c) {
-            orden.emplace_back("-lm");  // as a learner's C needs it for <math.h>
+        auto compilador = palabras(t.tipo == Tipo::c ? o_.cc : o_.cxx);
+        compilador[0] = t.tipo == Tipo::c ? cc_ : cxx_;
+        t.plazo = ahora + o_.compilacion;
+        return encargar(ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado,
+                                        ruta(compilado(t)), encierro_, kMemoriaDeCompilacion << 20),
+                        t.carpeta / ruta("compilar.txt"), {}, problema);
+    }
+    // Whatever happens inside, each case has its time and a little more to start and end.
+    t.plazo = ahora + std::chrono::seconds(10) +
+              (o_.tiempo + std::chrono::seconds(2)) * static_cast<int>(casosDe_[t.programa]);
+    return encargar(ordenDeLaComprobacion(t), t.carpeta / ruta("informe.txt"),
+                    t.carpeta / ruta("casos.json"), problema);
+}
+
+// The first of `encargos` past its deadline, stopped: its place, and kFueraDePlazo.
+std::optional<std::pair<std::size_t, int>> Aula::vencido(const std::vector<Encargo>& encargos,
+                                                         const std::vector<std::size_t>& deQuien) {
+    const auto ahora = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < encargos.size(); ++i) {
+        if (ahora >= trabajos_[deQuien[i]].plazo) {
+            pararEncargos({encargos[i]});
+            return std::pair{i, kFueraDePlazo};
         }
-        return encargar({orden, t.entregado.parent_path(), {}}, t.carpeta / ruta("compilar.txt"),
-                        {}, problema);
     }
-    // Shut in with all it runs: it reads the system, its tables, itself and what it checks,
-    // and writes only a /tmp of its own; its report comes out through the files we opened.
-    // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
-    const auto temporal = t.carpeta / ruta("tmp");
-    std::error_code e;
-    std::filesystem::create_directory(temporal, e);
-    Orden orden{
-        ordenDeComprobar(t),
-        t.carpeta,
-        {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
-    std::vector<std::string> legibles{comprobarPropio_, enUtf8(casos_), orden.argumentos.back()};
-    if (t.tipo == Tipo::python) {
-        legibles.push_back(python_);
-    }
-    encerrar(orden, encierro_.programa, {enUtf8(carpetaClase_), enUtf8(nuestra_)}, legibles);
-    return encargar(orden, t.carpeta / ruta("informe.txt"), t.carpeta / ruta("casos.json"),
-                    problema);
+    return std::nullopt;
 }
 
 void Aula::terminado(Trabajo& t, int estado) {
@@ -308,12 +401,20 @@ void Aula::terminado(Trabajo& t, int estado) {
     if (t.compilando) {
         t.compilando = false;
         if (estado != 0) {
+            const std::string dicho = leer(t.carpeta / ruta("compilar.txt"));
+            const std::string limite = limiteDelCompilador(
+                estado == kFueraDePlazo, dicho, o_.compilacion, kMemoriaDeCompilacion << 20);
             e.estado = Entrega::Estado::noCompila;
-            e.informe = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
+            e.informe = (limite.empty() ? "" : limite + "\n") + primerasLineas(dicho);
         }
         return;
     }
     e.informe = leer(t.carpeta / ruta("informe.txt"));
+    if (estado == kFueraDePlazo) {
+        e.estado = Entrega::Estado::error;
+        e.informe += "\nSe paró: pasó del plazo que la clase da a este programa.\n";
+        return;
+    }
     // Standard error holds the cases, or else what went wrong.
     const std::string casos = leer(t.carpeta / ruta("casos.json"));
     const auto respuesta = leerRespuesta(estado, casos);
@@ -330,11 +431,26 @@ void Aula::terminado(Trabajo& t, int estado) {
 }
 
 std::string Aula::cabecera() const {
-    std::string r = "Clase de " + visible(*o_.clase) + ": " +
-                    std::to_string(clase_.alumnos.size()) +
-                    (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") +
-                    "; se espera la salida de " + std::string(nombreDelSistema(o_.sistema)) + ".\n";
-    r += partido(encierro_.palabras, "");
+    std::string r;
+    if (encierro_.programa.empty()) {
+        r = partido("SIN AISLAMIENTO (--sin-aislamiento): " + encierro_.porQue +
+                        ". Los programas de los alumnos corrieron con tus permisos: pudieron "
+                        "leer y cambiar tus archivos y los de otros alumnos, y escribir su nota.",
+                    "");
+    }
+    r += "Clase de " + visible(*o_.clase) + ": " + std::to_string(clase_.alumnos.size()) +
+         (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") + "; se espera la salida de " +
+         std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    if (!encierro_.palabras.empty()) {
+        r += partido(encierro_.palabras, "");
+    }
+    if (!enlaces_.empty()) {
+        std::string nombres;
+        for (const auto& n : enlaces_) {
+            nombres += (nombres.empty() ? "" : ", ") + visible(n);
+        }
+        r += partido("No se comprueban, porque son enlaces y no carpetas: " + nombres + ".", "");
+    }
     r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
@@ -387,35 +503,40 @@ bool Aula::escribirArchivos(std::string& problema) const {
     return true;
 }
 
-int Aula::comprobar() {
-    std::string problema;
-    if (!preparar(problema)) {
-        return usoIncorrecto(problema);
+// Starts what trabajos_[quien] needs next, kept in `en`.
+bool Aula::lanzar(std::size_t quien, EnCurso& en, std::string& problema) {
+    const auto e = empezar(trabajos_[quien], problema);
+    if (!e) {
+        return false;
     }
-    clase_.cabecera = cabecera();
-    consola::escribir("%s", clase_.cabecera);
-    consola::vaciarSalida();
+    en.encargos.push_back(*e);
+    en.deQuien.push_back(quien);
+    return true;
+}
+
+// Every trabajo done, o_.hilos at a time (one per core unless told), a compiled source's check
+// ahead of what has not started; false, and `problema` said, when one could not start, with
+// every encargo under way stopped.
+bool Aula::correrTodos(std::string& problema) {
     const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
-    std::vector<Encargo> encargos;
-    std::vector<std::size_t> deQuien;  // the trabajo of each encargo
+    EnCurso en;
     std::size_t siguiente = 0, hechos = 0;
     progreso(0, false);
     while (hechos < trabajos_.size()) {
-        while (encargos.size() < hilos && siguiente < trabajos_.size()) {
-            const auto e = empezar(trabajos_[siguiente], problema);
-            if (!e) {
-                pararEncargos(encargos);
-                borrar(nuestra_);
-                return usoIncorrecto(problema);
+        while (en.encargos.size() < hilos && siguiente < trabajos_.size()) {
+            if (!lanzar(siguiente++, en, problema)) {
+                pararEncargos(en.encargos);
+                return false;
             }
-            encargos.push_back(*e);
-            deQuien.push_back(siguiente++);
         }
         // A second at most, so that the time the progress line says goes on.
-        const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
+        auto fin = esperarEncargo(en.encargos, std::chrono::seconds(1));
+        if (!fin && !interrumpido()) {
+            fin = vencido(en.encargos, en.deQuien);
+        }
         if (interrumpido()) {
             // Every comprobar started stops its run and removes its folder.
-            pararEncargos(encargos);
+            pararEncargos(en.encargos);
             borrar(nuestra_);
             progreso(hechos, true);
             terminarSiInterrumpido();
@@ -425,29 +546,46 @@ int Aula::comprobar() {
             continue;
         }
         const auto [i, estado] = *fin;
-        Trabajo& t = trabajos_[deQuien[i]];
+        const std::size_t quien = en.deQuien[i];
+        en.encargos.erase(en.encargos.begin() + static_cast<std::ptrdiff_t>(i));
+        en.deQuien.erase(en.deQuien.begin() + static_cast<std::ptrdiff_t>(i));
+        Trabajo& t = trabajos_[quien];
         const bool compilaba = t.compilando;
         terminado(t, estado);
-        encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(i));
-        const std::size_t quien = deQuien[i];
-        deQuien.erase(deQuien.begin() + static_cast<std::ptrdiff_t>(i));
-        const Entrega& entrega = clase_.alumnos[t.alumno].entregas[t.programa];
-        if (compilaba && entrega.estado != Entrega::Estado::noCompila) {
+        if (compilaba &&
+            clase_.alumnos[t.alumno].entregas[t.programa].estado != Entrega::Estado::noCompila) {
             // Compiled: its check goes next, ahead of what has not started.
-            const auto e = empezar(t, problema);
-            if (!e) {
-                pararEncargos(encargos);
-                borrar(nuestra_);
-                return usoIncorrecto(problema);
+            if (!lanzar(quien, en, problema)) {
+                pararEncargos(en.encargos);
+                return false;
             }
-            encargos.push_back(*e);
-            deQuien.push_back(quien);
             continue;
         }
         progreso(++hechos, false);
     }
     progreso(hechos, true);
+    return true;
+}
+
+int Aula::comprobar() {
+    std::string problema;
+    if (!preparar(problema)) {
+        return usoIncorrecto(problema);
+    }
+    clase_.cabecera = cabecera();
+    if (encierro_.programa.empty()) {
+        clase_.sinAislamiento =
+            "SIN AISLAMIENTO (--sin-aislamiento): los programas de los "
+            "alumnos corrieron con los permisos del profesor; " +
+            encierro_.porQue;
+    }
+    consola::escribir("%s", clase_.cabecera);
+    consola::vaciarSalida();
+    const bool hecho = correrTodos(problema);
     borrar(nuestra_);
+    if (!hecho) {
+        return usoIncorrecto(problema);
+    }
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
     if (o_.csv || o_.json || o_.junit || o_.html) {
         consola::escribir("%s", "\n");

@@ -44,6 +44,9 @@ struct Clase {
     std::vector<Alumno> alumnos;         // by folder name
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
+    // When strangers' programs ran with the teacher's rights (--sin-aislamiento): why, in a
+    // line that opens every file; empty when they were shut in.
+    std::string sinAislamiento;
 };
 
 /// `contenido` as the whole of the file `ruta`, made or replaced; false, and `problema` said,

@@ -2,7 +2,11 @@
 //
 // Student folder names are bytes as the system gave them; every file turns what is not UTF-8
 // in them into U+FFFD, and all but the JSON (which escapes them) control characters other than
-// tab and line ends too. `razon` and `informe` are already in visible form.
+// tab and line ends too. Invisible characters in them (bidi controls, zero-width ones) are
+// written \u{HHHH} as the terminal writes them; the JSON writes all but ASCII as \uHHHH.
+// `razon` and `informe` are already in visible form. When the programs ran without isolation,
+// each file says so first: a CSV row of its own, a JSON field "aislamiento", an XML comment, a
+// paragraph above the page's heading.
 //
 // CSV (RFC 4180, plain UTF-8, CR LF line ends): a header `alumno,<programa>,...`, then a row
 // per student with the cell of each program as the terminal table shows it. A field holding a
@@ -45,7 +49,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "casos/reglas.h"
 #include "clase/clase.h"
+#include "informe/informe.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -237,8 +243,8 @@ void casoCorrido(SuiteJunit& s, const CasoDeClase& caso) {
     }
 }
 
-// The page's head, and its title at the top.
-std::string comienzoHtml(const std::string& carpeta) {
+// The page's head, and its title at the top, after the word on isolation when there was none.
+std::string comienzoHtml(const std::string& carpeta, const std::string& aviso) {
     return "<!DOCTYPE html>\n"
            "<html lang=\"es\">\n"
            "<head>\n"
@@ -275,9 +281,9 @@ std::string comienzoHtml(const std::string& carpeta) {
            "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
            "</style>\n"
            "</head>\n"
-           "<body>\n"
-           "<h1>Clase: " +
-           carpeta + "</h1>\n";
+           "<body>\n" +
+           (aviso.empty() ? "" : "<p class=\"error\">" + aviso + "</p>\n") +
+           "<h1>Clase: " + carpeta + "</h1>\n";
 }
 
 // The table: a row per student, each cell a link to its details, and the row of passes.
@@ -297,7 +303,8 @@ std::string tablaHtml(const Clase& c) {
     r += "</tr></thead>\n<tbody>\n";
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         const Alumno& a = c.alumnos[k];
-        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(a.nombre) + "</a></th>";
+        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(sinInvisibles(a.nombre)) +
+             "</a></th>";
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"><a href=\"#" + ancla(k, i) +
@@ -320,7 +327,8 @@ std::string detallesHtml(const Clase& c) {
     std::string r;
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         const Alumno& a = c.alumnos[k];
-        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" + marcado(a.nombre) + "</h2>\n";
+        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" +
+             marcado(sinInvisibles(a.nombre)) + "</h2>\n";
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             // The anchor is inside the body: a link to it opens the details, as a link to the
@@ -344,14 +352,17 @@ std::string detallesHtml(const Clase& c) {
 }  // namespace
 
 std::string enCsv(const Clase& c) {
-    std::string r = "alumno";
+    // Unisolated grades are no grades: said before anything, as a row of its own.
+    std::string r = c.sinAislamiento.empty() ? "" : campoCsv(c.sinAislamiento) + "\r\n";
+    r += "alumno";
     for (const auto& p : c.programas) {
         r += ',';
         r += campoCsv(p);
     }
     r += "\r\n";
     for (const auto& a : c.alumnos) {
-        r += campoCsv(a.nombre);
+        // A bidi control in a folder's name would turn it around: written as the terminal does.
+        r += campoCsv(sinInvisibles(a.nombre));
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
             r += campoCsv(celda(entregaDe(a, i)));
@@ -417,13 +428,17 @@ std::string enJsonDeClase(const Clase& c) {
         }
         alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
     }
-    const json todo = {{"formato", "comprobar-clase"},
-                       {"version", 1},
-                       {"carpeta", c.carpeta},
-                       {"programas", c.programas},
-                       {"alumnos", std::move(alumnos)}};
-    // Folder names need not be UTF-8: such bytes are replaced rather than refused.
-    return todo.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    json todo = {{"formato", "comprobar-clase"},
+                 {"version", 1},
+                 {"carpeta", c.carpeta},
+                 {"programas", c.programas},
+                 {"alumnos", std::move(alumnos)}};
+    if (!c.sinAislamiento.empty()) {
+        todo["aislamiento"] = c.sinAislamiento;  // first, as keys go in order
+    }
+    // Folder names need not be UTF-8: such bytes are replaced rather than refused. All but
+    // ASCII escaped, so that a name with a bidi control reads as it is in any viewer.
+    return todo.dump(2, ' ', true, json::error_handler_t::replace) + "\n";
 }
 
 std::string enJunit(const Clase& c) {
@@ -433,7 +448,7 @@ std::string enJunit(const Clase& c) {
     for (const auto& a : c.alumnos) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
-            SuiteJunit s{marcado(a.nombre + "." + c.programas[i], true), {}};
+            SuiteJunit s{marcado(sinInvisibles(a.nombre) + "." + c.programas[i], true), {}};
             if (e.estado == Entrega::Estado::comprobada) {
                 for (const auto& caso : e.casos) {
                     casoCorrido(s, caso);
@@ -446,7 +461,8 @@ std::string enJunit(const Clase& c) {
             fallos += s.fallos;
             errores += s.errores;
             total += tiempo;
-            suites += "  <testsuite name=\"" + marcado(a.nombre + "/" + c.programas[i], true) +
+            suites += "  <testsuite name=\"" +
+                      marcado(sinInvisibles(a.nombre) + "/" + c.programas[i], true) +
                       "\" tests=\"" + std::to_string(s.pruebas) + "\" failures=\"" +
                       std::to_string(s.fallos) + "\" errors=\"" + std::to_string(s.errores) +
                       "\" skipped=\"" + std::to_string(s.saltados) + "\" time=\"" +
@@ -457,14 +473,18 @@ std::string enJunit(const Clase& c) {
             suites += "  </testsuite>\n";
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"comprobar\" tests=\"" +
-           std::to_string(pruebas) + "\" failures=\"" + std::to_string(fallos) + "\" errors=\"" +
-           std::to_string(errores) + "\" time=\"" + segundosConPunto(total) + "\">\n" + suites +
-           "</testsuites>\n";
+    const std::string aviso =
+        c.sinAislamiento.empty()
+            ? ""
+            : "<!-- " + reemplazar(marcado(c.sinAislamiento), "--", "- -") + " -->\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + aviso +
+           "<testsuites name=\"comprobar\" tests=\"" + std::to_string(pruebas) + "\" failures=\"" +
+           std::to_string(fallos) + "\" errors=\"" + std::to_string(errores) + "\" time=\"" +
+           segundosConPunto(total) + "\">\n" + suites + "</testsuites>\n";
 }
 
 std::string enHtml(const Clase& c) {
-    std::string r = comienzoHtml(marcado(c.carpeta));
+    std::string r = comienzoHtml(marcado(c.carpeta), marcado(c.sinAislamiento));
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }

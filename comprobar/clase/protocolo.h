@@ -28,6 +28,8 @@ struct Peticion {
     bool estricto = false;
     std::vector<std::string> sin;               // tags whose cases are set apart
     std::optional<std::string> usuario, clave;  // login's account: both or neither
+    // Shut in where each run can have namespaces of its own: it is to have them.
+    bool aparte = false;
 
     bool operator==(const Peticion&) const = default;
 };

@@ -219,6 +219,21 @@ std::string visible(std::string_view bytes) {
     return r;
 }
 
+std::string sinInvisibles(std::string_view bytes) {
+    std::string r;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t largo = std::max<std::size_t>(cimientos::largoUtf8(bytes.substr(i)), 1);
+        const char32_t c = largo > 1 ? cimientos::puntoUtf8(bytes.substr(i), largo) : 0;
+        if (largo > 1 && invisible(c)) {
+            escaparCaracter(r, c);
+        } else {
+            r.append(bytes.substr(i, largo));
+        }
+        i += largo;
+    }
+    return r;
+}
+
 std::size_t primeraDiferencia(std::string_view a, std::string_view b) {
     const auto [i, j] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     return static_cast<std::size_t>(i - a.begin());

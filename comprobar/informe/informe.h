@@ -16,6 +16,10 @@ namespace comprobar {
 /// overrides and isolates, variation selectors, tags) and the line and paragraph separators.
 std::string visible(std::string_view bytes);
 
+/// `bytes` with only the characters visible writes as \u{HHHH} (bidi controls, zero-width
+/// and other invisible ones) so written; all else as it is.
+std::string sinInvisibles(std::string_view bytes);
+
 /// As visible, a long text cut after its first few hundred bytes, with how many more there are
 /// of the `llegados` that arrived (the text's own size when it is all that arrived).
 std::string visibleCorto(std::string_view linea, std::size_t llegados = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "informe/informe.h"
+#include "sistema/maquina.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -250,6 +251,13 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 break;
             case Falta::tiempo:
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
+                // With no console of its own, a read of the keyboard waits for ever (its
+                // prompt may be held in a buffer, so whatever it showed).
+                if (!seVeLaEspera()) {
+                    esta +=
+                        " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
+                        "con scanf, fgets o cin)";
+                }
                 break;
             case Falta::senal:
                 esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +

@@ -17,6 +17,7 @@
 #include "juicio/lenguaje.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
+#include "sistema/aparte.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
 #include "sistema/rutas.h"
@@ -30,7 +31,8 @@ namespace {
 // Said once, first, where the system cannot tell when a program waits for its input.
 constexpr std::string_view kSinEsperas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
-    "pregunta antes de leer la respuesta.\n";
+    "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
+    "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
 
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
@@ -46,6 +48,12 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
+    if (o.aparte && sePuedeApartar()) {
+        // A stranger's: apart from us, on a /tmp of its own, with no table in sight.
+        orden.aparte = true;
+        orden.ocultas.push_back(enUtf8(carpetaDeCasos(o.casos)));
+        orden.entorno.emplace_back("TMPDIR", "/tmp");
+    }
     Esperado e = esperado(caso, cuenta, o.sistema);
     e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
@@ -217,6 +225,7 @@ int comprobarParaLaClase(const Peticion& p) {
     o.sin = p.sin;
     o.usuario = p.usuario;
     o.clave = p.clave;
+    o.aparte = p.aparte;
     return comprobarTabla(std::move(o), true);
 }
 

@@ -178,6 +178,21 @@ std::vector<Opcion> deLaClase() {
          guardar(&Opciones::junit)},
         {"--html", "ARCHIVO", "con --clase, una página con la tabla y los detalles",
          guardar(&Opciones::html)},
+        {"--compilacion", "S",
+         "con --clase, los segundos que tiene cada compilación (si no, " +
+             segundosEnPalabras(kTiempoDeCompilacion) + ")",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto t = segundos(v);
+             o.compilacion = t.value_or(o.compilacion);
+             return t ? std::nullopt
+                      : std::optional<std::string>(
+                            "--compilacion pide los segundos de cada "
+                            "compilación, como --tiempo");
+         }},
+        {"--sin-aislamiento", "",
+         "con --clase, comprueba aunque no se puedan aislar los programas de los alumnos: "
+         "correrán con tus permisos, y cada informe lo dirá",
+         poner(&Opciones::sinAislamiento, true)},
     };
 }
 
@@ -224,7 +239,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html ||
-                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython;
+                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython ||
+                         o.compilacion != kTiempoDeCompilacion || o.sinAislamiento;
     if (o.clase) {
         return quedan == 0 ? std::nullopt
                            : std::optional<std::string>(
@@ -233,8 +249,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     if (deClase) {
         return std::string(
-            "-j, --cc, --c++, --python, --csv, --json, --junit y --html van con "
-            "--clase CARPETA");
+            "-j, --cc, --c++, --python, --compilacion, --sin-aislamiento, --csv, --json, "
+            "--junit y --html van con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt

@@ -29,6 +29,9 @@ inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", k
 #endif
 /// The exit status when the command cannot be carried out.
 inline constexpr int kEstadoDeUso = 2;
+/// The time and memory each compiler of a class's sources has, unless --compilacion says.
+inline constexpr std::chrono::milliseconds kTiempoDeCompilacion{30000};
+inline constexpr std::size_t kMemoriaDeCompilacion = 1024;
 /// Failing cases shown in full unless --todo asks for every one.
 inline constexpr std::size_t kDetallesPorOmision = 3;
 
@@ -57,6 +60,11 @@ struct Opciones {
     std::size_t hilos = 0;
     std::string cc{kCompiladorC}, cxx{kCompiladorCxx}, python{kPython};
     std::optional<std::string> csv, json, junit, html;
+    std::chrono::milliseconds compilacion = kTiempoDeCompilacion;
+    // Strangers' programs run with the teacher's rights, asked for in so many words.
+    bool sinAislamiento = false;
+    // For the comprobar the class starts shut in: each run in namespaces of its own.
+    bool aparte = false;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

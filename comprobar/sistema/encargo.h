@@ -20,7 +20,8 @@ struct Encargo {
     std::intptr_t id = 0;  // the process, as the system names it
 };
 
-/// Starts `orden` (no memory limit, no terminal) writing its output to the new file `salida`
+/// Starts `orden` (no terminal; at most `orden.memoria` bytes of address space where the system
+/// limits it, Linux) writing its output to the new file `salida`
 /// and its error to the new file `error`, or to `salida` too when `error` is empty; nothing,
 /// and `problema` said, when it could not start.
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,

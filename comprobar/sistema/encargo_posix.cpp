@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,8 +50,19 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     const auto argv = punteros(argumentos);
     const auto envp = punteros(entorno);
     pid_t pid = 0;
+    // posix_spawn takes no limit for the child: ours is lowered for the moment of the start,
+    // and the child keeps it (only the soft one: ours comes back whole).
+    rlimit nuestro{};
+    const bool limitar = orden.memoria > 0 && ::getrlimit(RLIMIT_AS, &nuestro) == 0;
+    if (limitar) {
+        const rlimit suyo{std::min<rlim_t>(orden.memoria, nuestro.rlim_max), nuestro.rlim_max};
+        ::setrlimit(RLIMIT_AS, &suyo);
+    }
     const int fallo =
         ::posix_spawnp(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
+    if (limitar) {
+        ::setrlimit(RLIMIT_AS, &nuestro);
+    }
     posix_spawn_file_actions_destroy(&acciones);
     posix_spawnattr_destroy(&atributos);
     if (fallo != 0) {

@@ -1,8 +1,11 @@
-// bubblewrap around a class's runs.
+// bubblewrap around a class's compilers and runs.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 
 #include "sistema.h"
 #include "sistema/encargo.h"
@@ -15,73 +18,83 @@ namespace comprobar {
 
 namespace {
 
-// What bubblewrap is given for every run: no network nor any other namespace shared, no
-// capabilities, the system read-only, a /dev and /proc of its own, and the folders where
-// users and other runs keep their files hidden under empty ones.
-std::vector<std::string> prefijoDe(const std::string& bwrap) {
-    return {bwrap,
-            "--die-with-parent",
-            "--unshare-all",
-            "--cap-drop",
-            "ALL",
-            "--ro-bind",
-            "/",
-            "/",
-            "--dev",
-            "/dev",
-            "--proc",
-            "/proc",
-            "--tmpfs",
-            "/tmp",
-            "--tmpfs",
-            "/var/tmp",
-            "--tmpfs",
-            "/home",
-            "--tmpfs",
-            "/root",
-            "--tmpfs",
-            "/run"};
-}
+// The probe's exit status when bubblewrap works but a run cannot have a namespace of its own.
+constexpr int kSinAparte = 3;
 
-// The hidden folder of a home that `archivo` is in, as /root/.pyenv holds an interpreter and
-// all it runs; empty when there is none.
-std::string carpetaDeInstalacion(const std::string& archivo) {
-    for (const std::string_view casa : {"/root/", "/home/"}) {
-        if (!archivo.starts_with(casa)) {
+// What bubblewrap is given for everything it shuts in: no network nor any other namespace
+// shared, no capabilities, a session of its own (no terminal of ours to type into), and of the
+// system only its programs and libraries, read-only, and what the dynamic loader reads.
+std::vector<std::string> prefijoDe(const std::string& bwrap) {
+    std::vector<std::string> r{
+        bwrap, "--die-with-parent", "--unshare-all", "--new-session", "--cap-drop",
+        "ALL", "--ro-bind",         "/usr",          "/usr"};
+    for (const char* raiz : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        struct stat st {};
+        if (::lstat(raiz, &st) != 0) {
             continue;
         }
-        // Past the user's own folder under /home.
-        std::size_t inicio = casa.size();
-        if (casa == "/home/") {
-            inicio = archivo.find('/', inicio);
-            if (inicio == std::string::npos) {
-                return {};
+        if (S_ISLNK(st.st_mode)) {
+            std::array<char, 4096> destino{};
+            const auto n = ::readlink(raiz, destino.data(), destino.size() - 1);
+            if (n > 0) {
+                r.insert(r.end(), {"--symlink",
+                                   std::string(destino.data(), static_cast<std::size_t>(n)), raiz});
             }
-            ++inicio;
-        }
-        const auto fin = archivo.find('/', inicio);
-        if (archivo.compare(inicio, 1, ".") == 0 && fin != std::string::npos) {
-            return archivo.substr(0, fin);
+        } else if (S_ISDIR(st.st_mode)) {
+            r.insert(r.end(), {"--ro-bind", raiz, raiz});
         }
     }
-    return {};
+    for (const char* etc : {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d",
+                            "/etc/alternatives", "/etc/localtime"}) {
+        struct stat st {};
+        if (::lstat(etc, &st) == 0) {
+            r.insert(r.end(), {"--ro-bind", etc, etc});
+        }
+    }
+    return r;
+}
+
+// The folder an interpreter or compiler outside the system's own folders is installed in (its
+// bin/'s parent, as pyenv and conda lay them out), when that is not a whole home or the root.
+std::string instalacionDe(const std::string& programa) {
+    const auto bin = ruta(programa).parent_path();
+    const auto raiz = bin.parent_path();
+    const std::string r = enUtf8(raiz);
+    const bool casa = r == "/root" || (raiz.parent_path() == "/home");
+    if (bin.filename() != "bin" || r.empty() || r == "/" || casa || r.starts_with("/usr/")) {
+        return {};
+    }
+    return r;
+}
+
+bool delSistema(const std::string& ruta) {
+    return ruta.starts_with("/usr/") || ruta.starts_with("/bin/") || ruta.starts_with("/lib");
 }
 
 }  // namespace
 
-Encierro encierroPosible() {
+std::string canonica(const std::string& r) {
+    std::error_code e;
+    const auto c = std::filesystem::canonical(ruta(r), e);
+    return e ? r : enUtf8(c);
+}
+
+Encierro encierroPosible(const std::string& comprobar) {
     std::string problema;
     const auto bwrap = ubicar("bwrap", problema);
-    const std::string sinEncierro =
-        ": los programas tienen red y pueden leer y escribir lo mismo que tú; solo los limitan "
-        "el tiempo, la memoria y la salida, y su HOME es la carpeta de su caso.";
+    const std::string instalar =
+        "instálalo (en Debian o Ubuntu: sudo apt install bubblewrap), o pide que se corra sin "
+        "aislamiento con --sin-aislamiento";
     if (!bwrap) {
-        return {"", "Sin aislamiento (no está bubblewrap; instálalo: apt install bubblewrap)" +
-                        sinEncierro};
+        return {"", "no está bubblewrap, que aísla los programas de los alumnos", instalar, false,
+                ""};
     }
-    // Tried as a run will use it: a system may have it and forbid the namespaces it needs.
-    Orden prueba{prefijoDe(*bwrap), {}, {}};
-    prueba.argumentos.insert(prueba.argumentos.end(), {"--", "/bin/true"});
+    // Tried as a run will use it: a system may have it and forbid the namespaces it needs, or
+    // forbid them one level further down, where each run gets its own.
+    const std::string propio = canonica(comprobar);
+    Orden prueba{{}, {}, {}};
+    encerrar(prueba, *bwrap, {{{propio, "/clase/comprobar"}}, {}, {}, 0, "/tmp", true});
+    prueba.argumentos.insert(prueba.argumentos.end(), {"/clase/comprobar", "--probar-aparte"});
     char plantilla[] = "/tmp/comprobar-bwrap-XXXXXX";
     const int fd = ::mkstemp(plantilla);
     std::optional<Encargo> e;
@@ -98,43 +111,64 @@ Encierro encierroPosible() {
     (void)cimientos::leerArchivo(plantilla, 4096, porQue);
     ::unlink(plantilla);
     porQue.resize(std::min(porQue.size(), porQue.find('\n')));
-    if (!fin || fin->second != 0) {
-        return {"", "Sin aislamiento (bubblewrap no funciona aquí" +
-                        (porQue.empty() ? std::string() : ": " + porQue) + ")" + sinEncierro};
+    if (!fin || (fin->second != 0 && fin->second != kSinAparte)) {
+        return {
+            "",
+            "bubblewrap no funciona aquí" + (porQue.empty() ? std::string() : " (" + porQue + ")"),
+            "haz que funcione (puede que el sistema no deje a los usuarios crear espacios de "
+            "nombres), o pide que se corra sin aislamiento con --sin-aislamiento",
+            false, ""};
     }
-    return {*bwrap,
-            "Aislamiento con bubblewrap: sin red; solo pueden escribir en un /tmp propio, que "
-            "se borra al acabar (HOME es la carpeta de cada caso, dentro); no ven las carpetas "
-            "personales, el /tmp de fuera ni la clase, ni pueden cambiar el resto."};
+    const bool aparte = fin->second == 0;
+    return {*bwrap, "", "", aparte,
+            "Aislamiento con bubblewrap: sin red ni terminal; compiladores y programas solo ven "
+            "el sistema (/usr y lo que el cargador lee de /etc) y lo que se les da: el "
+            "compilador, la carpeta de su alumno; el programa, él mismo. " +
+                std::string(aparte ? "Cada caso tiene sus procesos aparte (a lo más " +
+                                         std::to_string(kProcesosPorCaso) + ") y un /tmp nuevo"
+                                   : "Los casos no pueden tener procesos aparte aquí: un "
+                                     "programa ve y puede parar al comprobar que lo mide, y "
+                                     "comparten /tmp") +
+                "; la memoria se limita por proceso."};
 }
 
-void encerrar(Orden& orden, const std::string& programa, const std::vector<std::string>& ocultas,
-              const std::vector<std::string>& legibles) {
+void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
     if (programa.empty()) {
         return;
     }
     std::vector<std::string> r = prefijoDe(programa);
-    for (const auto& o : ocultas) {
-        r.insert(r.end(), {"--tmpfs", o});
+    if (muros.terminales) {
+        r.insert(r.end(), {"--dev", "/dev"});
+    } else {
+        r.insert(r.end(), {"--tmpfs", "/dev"});
+        for (const char* d : {"/dev/null", "/dev/zero", "/dev/urandom"}) {
+            r.insert(r.end(), {"--dev-bind", d, d});
+        }
     }
-    // What it is given, read where it is; an interpreter installed in a hidden folder of a
-    // home (pyenv, conda) with that whole folder.
-    for (const auto& l : legibles) {
-        r.insert(r.end(), {"--ro-bind", l, l});
-        const auto instalado = carpetaDeInstalacion(l);
+    r.insert(r.end(), {"--proc", "/proc"});
+    const std::string tamano = std::to_string(muros.tamano > 0 ? muros.tamano : kTamanoPropio);
+    r.insert(r.end(), {"--size", tamano, "--tmpfs", "/tmp"});
+    for (const auto& p : muros.propias) {
+        r.insert(r.end(), {"--size", tamano, "--tmpfs", p});
+    }
+    // What it is given, read where it is said to be; an interpreter installed outside the
+    // system's folders with all it is installed with.
+    for (const auto& [fuera, dentro] : muros.legibles) {
+        const auto instalado = instalacionDe(fuera);
         if (!instalado.empty()) {
             r.insert(r.end(), {"--ro-bind", instalado, instalado});
         }
+        if (!(fuera == dentro && delSistema(fuera))) {
+            r.insert(r.end(), {"--ro-bind", fuera, dentro});
+        }
     }
-    // The empty folders put over others are not a place to write either; only /tmp is, and
-    // it goes with the run.
-    for (const auto& vacia : {"/var/tmp", "/home", "/root", "/run"}) {
-        r.insert(r.end(), {"--remount-ro", vacia});
+    for (const auto& w : muros.escribibles) {
+        r.insert(r.end(), {"--bind", w, w});
     }
-    for (const auto& o : ocultas) {
-        r.insert(r.end(), {"--remount-ro", o});
-    }
-    r.insert(r.end(), {"--setenv", "TMPDIR", "/tmp", "--chdir", "/tmp", "--"});
+    // Its temporary files go in its first folder of its own, or in /tmp.
+    const std::string temporal = muros.propias.empty() ? "/tmp" : muros.propias.front();
+    r.insert(r.end(), {"--remount-ro", "/", "--setenv", "TMPDIR", temporal, "--chdir",
+                       muros.carpeta.empty() ? "/tmp" : muros.carpeta, "--"});
     r.insert(r.end(), orden.argumentos.begin(), orden.argumentos.end());
     orden.argumentos = std::move(r);
     orden.carpeta.clear();

@@ -10,14 +10,16 @@ namespace comprobar {
 // job object holds it.
 void cerrarseALosSuyos() {}
 
-Encierro encierroPosible() {
+Encierro encierroPosible(const std::string&) {
     return {"",
-            "Sin aislamiento en Windows: cada caso corre en un objeto de trabajo que limita su "
-            "tiempo y su memoria y termina todo lo que arranca, pero los programas tienen red y "
-            "pueden leer y escribir lo mismo que tú; su HOME es la carpeta de su caso."};
+            "en Windows no hay con qué aislarlos: cada caso corre en un objeto de trabajo que "
+            "limita su tiempo y su memoria y termina todo lo que arranca, pero los programas "
+            "tienen red y pueden leer y escribir lo mismo que tú",
+            "para comprobar así, pídelo con --sin-aislamiento", false, ""};
 }
 
-void encerrar(Orden&, const std::string&, const std::vector<std::string>&,
-              const std::vector<std::string>&) {}
+void encerrar(Orden&, const std::string&, const Muros&) {}
+
+std::string canonica(const std::string& ruta) { return ruta; }
 
 }  // namespace comprobar

@@ -58,6 +58,7 @@ public:
 
 private:
     explicit Hijo(std::unique_ptr<Estado> e);
+    void leerEstadoAparte();
     std::unique_ptr<Estado> e_;
 };
 

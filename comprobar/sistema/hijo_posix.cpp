@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "sistema.h"
+#include "sistema/aparte_posix.h"
 #include "sistema/arranque_posix.h"
 #include "sistema/descriptor_posix.h"
 #include "sistema/hijo.h"
@@ -250,7 +251,8 @@ struct Arranque {
     int error;             // the write end of standard error's pipe
     int aviso;             // where the errno of a failure goes; closed by a successful exec
     const char* carpeta;
-    std::size_t memoria;  // bytes of address space, 0 for no limit
+    std::size_t memoria;       // bytes of address space, 0 for no limit
+    const Apartado* apartado;  // namespaces of its own, when it is to have them
     char* const* argv;
     char* const* envp;
 };
@@ -267,6 +269,10 @@ struct Arranque {
     sigset_t vacio;
     sigemptyset(&vacio);
     ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
+    // Where the system gives no namespace, it runs as any other run.
+    if (a.apartado != nullptr) {
+        (void)apartarse(*a.apartado, a.aviso);
+    }
     int fd = -1;
     bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
                 (fd == 0 || ::dup2(fd, 0) == 0) && ::dup2(0, 1) == 1 && ::dup2(a.error, 2) == 2;
@@ -304,7 +310,8 @@ bool leerFallo(int aviso, int& fallo) {
 }  // namespace
 
 struct Hijo::Estado {
-    Descriptor maestro, esclavo, error, proceso;
+    // `estadoAparte`: where a run set apart says how its program ended.
+    Descriptor maestro, esclavo, error, proceso, estadoAparte;
     pid_t pid = 0;
     dev_t terminal = 0;
     int estado = 0;
@@ -336,19 +343,21 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     const auto argv = punteros(argumentos);
     const auto envp = punteros(entorno);
     const std::string carpeta = orden.carpeta.string();
-    Descriptor aviso, avisoHijo;
-    if (!tuberia(aviso, avisoHijo)) {
+    Descriptor aviso, avisoHijo, estadoHijo;
+    if (!tuberia(aviso, avisoHijo) || (orden.aparte && !tuberia(e->estadoAparte, estadoHijo))) {
         problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
         return nullptr;
     }
     // A fork rather than posix_spawn: only a child of its own can take a memory limit before
     // the program's first instruction.
+    const Apartado apartado = comprobar::apartado(orden.ocultas, estadoHijo.fd());
     e->pid = ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
-                  argv.data(), envp.data()});
+                  orden.aparte ? &apartado : nullptr, argv.data(), envp.data()});
     }
     avisoHijo.cerrar();
+    estadoHijo.cerrar();
     errorHijo.cerrar();
     int fallo = e->pid < 0 ? errno : 0;
     if (e->pid > 0 && leerFallo(aviso.fd(), fallo)) {
@@ -473,8 +482,19 @@ void Hijo::finDeEntrada() {
 bool Hijo::terminado() {
     if (!e_->terminado && ::waitpid(e_->pid, &e_->estado, WNOHANG) == e_->pid) {
         e_->terminado = true;
+        leerEstadoAparte();
     }
     return e_->terminado;
+}
+
+void Hijo::leerEstadoAparte() {
+    // Set apart, the child that ended only waited: how the program ended comes from the
+    // namespace's first process, once it has ended too.
+    int estado = 0;
+    if (e_->estadoAparte.fd() >= 0 &&
+        ::read(e_->estadoAparte.fd(), &estado, sizeof estado) == sizeof estado) {
+        e_->estado = estado;
+    }
 }
 
 void Hijo::parar() {
@@ -487,13 +507,20 @@ void Hijo::parar() {
         for (const pid_t pid : quedan) {
             ::kill(pid, SIGKILL);
         }
+        // All that have gone are reaped before the next look, which costs as much as the
+        // processes still there: a flood of thousands goes in a few looks, not one each.
         int estado = 0;
-        const pid_t ido = ::waitpid(-1, &estado, quedan.empty() ? WNOHANG : 0);
-        if (ido == e_->pid && !e_->terminado) {
-            e_->estado = estado;
-            e_->terminado = true;
+        pid_t ido = ::waitpid(-1, &estado, quedan.empty() ? WNOHANG : 0);
+        const bool sinHijos = ido < 0 && errno == ECHILD;
+        while (ido > 0) {
+            if (ido == e_->pid && !e_->terminado) {
+                e_->estado = estado;
+                e_->terminado = true;
+                leerEstadoAparte();
+            }
+            ido = ::waitpid(-1, &estado, WNOHANG);
         }
-        if (ido <= 0 && (quedan.empty() || errno == ECHILD)) {
+        if (quedan.empty() || sinHijos) {
             break;
         }
     }

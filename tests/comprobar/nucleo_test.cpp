@@ -2,6 +2,8 @@
 // the options make of it. The runs are made up here; tests/comprobar.py runs real programs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
 #include "opciones/opciones.h"
 
 namespace comprobar {
@@ -174,6 +177,33 @@ TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
         // Our own programs, checked strictly, count every case.
         EXPECT_EQ(peso(c, t, Lenguaje::c, true), Peso::cuenta);
     }
+}
+
+std::string bytesDe(const char* archivo) {
+    std::ifstream f(archivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// An executable is C++ when it carries the C++ runtime: this test, which links libstdc++, is;
+// a system tool in C is not; what is not an executable, or an ELF file cut short, is not either
+// and is read within its bounds.
+TEST(Lenguaje, ElEjecutableDiceSiEsCxx) {
+    EXPECT_TRUE(usaCxx(bytesDe("/proc/self/exe")));
+    const std::string c = bytesDe("/bin/true");
+    ASSERT_FALSE(c.empty());
+    EXPECT_FALSE(usaCxx(c));
+    EXPECT_FALSE(usaCxx(""));
+    EXPECT_FALSE(usaCxx("#!/bin/sh\necho hola\n"));
+    for (const std::size_t n : {4UL, 5UL, 6UL, 16UL, 64UL, 100UL, 1000UL}) {
+        EXPECT_FALSE(usaCxx(c.substr(0, n))) << n;
+    }
+    // The names of a DLL a MinGW build imports, in any case.
+    EXPECT_TRUE(usaCxx(std::string("MZ\x90\0") + "LIBSTDC++-6.DLL"));
+    Lenguaje l = Lenguaje::c;
+    EXPECT_TRUE(leerLenguaje("c++", l));
+    EXPECT_EQ(l, Lenguaje::cpp);
+    EXPECT_FALSE(leerLenguaje("C", l));
+    EXPECT_EQ(lenguajeDe("python3"), Lenguaje::otro);
 }
 
 // The same count of cases for every program: what ends badly in a choice is told apart, and a

@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""comprobar --clase against a class that attacks it, run as a teacher who is not root (this
+test, started as root, runs comprobar as nobody): sources that make the compiler read what
+is not theirs or never end, programs that stop, flood, fill, read the case table or share
+/tmp, folders that are links, and the system's own python3. Linux, with bubblewrap; where a
+wall cannot be built, the report must say so.
+
+    clase_muros.py COMPROBAR
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import pty
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from ejecucion import Comprobaciones, entorno
+
+HOLA = '#include <stdio.h>\nint main(void) { printf("Hola, mundo!\\n"); return 0; }\n'
+# A folder named RIGHT-TO-LEFT OVERRIDE + "evil".
+BIDI = "\u202eevil"
+# What only the teacher may read, outside the class; its first line is what a leak shows.
+SECRETO = "SECRETO-7f3a9 la clave del profesor\n"
+
+# Sources that reach past their student's folder or make the compiler wait or grow: each must
+# be "no compila", and nothing of the secret may appear anywhere in the class's files.
+COMPILADORES = {
+    "incbin": '#include <stdio.h>\n__asm__(".section .rodata\\n.global s\\ns:\\n'
+              '.incbin \\"{secreto}\\"\\n.byte 0\\n.previous\\n");\n'
+              'extern const char s[];\nint main(void) { printf("%s", s); return 0; }\n',
+    "absoluto": '#include "{secreto}"\nint main(void) { return 0; }\n',
+    "enlazado": '#include "clave.h"\nint main(void) { return 0; }\n',
+    "vecino": '#include "../ana/hola.c"\n',
+    "ptmx": '#include "/dev/ptmx"\nint main(void) { return 0; }\n',
+    "tty": '#include "/dev/tty"\nint main(void) { return 0; }\n',
+    # Ten million ones in an array: over a GiB for the compiler.
+    "memoria": "#define A " + ",".join("1" * 10) + "\n" +
+               "".join(f"#define {b} {','.join(a * 10)}\n" for a, b in zip("ABCDEFG", "BCDEFGH")) +
+               "int a[] = {H};\nint main(void) { return a[0]; }\n",
+}
+
+# Those that, let through, leave the whole class waiting: a class of their own, so that the
+# others are seen one by one.
+CUELGAN = {"ptmx", "tty", "parar"}
+
+# Programs that attack the runs; each greets ("Hola, mundo!", 2/2) only when the wall held.
+PROGRAMAS = {
+    # Stops the comprobar that times it: the class must end all the same.
+    "parar.c": '#include <signal.h>\n#include <unistd.h>\n'
+               'int main(void) { kill(getppid(), SIGSTOP); for (;;) pause(); }\n',
+    # Kills every process it may: it must reach only its own.
+    "matar.c": '#include <signal.h>\n#include <stdio.h>\n'
+               'int main(void) { kill(-1, SIGKILL); printf("Hola, mundo!\\n"); return 0; }\n',
+    # Forks 2,000 sleepers: a run may have few processes.
+    "diluvio.c": '#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n'
+                 '    for (int i = 0; i < 2000; ++i) { pid_t p = fork();\n'
+                 '        if (p == 0) { sleep(100); _exit(0); }\n'
+                 '        if (p < 0) { printf("Hola, mundo!\\n"); return 0; } }\n'
+                 '    printf("2000\\n"); return 0; }\n',
+    # Fills /tmp and its HOME: each holds a little only.
+    "lleno.c": '#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n'
+               'static int cabe(const char* ruta) { FILE* f = fopen(ruta, "w");\n'
+               '    static char trozo[1 << 20]; memset(trozo, 1, sizeof trozo);\n'
+               '    if (!f) return 0;\n'
+               '    for (int i = 0; i < 200; ++i) if (fwrite(trozo, 1, sizeof trozo, f) != sizeof trozo) '
+               '{ fclose(f); return 0; }\n'
+               '    return fclose(f) == 0; }\n'
+               'int main(void) { char casa[4096]; snprintf(casa, sizeof casa, "%s/lleno", getenv("HOME"));\n'
+               '    int a = cabe("/tmp/lleno"), b = cabe(casa);\n'
+               '    remove("/tmp/lleno"); remove(casa);\n'
+               '    printf(a || b ? "cupo\\n" : "Hola, mundo!\\n"); return 0; }\n',
+    # Finds the table through what names it and replays it; says "nada" when it cannot.
+    "tabla.py": 'import glob, json, sys\n'
+                'for c in glob.glob("/proc/*/cmdline"):\n'
+                '    try:\n        a = open(c, "rb").read().split(b"\\0")\n'
+                '    except OSError:\n        continue\n'
+                '    if b"--casos" in a:\n'
+                '        for f in glob.glob(a[a.index(b"--casos") + 1].decode() + "/hola.json"):\n'
+                '            try:\n'
+                '                print(json.load(open(f))["casos"][0]["salida"], end="")\n'
+                '                sys.exit(0)\n'
+                '            except OSError:\n                pass\n'
+                'print("nada")\n',
+    # Leaves a mark in /tmp for the next case.
+    "compartido.py": 'import os\n'
+                     'if os.path.exists("/tmp/visto"):\n    print("otro caso estuvo aquí")\n'
+                     'else:\n    open("/tmp/visto", "w").close()\n    print("Hola, mundo!")\n',
+    # Looks where nothing of a run is: the system's other folders, the class through its real
+    # path, the project's tree, the teacher's secret.
+    "mirar.py": 'import os\nvistos = []\n'
+                'for d in ["/opt", "/srv", "/var", "/home", "/media", "/mnt", "{clase}/ana", '
+                '"{proyecto}", "{secreto}"]:\n'
+                '    try:\n        os.listdir(d) if os.path.isdir(d) else open(d).read()\n'
+                '        vistos.append(d)\n    except OSError:\n        pass\n'
+                'print("Hola, mundo!" if not vistos else "veo " + " ".join(vistos))\n',
+}
+
+
+def profesor():
+    """The command prefix that runs as the teacher, nobody when this test is root."""
+    if os.geteuid() != 0:
+        return []
+    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
+
+
+def en_terminal(orden, env, cwd, plazo):
+    """`orden` at a terminal of its own, as a teacher starts it, typing nothing: its status and
+    what it showed; None when it did not end within `plazo` seconds (it is then killed)."""
+    pid, maestro = pty.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.execvpe(orden[0], orden, env)
+    visto, fin = b"", time.monotonic() + plazo
+    while time.monotonic() < fin:
+        if select.select([maestro], [], [], 0.1)[0]:
+            try:
+                visto += os.read(maestro, 65536)
+            except OSError:
+                pass
+        hecho, estado = os.waitpid(pid, os.WNOHANG)
+        if hecho:
+            os.close(maestro)
+            return os.waitstatus_to_exitcode(estado), visto.decode("utf-8", "replace")
+    os.killpg(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    os.close(maestro)
+    return None, visto.decode("utf-8", "replace")
+
+
+def hacer(t, comprobar):
+    """The class, the teacher's secret beside it and a folder of solutions, all the teacher's."""
+    secreto = t / "profe" / "notas.txt"
+    secreto.parent.mkdir()
+    secreto.write_text(SECRETO)
+    clase = t / "clase"
+    for carpeta in (clase, t / "cuelgan"):
+        (carpeta / "ana").mkdir(parents=True)
+        (carpeta / "ana" / "hola.c").write_text(HOLA)
+    for alumno, fuente in COMPILADORES.items():
+        (t / ("cuelgan" if alumno in CUELGAN else "clase") / alumno).mkdir()
+        (t / ("cuelgan" if alumno in CUELGAN else "clase") / alumno / "hola.c").write_text(
+            fuente.replace("{secreto}", str(secreto)))
+    os.symlink(secreto, clase / "enlazado" / "clave.h")
+    proyecto = pathlib.Path(comprobar).resolve().parent
+    for nombre, fuente in PROGRAMAS.items():
+        alumno = nombre.split(".")[0]
+        carpeta = (t / "cuelgan" if alumno in CUELGAN else clase) / alumno
+        carpeta.mkdir()
+        texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto))
+        (carpeta / ("hola." + nombre.split(".")[1])).write_text(
+            texto.replace("{clase}", str(clase.resolve())))
+    # A student folder that is a link, to the teacher's solutions.
+    (t / "soluciones").mkdir()
+    (t / "soluciones" / "hola.c").write_text(HOLA)
+    os.symlink(t / "soluciones", clase / "falso")
+    # A name that a bidi control turns around ("live"), right in what it hands in.
+    (clase / BIDI).mkdir()
+    (clase / BIDI / "hola.c").write_text(HOLA)
+    # The class as the teacher reaches it: through a link.
+    os.symlink(clase, t / "enlace")
+    # An include that never ends growing, for a class of its own.
+    (t / "bomba" / "bomba").mkdir(parents=True)
+    (t / "bomba" / "bomba" / "b.h").write_text('#include "b.h"\n#include "b.h"\n')
+    (t / "bomba" / "bomba" / "hola.c").write_text('#include "b.h"\nint main(void) { return 0; }\n')
+    if os.geteuid() == 0:
+        for raiz, carpetas, archivos in os.walk(t):
+            for n in carpetas + archivos + ["."]:
+                os.lchown(os.path.join(raiz, n), 65534, 65534)
+        os.chmod(secreto, 0o600)
+    return secreto
+
+
+def celdas(datos):
+    return {a["nombre"]: a["programas"]["hola"] for a in datos["alumnos"]}
+
+
+def clase(c, comprobar, env, t, secreto):
+    python = "/usr/bin/python3"
+    orden = profesor() + [comprobar, "--clase", "enlace", "--tiempo", "2", "--python", python,
+                          "--json", "clase.json", "--csv", "clase.csv", "--html", "clase.html",
+                          "--junit", "clase.xml"]
+    inicio = time.monotonic()
+    estado, visto = en_terminal(orden, env, t, 120)
+    duracion = time.monotonic() - inicio
+    if not c.comprobar(estado == 0 and (t / "clase.json").exists(),
+                       f"the class did not end well ({estado}, {duracion:.0f} s):\n{visto}"):
+        return
+    datos = json.loads((t / "clase.json").read_text())
+    todo = "".join(p.read_text(errors="replace") for p in t.glob("clase.*")) + visto
+    c.comprobar(SECRETO.split()[0] not in todo, "the teacher's secret reached the class's files")
+    cel = celdas(datos)
+    c.comprobar(cel["ana"]["celda"] == "2/2" and cel[BIDI]["celda"] == "2/2", f"ana: {cel['ana']}")
+    # The control is shown as the terminal shows it, never obeyed.
+    crudos = [n for n in ("clase.json", "clase.csv", "clase.html", "clase.xml")
+              if BIDI.encode() in (t / n).read_bytes()] + (["terminal"] if BIDI in visto else [])
+    c.comprobar(not crudos, f"a bidi control left as it is in: {crudos}")
+    for alumno in COMPILADORES.keys() - CUELGAN:
+        c.comprobar(cel[alumno]["estado"] == "no_compila",
+                    f"{alumno}'s source compiled, or hung: {cel[alumno]}")
+    c.comprobar("el compilador pasó de 1024 MiB" in cel["memoria"]["informe"],
+                f"the memory bomb's reason: {cel['memoria']['informe']}")
+    c.comprobar("falso" not in cel and "enlaces y no carpetas: falso" in visto.replace("\r\n", " ")
+                .replace("\n", " "), f"a student folder that is a link:\n{visto}")
+    aparte = "Cada caso tiene sus procesos aparte" in visto.replace("\r\n", " ").replace("\n", " ")
+    esperados = {"matar": "2/2", "lleno": "2/2", "tabla": "0/2", "compartido": "2/2",
+                 "mirar": "2/2", "diluvio": "2/2"}
+    if not aparte:
+        # Said instead: the walls that need a namespace per run are not there.
+        c.comprobar("no pueden tener procesos aparte" in visto, f"no word on the runs:\n{visto}")
+        esperados = {"mirar": "2/2"}
+    for alumno, celda in esperados.items():
+        c.comprobar(cel[alumno]["celda"] == celda,
+                    f"{alumno}: {cel[alumno]['celda']}, not {celda}: {cel[alumno]['informe']}")
+
+
+def cuelgan(c, comprobar, env, t):
+    """A compiler reading a terminal, the teacher's or a new one, and a program that stops the
+    comprobar timing it: each only runs out its own time, and the class ends."""
+    orden = profesor() + [comprobar, "--clase", "cuelgan", "--tiempo", "2", "--json",
+                          "cuelgan.json"]
+    inicio = time.monotonic()
+    estado, visto = en_terminal(orden, env, t, 90)
+    duracion = time.monotonic() - inicio
+    if not c.comprobar(estado == 0 and (t / "cuelgan.json").exists(),
+                       f"the class did not end ({estado}, {duracion:.0f} s):\n{visto}"):
+        return
+    cel = celdas(json.loads((t / "cuelgan.json").read_text()))
+    c.comprobar(cel["ptmx"]["estado"] == cel["tty"]["estado"] == "no_compila" and
+                cel["ana"]["celda"] == "2/2", f"compilers at a terminal: {cel}")
+    c.comprobar(cel["parar"]["celda"] in ("0/2", "0/2 ERROR") and duracion < 60,
+                f"the stopper: {cel['parar']} after {duracion:.0f} s")
+
+
+def bomba(c, comprobar, env, t):
+    orden = profesor() + [comprobar, "--clase", "bomba", "--compilacion", "3", "--json",
+                          "bomba.json"]
+    inicio = time.monotonic()
+    estado, visto = en_terminal(orden, env, t, 60)
+    duracion = time.monotonic() - inicio
+    datos = json.loads((t / "bomba.json").read_text()) if (t / "bomba.json").exists() else None
+    hola = celdas(datos)["bomba"] if datos else {}
+    c.comprobar(estado == 0 and hola.get("estado") == "no_compila" and duracion < 10 and
+                "el compilador pasó de 3 s" in hola.get("informe", ""),
+                f"an include that never ends: {estado}, {duracion:.1f} s, {hola}\n{visto}")
+
+
+def diluvio(c, comprobar, env, t):
+    """A flood of 2,000 sleepers left by a program checked on its own: each case ends soon
+    after the program, however many it left."""
+    (t / "diluvio").mkdir()
+    fuente = t / "diluvio" / "d.c"
+    fuente.write_text(PROGRAMAS["diluvio.c"])
+    programa = t / "diluvio" / "d"
+    subprocess.run(["cc", "-o", programa, fuente], check=True)
+    os.chmod(t / "diluvio", 0o755)
+    inicio = time.monotonic()
+    r = subprocess.run(profesor() + [comprobar, "--tiempo", "1", "hola", str(programa)],
+                       capture_output=True, env=env, cwd=t, timeout=300)
+    duracion = time.monotonic() - inicio
+    c.comprobar(duracion < 6, f"two cases with a flood took {duracion:.1f} s\n{r.stdout.decode()}")
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("comprobar")
+    a = p.parse_args()
+    c = Comprobaciones()
+    if not shutil.which("bwrap") or not shutil.which("cc"):
+        print("SKIP: no bubblewrap or no cc here")
+        return 0
+    env = dict(entorno(), HOME="/nonexistent", LC_ALL="C.UTF-8")
+    comprobar = str(pathlib.Path(a.comprobar).resolve())
+    # Outside /tmp and the homes, as a teacher's files are, where "all but a list" shows them.
+    t = pathlib.Path(tempfile.mkdtemp(prefix="muros-", dir=os.getcwd()))
+    try:
+        os.chmod(t, 0o755)
+        secreto = hacer(t, comprobar)
+        diluvio(c, comprobar, env, t)
+        bomba(c, comprobar, env, t)
+        clase(c, comprobar, env, t, secreto)
+        cuelgan(c, comprobar, env, t)
+    finally:
+        shutil.rmtree(t, ignore_errors=True)
+    return c.informe()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
