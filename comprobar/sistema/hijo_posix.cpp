@@ -350,11 +350,11 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     }
     // A fork rather than posix_spawn: only a child of its own can take a memory limit before
     // the program's first instruction.
-    const Apartado apartado = comprobar::apartado(orden.ocultas, estadoHijo.fd());
+    const Apartado aparte = comprobar::apartado(orden.ocultas, estadoHijo.fd());
     e->pid = ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
-                  orden.aparte ? &apartado : nullptr, argv.data(), envp.data()});
+                  orden.aparte ? &aparte : nullptr, argv.data(), envp.data()});
     }
     avisoHijo.cerrar();
     estadoHijo.cerrar();
