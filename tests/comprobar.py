@@ -66,6 +66,10 @@ def escenarios(windows):
         Escenario("tarde", uno + ["ALUMNO", "tarde"], 1,
                   "[MAL] multiplo_12_4: esperó la línea 1 de la entrada sin haber mostrado antes "
                   "su pregunta", solo="linux", veces=10),
+        # Where a pipe cannot tell a program waiting from a busy one, the first lines say so.
+        Escenario("sin_esperas", uno + ["ALUMNO", "bien"], 0,
+                  "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra "
+                  "cada", solo="windows"),
         # Closing its input neither ends comprobar nor costs the program its verdict.
         Escenario("cierra", uno + ["ALUMNO", "cierra"], 0, "[bien] multiplo_12_4"),
         # What left the session is stopped as well (sin_restos).
@@ -138,7 +142,8 @@ def escenarios(windows):
                   "terminada en «.\\n»", solo="linux"),
         Escenario("login_propio", ["--usuario", "alumno7", "--clave", "secreta", "login",
                                    "python3", "ALUMNO_PY", "login"], 0,
-                  "8 de 8 casos iguales; 38 dependen de una elección y no cuentan",
+                  "6 de 6 casos iguales; 38 dependen de una elección y no cuentan; 2 prueban "
+                  "algo propio de C y no cuentan",
                   solo="linux"),
         # A table's cases with what marks them, and a tag's cases set apart.
         Escenario("casos_de", ["--casos-de", "multiplo"], 0,

@@ -321,15 +321,12 @@ std::vector<std::pair<std::string, std::vector<Lenguaje>>> lenguajes(const json&
         std::vector<Lenguaje> cuales;
         for (const auto& v : lista) {
             const std::string nombre = cadena(v, "lenguajes", l);
-            constexpr Lenguaje kTodos[] = {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro};
-            const auto* e = std::find_if(std::begin(kTodos), std::end(kTodos), [&](Lenguaje x) {
-                return nombreDelLenguaje(x) == nombre;
-            });
-            if (e == std::end(kTodos)) {
+            Lenguaje e = Lenguaje::c;
+            if (!leerLenguaje(nombre, e)) {
                 l.rechazar("lenguajes",
                            "un lenguaje es «c», «c++» u «otro», no " + entreComillas(nombre));
             }
-            cuales.push_back(*e);
+            cuales.push_back(e);
         }
         r.emplace_back(etiqueta, std::move(cuales));
     }
@@ -343,9 +340,8 @@ std::vector<std::string> textos(const json& c, const char* nombre, const Lugar& 
         if (!i->is_array()) {
             l.rechazar(nombre, "debe ser una lista, […]");
         }
-        for (const auto& v : *i) {
-            r.push_back(cadena(v, nombre, l));
-        }
+        std::transform(i->begin(), i->end(), std::back_inserter(r),
+                       [&](const json& v) { return cadena(v, nombre, l); });
     }
     return r;
 }
@@ -402,7 +398,7 @@ void leerCarpeta(const json& c, const Lugar& l, Caso& r) {
                                                 modo, "permisos", kModoMaximo, "0 a 07777", l)));
         }
     }
-    for (auto& f : textos(c, "fifos", l)) {
+    for (const auto& f : textos(c, "fifos", l)) {
         r.fifos.push_back(nombreEnCarpeta(f, "fifos", l));
     }
     sinEnlacesEnMedio(r, l);
@@ -553,6 +549,17 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
 }
 
 }  // namespace
+
+bool leerLenguaje(std::string_view nombre, Lenguaje& lenguaje) {
+    constexpr Lenguaje kTodos[] = {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro};
+    const auto* l = std::find_if(std::begin(kTodos), std::end(kTodos),
+                                 [&](Lenguaje x) { return nombreDelLenguaje(x) == nombre; });
+    if (l == std::end(kTodos)) {
+        return false;
+    }
+    lenguaje = *l;
+    return true;
+}
 
 bool cuentaEn(const Tabla& tabla, std::string_view etiqueta, Lenguaje lenguaje) {
     for (const auto& [nombre, cuales] : tabla.lenguajes) {

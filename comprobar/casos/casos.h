@@ -34,6 +34,9 @@ constexpr std::string_view nombreDelLenguaje(Lenguaje l) {
     return l == Lenguaje::c ? "c" : l == Lenguaje::cpp ? "c++" : "otro";
 }
 
+/// `nombre` as the tables and --lenguaje write it ("c", "c++", "otro"); false for anything else.
+bool leerLenguaje(std::string_view nombre, Lenguaje& lenguaje);
+
 /// When the wording of the last line is the implementer's: what any wording must keep.
 struct Forma {
     std::string prefijo;              // the output before that line, exactly

@@ -130,6 +130,24 @@ std::vector<std::string> alumnosDe(const std::filesystem::path& clase,
     return r;
 }
 
+// Finds the tool `orden` names (its first word) into `donde`, when `hace` says it is needed;
+// false, and `problema` said, when it is not there.
+bool herramienta(bool hace, const std::string& orden, std::string_view opcion, std::string& donde,
+                 std::string& problema) {
+    if (!hace) {
+        return true;
+    }
+    const auto p = palabras(orden);
+    const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
+    if (!hallado) {
+        problema = "no se encuentra «" + visible(orden) +
+                   "», que hace falta para las entregas; di cuál con " + std::string(opcion);
+        return false;
+    }
+    donde = canonica(*hallado);
+    return true;
+}
+
 // Everything a class's run needs, and where it stands.
 class Aula {
 public:
@@ -138,7 +156,21 @@ public:
     int comprobar();
 
 private:
+    // The tools the class's sources need, once its columns are known.
+    struct Necesarias {
+        bool c = false, cxx = false, python = false;
+    };
+    // What runs at a moment: the encargos, and the trabajo of each.
+    struct EnCurso {
+        std::vector<Encargo> encargos;
+        std::vector<std::size_t> deQuien;
+    };
+
     bool preparar(std::string& problema);
+    Necesarias columnas(const std::vector<std::string>& nombres, const std::vector<Tabla>& tablas);
+    bool herramientas(const Necesarias& n, std::string& problema);
+    bool correrTodos(std::string& problema);
+    bool lanzar(std::size_t quien, EnCurso& en, std::string& problema);
     std::vector<std::string> ordenDeComprobar(const Trabajo& t, const struct Vista& v) const;
     Orden ordenDeLaComprobacion(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
@@ -169,6 +201,49 @@ private:
     std::size_t anchoDelProgreso_ = 0;
 };
 
+// A column for each program someone handed in, and its trabajos.
+Aula::Necesarias Aula::columnas(const std::vector<std::string>& nombres,
+                                const std::vector<Tabla>& tablas) {
+    Necesarias n;
+    for (const auto& t : tablas) {
+        std::vector<Trabajo> columna;
+        for (std::size_t a = 0; a < nombres.size(); ++a) {
+            if (const auto hecho = entregado(carpetaClase_ / ruta(nombres[a]), t.programa)) {
+                columna.push_back(
+                    {a, clase_.programas.size(), hecho->first, hecho->second, {}, false});
+            }
+        }
+        if (columna.empty()) {
+            continue;
+        }
+        bool todosEnC = true;
+        for (const auto& w : columna) {
+            n.c = n.c || w.tipo == Tipo::c;
+            n.cxx = n.cxx || w.tipo == Tipo::cxx;
+            n.python = n.python || w.tipo == Tipo::python;
+            todosEnC = todosEnC && w.tipo != Tipo::python &&
+                       !(w.tipo == Tipo::ejecutable && esGuion(enUtf8(w.entregado)));
+        }
+        clase_.programas.push_back(t.programa);
+        enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
+        casosDe_.push_back(t.casos.size());
+        deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
+                                   [](const Caso& c) { return !c.etiquetas.empty(); }));
+        trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
+    }
+    return n;
+}
+
+// comprobar itself, and the compilers and Python the sources need.
+bool Aula::herramientas(const Necesarias& n, std::string& problema) {
+    const auto propio = cimientos::carpetaDelPrograma();
+    comprobarPropio_ =
+        canonica(enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable))));
+    return herramienta(n.c, o_.cc, "--cc", cc_, problema) &&
+           herramienta(n.cxx, o_.cxx, "--c++", cxx_, problema) &&
+           herramienta(n.python, o_.python, "--python", python_, problema);
+}
+
 bool Aula::preparar(std::string& problema) {
     std::error_code e;
     // Every wall is built from real paths: one reached through a link would hide the link only.
@@ -185,34 +260,7 @@ bool Aula::preparar(std::string& problema) {
                                      : problemas.front();
         return false;
     }
-    // A column for each program someone handed in.
-    bool hayC = false, hayCxx = false, hayPython = false;
-    for (const auto& t : tablas) {
-        std::vector<Trabajo> columna;
-        for (std::size_t a = 0; a < nombres.size(); ++a) {
-            if (const auto hecho = entregado(carpetaClase_ / ruta(nombres[a]), t.programa)) {
-                columna.push_back(
-                    {a, clase_.programas.size(), hecho->first, hecho->second, {}, false});
-            }
-        }
-        if (columna.empty()) {
-            continue;
-        }
-        bool todosEnC = true;
-        for (const auto& w : columna) {
-            hayC = hayC || w.tipo == Tipo::c;
-            hayCxx = hayCxx || w.tipo == Tipo::cxx;
-            hayPython = hayPython || w.tipo == Tipo::python;
-            todosEnC = todosEnC && w.tipo != Tipo::python &&
-                       !(w.tipo == Tipo::ejecutable && esGuion(enUtf8(w.entregado)));
-        }
-        clase_.programas.push_back(t.programa);
-        enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
-        casosDe_.push_back(t.casos.size());
-        deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
-                                   [](const Caso& c) { return !c.etiquetas.empty(); }));
-        trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
-    }
+    const Necesarias necesarias = columnas(nombres, tablas);
     if (clase_.programas.empty()) {
         problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
                    "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
@@ -220,26 +268,7 @@ bool Aula::preparar(std::string& problema) {
                    std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
         return false;
     }
-    auto herramienta = [&](bool hace, const std::string& orden, std::string_view opcion,
-                           std::string& donde) {
-        if (!hace) {
-            return true;
-        }
-        const auto p = palabras(orden);
-        const auto hallado = p.empty() ? std::nullopt : ubicar(p[0], problema);
-        if (!hallado) {
-            problema = "no se encuentra «" + visible(orden) +
-                       "», que hace falta para las entregas; di cuál con " + std::string(opcion);
-            return false;
-        }
-        donde = canonica(*hallado);
-        return true;
-    };
-    const auto propio = cimientos::carpetaDelPrograma();
-    comprobarPropio_ =
-        canonica(enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable))));
-    if (!herramienta(hayC, o_.cc, "--cc", cc_) || !herramienta(hayCxx, o_.cxx, "--c++", cxx_) ||
-        !herramienta(hayPython, o_.python, "--python", python_)) {
+    if (!herramientas(necesarias, problema)) {
         return false;
     }
     for (const auto& n : nombres) {
@@ -273,6 +302,7 @@ bool Aula::encerrable(std::string& problema) {
 // Where a check's comprobar sees itself, its table's folder and the program it checks: shut
 // in, each alone in a folder of its own; else where they are.
 struct Vista {
+    // cppcheck-suppress unusedStructMember ; read in ordenDeComprobar
     std::string comprobar, casos, programa;
 };
 
@@ -474,6 +504,70 @@ bool Aula::escribirArchivos(std::string& problema) const {
     return true;
 }
 
+// Starts what trabajos_[quien] needs next, kept in `en`.
+bool Aula::lanzar(std::size_t quien, EnCurso& en, std::string& problema) {
+    const auto e = empezar(trabajos_[quien], problema);
+    if (!e) {
+        return false;
+    }
+    en.encargos.push_back(*e);
+    en.deQuien.push_back(quien);
+    return true;
+}
+
+// Every trabajo done, o_.hilos at a time (one per core unless told), a compiled source's check
+// ahead of what has not started; false, and `problema` said, when one could not start, with
+// every encargo under way stopped.
+bool Aula::correrTodos(std::string& problema) {
+    const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
+    EnCurso en;
+    std::size_t siguiente = 0, hechos = 0;
+    progreso(0, false);
+    while (hechos < trabajos_.size()) {
+        while (en.encargos.size() < hilos && siguiente < trabajos_.size()) {
+            if (!lanzar(siguiente++, en, problema)) {
+                pararEncargos(en.encargos);
+                return false;
+            }
+        }
+        // A second at most, so that the time the progress line says goes on.
+        auto fin = esperarEncargo(en.encargos, std::chrono::seconds(1));
+        if (!fin && !interrumpido()) {
+            fin = vencido(en.encargos, en.deQuien);
+        }
+        if (interrumpido()) {
+            // Every comprobar started stops its run and removes its folder.
+            pararEncargos(en.encargos);
+            borrar(nuestra_);
+            progreso(hechos, true);
+            terminarSiInterrumpido();
+        }
+        if (!fin) {
+            progreso(hechos, false);
+            continue;
+        }
+        const auto [i, estado] = *fin;
+        const std::size_t quien = en.deQuien[i];
+        en.encargos.erase(en.encargos.begin() + static_cast<std::ptrdiff_t>(i));
+        en.deQuien.erase(en.deQuien.begin() + static_cast<std::ptrdiff_t>(i));
+        Trabajo& t = trabajos_[quien];
+        const bool compilaba = t.compilando;
+        terminado(t, estado);
+        if (compilaba &&
+            clase_.alumnos[t.alumno].entregas[t.programa].estado != Entrega::Estado::noCompila) {
+            // Compiled: its check goes next, ahead of what has not started.
+            if (!lanzar(quien, en, problema)) {
+                pararEncargos(en.encargos);
+                return false;
+            }
+            continue;
+        }
+        progreso(++hechos, false);
+    }
+    progreso(hechos, true);
+    return true;
+}
+
 int Aula::comprobar() {
     std::string problema;
     if (!preparar(problema)) {
@@ -488,62 +582,11 @@ int Aula::comprobar() {
     }
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
-    const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
-    std::vector<Encargo> encargos;
-    std::vector<std::size_t> deQuien;  // the trabajo of each encargo
-    std::size_t siguiente = 0, hechos = 0;
-    progreso(0, false);
-    while (hechos < trabajos_.size()) {
-        while (encargos.size() < hilos && siguiente < trabajos_.size()) {
-            const auto e = empezar(trabajos_[siguiente], problema);
-            if (!e) {
-                pararEncargos(encargos);
-                borrar(nuestra_);
-                return usoIncorrecto(problema);
-            }
-            encargos.push_back(*e);
-            deQuien.push_back(siguiente++);
-        }
-        // A second at most, so that the time the progress line says goes on.
-        auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
-        if (!fin && !interrumpido()) {
-            fin = vencido(encargos, deQuien);
-        }
-        if (interrumpido()) {
-            // Every comprobar started stops its run and removes its folder.
-            pararEncargos(encargos);
-            borrar(nuestra_);
-            progreso(hechos, true);
-            terminarSiInterrumpido();
-        }
-        if (!fin) {
-            progreso(hechos, false);
-            continue;
-        }
-        const auto [i, estado] = *fin;
-        Trabajo& t = trabajos_[deQuien[i]];
-        const bool compilaba = t.compilando;
-        terminado(t, estado);
-        encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(i));
-        const std::size_t quien = deQuien[i];
-        deQuien.erase(deQuien.begin() + static_cast<std::ptrdiff_t>(i));
-        const Entrega& entrega = clase_.alumnos[t.alumno].entregas[t.programa];
-        if (compilaba && entrega.estado != Entrega::Estado::noCompila) {
-            // Compiled: its check goes next, ahead of what has not started.
-            const auto e = empezar(t, problema);
-            if (!e) {
-                pararEncargos(encargos);
-                borrar(nuestra_);
-                return usoIncorrecto(problema);
-            }
-            encargos.push_back(*e);
-            deQuien.push_back(quien);
-            continue;
-        }
-        progreso(++hechos, false);
-    }
-    progreso(hechos, true);
+    const bool hecho = correrTodos(problema);
     borrar(nuestra_);
+    if (!hecho) {
+        return usoIncorrecto(problema);
+    }
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
     if (o_.csv || o_.json || o_.junit || o_.html) {
         consola::escribir("%s", "\n");

@@ -32,6 +32,7 @@ std::optional<std::size_t> numero(const std::string& texto) {
 struct Campo {
     std::string_view nombre;
     bool obligado;
+    // cppcheck-suppress unusedStructMember ; called through the table
     bool (*poner)(Peticion& p, const std::string& valor);
 };
 
@@ -123,9 +124,8 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
                                p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
                                "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),
                                p.estricto ? "estricto=si" : "estricto=no"};
-    for (const auto& s : p.sin) {
-        r.push_back("sin=" + s);
-    }
+    std::transform(p.sin.begin(), p.sin.end(), std::back_inserter(r),
+                   [](const std::string& s) { return "sin=" + s; });
     if (p.usuario && p.clave) {
         r.push_back("usuario=" + *p.usuario);
         r.push_back("clave=" + *p.clave);
@@ -171,8 +171,9 @@ std::size_t Respuesta::cuentan() const {
 }
 
 std::size_t Respuesta::bien() const {
-    return static_cast<std::size_t>(std::count_if(
-        casos.begin(), casos.end(), [](auto& c) { return c.veredicto == Veredicto::bien; }));
+    return static_cast<std::size_t>(
+        std::count_if(casos.begin(), casos.end(),
+                      [](const CasoDeClase& c) { return c.veredicto == Veredicto::bien; }));
 }
 
 bool Respuesta::terminoMal() const {

@@ -1,5 +1,7 @@
 // How the cases of one table count for the program checked, the line each gets in the report,
-// and the last line, whose count of cases is the same for every program checked.
+// and the last line, whose count of cases is the same for every program in one language (and
+// with the same --sin) checked against the table: a tagged case counts only in the languages
+// its table names for the tag.
 #pragma once
 
 #include <chrono>

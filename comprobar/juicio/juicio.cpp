@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "informe/informe.h"
+#include "sistema/maquina.h"
 #include "utf8.h"
 
 namespace comprobar {
@@ -78,8 +79,8 @@ std::optional<std::string> loQueLlegoTarde(std::string_view despues,
 // k, it has written something since it waited for the line before (since it started, for the
 // first), and what it has shown ends as the table's prompts end. A line of blanks answers
 // nothing, so the wait after it is not judged. The line, and what of its prompt came late.
-std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(
-    const Esperado& e, const Resultado& r) {
+std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(const Esperado& e,
+                                                                              const Resultado& r) {
     if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
         return std::nullopt;
     }
@@ -93,8 +94,9 @@ std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(
             return std::pair{k, std::optional<std::string>{}};
         }
         if (!terminaEnPregunta(salida.substr(0, r.esperas[k]), e.finesDePregunta)) {
-            return std::pair{k, loQueLlegoTarde(salida.substr(std::min(r.esperas[k], salida.size())),
-                                                e.finesDePregunta)};
+            return std::pair{k,
+                             loQueLlegoTarde(salida.substr(std::min(r.esperas[k], salida.size())),
+                                             e.finesDePregunta)};
         }
     }
     return std::nullopt;
@@ -249,6 +251,13 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 break;
             case Falta::tiempo:
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
+                // With no console of its own, a read of the keyboard waits for ever (its
+                // prompt may be held in a buffer, so whatever it showed).
+                if (!seVeLaEspera()) {
+                    esta +=
+                        " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
+                        "con scanf, fgets o cin)";
+                }
                 break;
             case Falta::senal:
                 esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
@@ -272,8 +281,9 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                        (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
                 break;
             case Falta::masEntrada:
-                esta = "esperó más entrada de la que pide el ejercicio (respondió solo al "
-                       "acabarse la entrada, y quien teclea no la acaba)";
+                esta =
+                    "esperó más entrada de la que pide el ejercicio (respondió solo al "
+                    "acabarse la entrada, y quien teclea no la acaba)";
                 break;
         }
         texto += (texto.empty() ? "" : "; ") + esta;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "sistema.h"
 #include "sistema/rutas.h"
 #include "sistema/ubicar.h"
-#include "sistema.h"
 
 namespace comprobar {
 
@@ -21,7 +21,10 @@ public:
     explicit Elf(std::string_view d) : d_(d) {}
 
     bool valido() const {
-        return d_.size() >= 0x40 && d_.substr(0, 4) == "\x7f" "ELF" &&
+        return d_.size() >= 0x40 &&
+               d_.substr(0, 4) ==
+                   "\x7f"
+                   "ELF" &&
                (d_[4] == 1 || d_[4] == 2) && (d_[5] == 1 || d_[5] == 2);
     }
 
@@ -127,10 +130,11 @@ bool esInterprete(const std::string& ejecutable) {
 bool usaCxx(std::string_view contenido) {
     const Elf elf(contenido);
     if (elf.valido()) {
-        for (const auto n : elf.necesita()) {
-            if (n.starts_with("libstdc++") || n.starts_with("libc++")) {
-                return true;
-            }
+        const auto necesita = elf.necesita();
+        if (std::any_of(necesita.begin(), necesita.end(), [](std::string_view n) {
+                return n.starts_with("libstdc++") || n.starts_with("libc++");
+            })) {
+            return true;
         }
     } else if (contenido.starts_with("MZ") &&
                enMinusculas(contenido).find("libstdc++") != std::string::npos) {
@@ -150,16 +154,6 @@ Lenguaje lenguajeDe(const std::string& ejecutable) {
         return Lenguaje::c;
     }
     return usaCxx(contenido) ? Lenguaje::cpp : Lenguaje::c;
-}
-
-bool leerLenguaje(std::string_view nombre, Lenguaje& lenguaje) {
-    for (const Lenguaje l : {Lenguaje::c, Lenguaje::cpp, Lenguaje::otro}) {
-        if (nombreDelLenguaje(l) == nombre) {
-            lenguaje = l;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace comprobar

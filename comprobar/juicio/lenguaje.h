@@ -23,7 +23,4 @@ bool usaCxx(std::string_view contenido);
 /// c++ for an executable that carries the C++ runtime, c otherwise.
 Lenguaje lenguajeDe(const std::string& ejecutable);
 
-/// `nombre` as --lenguaje takes it ("c", "c++", "otro"); false for anything else.
-bool leerLenguaje(std::string_view nombre, Lenguaje& lenguaje);
-
 }  // namespace comprobar

@@ -32,7 +32,8 @@ namespace {
 // Said once, first, where the system cannot tell when a program waits for its input.
 constexpr std::string_view kSinEsperas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
-    "pregunta antes de leer la respuesta.\n";
+    "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
+    "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
 
 // What a stranger's case left in the temporary folders (/tmp, and ours, where every case's
 // folder is made) goes before the next: no case sees another's.

@@ -1,4 +1,4 @@
-// What starting a process needs on Linux, for the runs (proceso_posix.cpp) and comprobar's
+// What starting a process needs on Linux, for the runs (hijo_posix.cpp) and comprobar's
 // own helper processes (encargo_posix.cpp) alike.
 #pragma once
 

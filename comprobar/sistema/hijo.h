@@ -1,4 +1,4 @@
-// The few calls the typing needs from each system, in proceso_posix.cpp and proceso_win32.cpp;
+// The few calls the typing needs from each system, in hijo_posix.cpp and hijo_win32.cpp;
 // the typing itself (tecleo.cpp) is written once on top of them.
 #pragma once
 

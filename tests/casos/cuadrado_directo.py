@@ -5,4 +5,6 @@ from cuadrados import casos
 RESUMEN = "el cuadrado de un entero, escrito por la misma función que lo calcula"
 
 FINES_DE_PREGUNTA = (": ",)
+# The statement names the type the square wraps in.
+ENUNCIADO = ("int",)
 CASOS = casos("Inserte un número: ", "\nEl cuadrado de {} es {}\n")

@@ -5,4 +5,6 @@ from cuadrados import casos
 RESUMEN = "el cuadrado de un entero, calculado por una función y escrito por main"
 
 FINES_DE_PREGUNTA = ("> ",)
+# The statement names the type the square wraps in.
+ENUNCIADO = ("int",)
 CASOS = casos("Ingrese un número.\n> ", "\nEl cuadrado de {} es {}.\n")

@@ -6,7 +6,7 @@ every accepted login is also a known-answer test of the system's PBKDF2 on Linux
 
 import pathlib
 
-from caso import CAPACIDAD, LECTURA_FALLIDA, Caso
+from caso import CAPACIDAD, LECTURA_FALLIDA, SCANF_PALABRA, Caso
 
 RESUMEN = "tres intentos para dar el usuario y la contraseña de una cuenta"
 # The dialogue cases name the account by placeholders, so a learner's program can be checked
@@ -70,9 +70,11 @@ CASOS = [
     con("usuario_recortado_o_alargado", f"ejemplo\n{C}\n{U}2\n{C}\nEjemplo1\n{C}\n",
         RECHAZADO, 1),
     con("clave_recortada_o_alargada", f"{U}\ntortill\n{U}\n{C}s\n{U}\n{C}1\n", RECHAZADO, 1),
-    # The second word on the line answers the password prompt without a wait.
-    con("usuario_y_clave_en_una_linea", f"{U} {C}\n", entra(U)),
-    con("palabras_de_sobra_al_siguiente_intento", f"mal uno {U} {C}\n", entra(U, 1)),
+    # The second word on the line answers the password prompt without a wait, as scanf("%s")
+    # reads words; a program that reads whole lines does not.
+    con("usuario_y_clave_en_una_linea", f"{U} {C}\n", entra(U), etiquetas=(SCANF_PALABRA,)),
+    con("palabras_de_sobra_al_siguiente_intento", f"mal uno {U} {C}\n", entra(U, 1),
+        etiquetas=(SCANF_PALABRA,)),
     con("sin_entrada", "", RECHAZADO, 1),
     # Each attempt stands on its own: the password of the first attempt does not carry over
     # to the second, whose password read meets the end of input.

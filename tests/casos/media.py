@@ -7,6 +7,8 @@ RESUMEN = "la media de hasta dos números reales, con dos decimales; un 0 termin
 
 INICIO = "Ingrese hasta 2 datos (ingrese 0 para terminar)\n"
 FINES_DE_PREGUNTA = ("> ",)
+# The statement names the data's type and the mean's format.
+ENUNCIADO = ("float", "%.2f")
 
 
 def dialogo(preguntas, media):

@@ -6,6 +6,8 @@ from caso import CAPACIDAD, LECTURA_FALLIDA, SCANF_PALABRA, Caso, Forma
 RESUMEN = "una vida inventada a partir de un nombre, un apellido y un lugar"
 
 FINES_DE_PREGUNTA = ("> ",)
+# The statement gives the computation that picks the template.
+ENUNCIADO = ("(c - 'A') / 5",)
 INICIO = ("== VIDAFICTA ==\n\n¿Cuál es tu nombre?\n> ¿Cuál es tu apellido?\n> "
           "Dime un lugar...\n> ")
 

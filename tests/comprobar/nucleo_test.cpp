@@ -2,6 +2,8 @@
 // the options make of it. The runs are made up here; tests/comprobar.py runs real programs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "informe/informe.h"
 #include "juicio/cuenta.h"
 #include "juicio/juicio.h"
+#include "juicio/lenguaje.h"
 #include "opciones/opciones.h"
 
 namespace comprobar {
@@ -109,6 +112,13 @@ TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     EXPECT_EQ(visto.salida, "> 49\n");
     EXPECT_EQ(visto.llegados, 5U);
     EXPECT_EQ(visto.llegadosError, 0U);
+    // Where the waits cannot be seen, nothing is moved: what went to standard error stays.
+    Resultado incierta = r;
+    incierta.esperasCiertas = false;
+    const auto [tal, juicio] = juzgarComoSeVe(e, 0, incierta, false);
+    EXPECT_EQ(tal.salida, "49\n");
+    EXPECT_EQ(tal.error, "> ");
+    EXPECT_FALSE(juicio.paso());
     // A note written before the prompt, whose output is right, stays a note on stderr.
     Resultado nota = corrida("> 49\n", {2});
     nota.error = "aviso\n";
@@ -145,9 +155,8 @@ TEST(Reglas, WindowsYLaPreguntaOculta) {
 TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
     Tabla t;
     t.etiquetas = {{"enteros", "e"}, {"scanf", "s"}, {"nan", "n"}, {"suelta", "x"}};
-    t.lenguajes = {{"enteros", {Lenguaje::c, Lenguaje::cpp}},
-                   {"scanf", {Lenguaje::c}},
-                   {"nan", {}}};
+    t.lenguajes = {
+        {"enteros", {Lenguaje::c, Lenguaje::cpp}}, {"scanf", {Lenguaje::c}}, {"nan", {}}};
     const struct {
         std::vector<std::string> etiquetas;
         Peso c, cpp, otro;
@@ -168,6 +177,47 @@ TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
         // Our own programs, checked strictly, count every case.
         EXPECT_EQ(peso(c, t, Lenguaje::c, true), Peso::cuenta);
     }
+}
+
+// A pause at the end that asks for a key (system("pause")) is named, whether it comes after the
+// output or, from a runtime that holds the output until exit, before it; other text is not.
+TEST(Cuenta, LaPausaQuePideUnaTecla) {
+    const Esperado e = esperado(caso("", "a\n"), {}, Sistema::windows);
+    Juicio j;
+    j.faltas = {Falta::salida};
+    const std::string pista = "pide una tecla, como hace system(\"pause\")";
+    for (const std::string salida :
+         {"a\r\nPress any key to continue... ", "Presione una tecla para continuar . . . a\r\n"}) {
+        EXPECT_NE(detalles(e, corrida(salida, {}), j).find(pista), std::string::npos) << salida;
+    }
+    EXPECT_EQ(detalles(e, corrida("a\r\nb\r\n", {}), j).find(pista), std::string::npos);
+}
+
+std::string bytesDe(const char* archivo) {
+    std::ifstream f(archivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// An executable is C++ when it carries the C++ runtime: this test, which links libstdc++, is;
+// a system tool in C is not; what is not an executable, or an ELF file cut short, is not either
+// and is read within its bounds.
+TEST(Lenguaje, ElEjecutableDiceSiEsCxx) {
+    EXPECT_TRUE(usaCxx(bytesDe("/proc/self/exe")));
+    const std::string c = bytesDe("/bin/true");
+    ASSERT_FALSE(c.empty());
+    EXPECT_FALSE(usaCxx(c));
+    EXPECT_FALSE(usaCxx(""));
+    EXPECT_FALSE(usaCxx("#!/bin/sh\necho hola\n"));
+    for (const std::size_t n : {4UL, 5UL, 6UL, 16UL, 64UL, 100UL, 1000UL}) {
+        EXPECT_FALSE(usaCxx(c.substr(0, n))) << n;
+    }
+    // The names of a DLL a MinGW build imports, in any case.
+    EXPECT_TRUE(usaCxx(std::string("MZ\x90\0", 4) + "LIBSTDC++-6.DLL"));
+    Lenguaje l = Lenguaje::c;
+    EXPECT_TRUE(leerLenguaje("c++", l));
+    EXPECT_EQ(l, Lenguaje::cpp);
+    EXPECT_FALSE(leerLenguaje("C", l));
+    EXPECT_EQ(lenguajeDe("python3"), Lenguaje::otro);
 }
 
 // The same count of cases for every program: what ends badly in a choice is told apart, and a

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""comprobar judged on learners' programs of every kind: C with printf/scanf, getchar, fgets,
+puts and setvbuf; C++ with iostream, flushed in each way; Python read in each way; shell
+scripts. Each one in tests/aprendices/ is built as its learner builds it (on Linux linked
+dynamically and statically; on Windows with MinGW, against msvcrt, MinGW's default, and against
+the UCRT) and checked by comprobar as its learner
+checks it: every faithful one passes, every mistaken one fails with the reason it needs.
+
+    aprendices.py [--emulador CMD] --sistema linux|windows [--cc CC --cxx CXX --specs UCRT]
+                  COMPROBAR
+"""
+
+import argparse
+import concurrent.futures
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass
+
+from ejecucion import TOPE, Comprobaciones, como_en_linux, desplegado, en_el_informe, entorno
+
+AQUI = pathlib.Path(__file__).resolve().parent / "aprendices"
+CXX = "Es un programa en C++"
+OTRO = "No es un programa en C"
+PREGUNTA_TARDE = "sin haber mostrado antes su pregunta"
+
+
+@dataclass
+class Aprendiz:
+    archivo: str
+    programa: str
+    # None for a faithful program; for a mistaken one, what its report must say.
+    falla: "str | None" = None
+    # What its report must say besides: how comprobar took its language.
+    dice: "str | None" = None
+    solo: "str | None" = None  # the one system it is checked on
+    opciones: tuple = ()
+
+
+APRENDICES = [
+    # C++ with iostream, flushed by cin's tie, by hand, or not at all.
+    Aprendiz("multiplo_cout.cpp", "multiplo", dice=CXX),
+    Aprendiz("multiplo_flush.cpp", "multiplo", dice=CXX),
+    Aprendiz("multiplo_tie.cpp", "multiplo", f"{PREGUNTA_TARDE} entera: «>·» salió después",
+             solo="linux"),
+    Aprendiz("maxmin_cin.cpp", "maxmin", dice=CXX),
+    Aprendiz("circunferencia_cin.cpp", "circunferencia", dice=CXX),
+    Aprendiz("calculadora_cin.cpp", "calculadora", dice=CXX),
+    Aprendiz("cuadrado_directo_cout.cpp", "cuadrado_directo"),
+    Aprendiz("contador_recursion.cpp", "contador"),
+    Aprendiz("login_cin.cpp", "login", opciones=("--usuario", "ejemplo1", "--clave", "tortilla")),
+    # C's 32-bit integers count in C++ too.
+    Aprendiz("cuadrado_valor_long.cpp", "cuadrado_valor",
+             "[MAL] primero_que_envuelve: la salida es distinta"),
+    # C with getchar, fgets, puts, setvbuf.
+    Aprendiz("numero_letras_fgets.c", "numero_letras"),
+    Aprendiz("numero_letras_getchar.c", "numero_letras"),
+    Aprendiz("espaciado_fgets.c", "espaciado"),
+    Aprendiz("media_setvbuf.c", "media"),
+    Aprendiz("hola_puts.c", "hola"),
+    Aprendiz("multiplo_no.c", "multiplo", "[MAL] no_multiplo_12_5: la salida es distinta"),
+    Aprendiz("multiplo_bufer.c", "multiplo", f"[MAL] multiplo_12_4: esperó la línea 1 de la "
+             f"entrada {PREGUNTA_TARDE}", solo="linux"),
+    Aprendiz("espaciado_isspace.c", "espaciado", "[MAL] tabulador: la salida es distinta"),
+    Aprendiz("circunferencia_pi.c", "circunferencia", "[MAL] area_grande: la salida es distinta"),
+    # C's float counts in C.
+    Aprendiz("media_double.c", "media", "[MAL] precision_simple: la salida es distinta"),
+    # Windows: a password read with getch() cannot be typed where there is no console.
+    Aprendiz("login_getch.c", "login", "no terminó en 2 s (si lee el teclado con getch() o "
+             "_kbhit(), aquí nada le llega", solo="windows",
+             opciones=("--caso", "correcto_al_primero", "--tiempo", "2", "--usuario", "ejemplo1",
+                       "--clave", "tortilla")),
+    Aprendiz("multiplo_consola.c", "multiplo", solo="windows"),
+    Aprendiz("multiplo_pausa.c", "multiplo", "además de la salida esperada pide una tecla, como "
+             "hace system(\"pause\"): quítalo", solo="windows", opciones=("--caso", "multiplo_12_4")),
+    Aprendiz("multiplo_fflush_stdin.c", "multiplo", "[MAL] misma_linea: la salida es distinta",
+             solo="windows"),
+    # Python, read with input(), readline() or the buffer's bytes.
+    Aprendiz("multiplo_input.py", "multiplo", dice=OTRO, solo="linux"),
+    Aprendiz("maxmin_input.py", "maxmin", dice=OTRO, solo="linux"),
+    Aprendiz("maxmin_readline.py", "maxmin", solo="linux"),
+    Aprendiz("numero_letras_input.py", "numero_letras", solo="linux"),
+    Aprendiz("espaciado_bytes.py", "espaciado", solo="linux"),
+    Aprendiz("media_input.py", "media", solo="linux"),
+    Aprendiz("cuadrado_valor.py", "cuadrado_valor", solo="linux"),
+    Aprendiz("narrador_palabras.py", "narrador", solo="linux"),
+    Aprendiz("login_input.py", "login", solo="linux",
+             opciones=("--usuario", "ejemplo1", "--clave", "tortilla")),
+    Aprendiz("multiplo_print_end.py", "multiplo", f"{PREGUNTA_TARDE} entera: «>·» salió después",
+             solo="linux"),
+    Aprendiz("numero_letras_read.py", "numero_letras",
+             "esperó más entrada de la que pide el ejercicio", solo="linux"),
+    # Shell scripts; an error on standard error fails a choice case too.
+    Aprendiz("multiplo.sh", "multiplo", dice=OTRO, solo="linux"),
+    Aprendiz("numero_letras.sh", "numero_letras", solo="linux"),
+    Aprendiz("multiplo_division.sh", "multiplo", "[MAL] no_multiplo_5_0: escribió en la salida "
+             "de error", solo="linux"),
+]
+
+
+def construir(a, carpeta, args, runtime):
+    """The command that runs the learner's program, built in `carpeta`; None if it is not
+    built for this system."""
+    fuente = AQUI / a.archivo
+    if fuente.suffix == ".py":
+        return ["python3", str(fuente)]
+    if fuente.suffix == ".sh":
+        return ["bash", str(fuente)]
+    cxx = fuente.suffix == ".cpp"
+    salida = carpeta / (fuente.stem + (".exe" if args.sistema == "windows" else ""))
+    if args.sistema == "windows":
+        orden = [args.cxx if cxx else args.cc, "-O2", "-static", str(fuente), "-o", str(salida)]
+        if runtime == "ucrt":
+            orden[1:1] = [f"-specs={args.specs}", "-D_UCRT"]
+    else:
+        orden = ["c++" if cxx else "cc", "-O2", str(fuente), "-o", str(salida)] + \
+            ([] if cxx else ["-lm"]) + (["-static", "-s"] if runtime == "estático" else [])
+    r = subprocess.run(orden, capture_output=True, timeout=TOPE)
+    if r.returncode != 0:
+        raise RuntimeError(f"{a.archivo} does not build: {r.stderr.decode(errors='replace')}")
+    return [str(salida)]
+
+
+def comprobar(a, args, runtime):
+    """What is wrong with comprobar's verdict on the learner's program `a`."""
+    nombre = f"{a.archivo}" + (f" ({runtime})" if runtime else "")
+    with tempfile.TemporaryDirectory() as t:
+        orden = construir(a, pathlib.Path(t), args, runtime)
+        emulador = args.emulador.split()
+        # As at a learner's own terminal: Python's output buffered as it is there.
+        env = entorno(args.emulador)
+        env.pop("PYTHONUNBUFFERED", None)
+        # Wine's own rare failures (its loader's status 127) are run again.
+        for _ in range(3):
+            r = subprocess.run(emulador + [args.comprobar, *a.opciones, a.programa, *orden],
+                               capture_output=True, timeout=TOPE * 4, env=env, cwd=t)
+            if r.returncode != 127:
+                break
+    salida = como_en_linux(r.stdout.decode("utf-8", "replace"), args.sistema == "windows")
+    fallos = []
+    ultima = salida.rstrip("\n").rsplit("\n", 1)[-1]
+    lineas = desplegado(salida)
+    if a.falla is None:
+        if r.returncode != 0:
+            fallos.append(f"exit status {r.returncode}, expected 0")
+    else:
+        if r.returncode != 1:
+            fallos.append(f"exit status {r.returncode}, expected 1")
+        if not en_el_informe(a.falla, salida):
+            fallos.append(f"no {a.falla!r} in the report")
+        # The last line, cut to fit or not, begins with the failure.
+        final = lineas[lineas.rfind(" MAL: ") + 1:] if " MAL: " in lineas else ultima
+        if not final.startswith("MAL: "):
+            fallos.append(f"the last line does not begin with MAL: {ultima!r}")
+    if a.dice and not en_el_informe(a.dice, salida):
+        fallos.append(f"no {a.dice!r} in the report")
+    largas = [l for l in salida.splitlines() if len(l) > 80]
+    if largas:
+        fallos.append(f"lines over 80 columns: {largas[:2]!r}")
+    if fallos:
+        return [f"{nombre}: " + "; ".join(fallos) + "\n" + salida + r.stderr.decode(errors="replace")]
+    return []
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--emulador", default="")
+    p.add_argument("--sistema", required=True)
+    p.add_argument("--cc", default="cc")
+    p.add_argument("--cxx", default="c++")
+    p.add_argument("--specs", default="")
+    p.add_argument("comprobar")
+    args = p.parse_args()
+    args.comprobar = os.path.abspath(args.comprobar)
+    # On Windows both C runtimes; on Linux glibc and libstdc++ linked as a library or, stripped,
+    # into the executable, where C++ is told by what the file holds.
+    runtimes = ["msvcrt", "ucrt"] if args.sistema == "windows" else ["dinámico", "estático"]
+    trabajos = [(a, rt) for a in APRENDICES if a.solo in (None, args.sistema)
+                for rt in (runtimes if pathlib.Path(a.archivo).suffix in (".c", ".cpp") else [None])]
+    c = Comprobaciones()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as ejecutor:
+        for fallos in ejecutor.map(lambda x: comprobar(x[0], args, x[1]), trabajos):
+            c.sin_fallos(fallos)
+    return c.informe()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

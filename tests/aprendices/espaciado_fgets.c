@@ -1,0 +1,17 @@
+/* espaciado with fgets: a blank after each byte that is not a blank and is followed by one. */
+#include <stdio.h>
+#include <string.h>
+
+int main(void) {
+    char linea[100] = "";
+    printf("Escriba un texto.\n> ");
+    if (fgets(linea, sizeof linea, stdin) != NULL) {
+        size_t n = strlen(linea);
+        for (size_t i = 0; i < n; ++i) {
+            putchar(linea[i]);
+            if (linea[i] != ' ' && i + 1 < n && linea[i + 1] != ' ') putchar(' ');
+        }
+    }
+    putchar('\n');
+    return 0;
+}
