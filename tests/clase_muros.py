@@ -84,6 +84,7 @@ PROGRAMAS = {
                 '    d = [x[6:] for x in a if x.startswith(b"casos=")] + \\\n'
                 '        [a[i + 1] for i, x in enumerate(a[:-1]) if x == b"--casos"] + \\\n'
                 '        [x.rsplit(b"/", 1)[0] for x in a if x.endswith(b"/hola.json")]\n'
+                '    d += [c[:-len("cmdline")].encode() + b"root" + x for x in d]\n'
                 '    for carpeta in d:\n'
                 '        for f in glob.glob(carpeta.decode() + "/hola.json"):\n'
                 '            try:\n'

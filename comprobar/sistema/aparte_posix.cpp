@@ -8,10 +8,12 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -74,22 +76,15 @@ bool entrar() {
 
 }  // namespace
 
-bool apartarse(int estado, int aviso) {
-    if (::unshare(CLONE_NEWPID) != 0) {
-        return false;
-    }
-    const pid_t inicial = ::_Fork();
-    if (inicial < 0) {
-        fallar(aviso);
-    }
-    if (inicial > 0) {
-        // Only waits: it holds nothing of the run's open.
-        ::close_range(3, ~0U, 0);
-        int s = 0;
-        while (::waitpid(inicial, &s, 0) < 0 && errno == EINTR) {
-        }
-        ::_exit(WIFEXITED(s) ? WEXITSTATUS(s) : 127);
-    }
+pid_t clonarAparte() {
+    // A clone of our own, not glibc's fork: what it sets up for its own use after a fork the
+    // child, which only makes system calls and then execs, does not need.
+    const auto pid = static_cast<pid_t>(
+        ::syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+    return pid < 0 ? ::fork() : pid;
+}
+
+void apartarse(int estado, int aviso) {
     // Counted per user namespace: the processes of this run, and the few of ours.
     const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
     if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
@@ -100,7 +95,7 @@ bool apartarse(int estado, int aviso) {
         fallar(aviso);
     }
     if (programa == 0) {
-        return true;
+        return;
     }
     if (estado > 3) {
         ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
@@ -116,7 +111,18 @@ int probarAparte() {
     }
     const pid_t hijo = ::fork();
     if (hijo == 0) {
-        ::_exit(entrar() && apartarse(fds[1], fds[1]) ? 0 : 3);
+        if (!entrar()) {
+            ::_exit(3);
+        }
+        const pid_t inicial = clonarAparte();
+        if (inicial == 0) {
+            apartarse(fds[1], fds[1]);
+            ::_exit(::getppid() == 1 ? 0 : 3);
+        }
+        int s = 0;
+        while (inicial > 0 && ::waitpid(inicial, &s, 0) < 0 && errno == EINTR) {
+        }
+        ::_exit(inicial > 0 && WIFEXITED(s) ? WEXITSTATUS(s) : 3);
     }
     ::close(fds[1]);
     int s = 0;

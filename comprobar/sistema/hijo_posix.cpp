@@ -271,7 +271,7 @@ struct Arranque {
     ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
     // Where the system gives no namespace, it runs as any other run.
     if (a.estado >= 0) {
-        (void)apartarse(a.estado, a.aviso);
+        apartarse(a.estado, a.aviso);
     }
     int fd = -1;
     bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
@@ -350,7 +350,7 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     }
     // A fork rather than posix_spawn: only a child of its own can take a memory limit before
     // the program's first instruction.
-    e->pid = ::fork();
+    e->pid = orden.aparte ? clonarAparte() : ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
                   orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
@@ -443,7 +443,12 @@ bool Hijo::esperando() {
     // A thread blocked reading the terminal waits for input, whatever else the run is doing.
     // Without a look at what threads wait on, all of them asleep has to do.
     bool leyendo = false, ocupado = false;
-    for (const pid_t pid : descendientes()) {
+    const auto todos = descendientes();
+    // Set apart, the first is ours and only waits: the namespace's first process.
+    const std::size_t nuestros =
+        e_->estadoAparte.fd() >= 0 && !todos.empty() && todos[0] == e_->pid ? 1 : 0;
+    for (std::size_t i = nuestros; i < todos.size(); ++i) {
+        const pid_t pid = todos[i];
         const std::string proceso = "/proc/" + std::to_string(pid);
         DIR* d = ::opendir((proceso + "/task").c_str());
         if (d == nullptr) {
