@@ -251,8 +251,8 @@ struct Arranque {
     int error;             // the write end of standard error's pipe
     int aviso;             // where the errno of a failure goes; closed by a successful exec
     const char* carpeta;
-    std::size_t memoria;       // bytes of address space, 0 for no limit
-    const Apartado* apartado;  // namespaces of its own, when it is to have them
+    std::size_t memoria;  // bytes of address space, 0 for no limit
+    int estado;           // set apart: where its wait status goes (-1: not set apart)
     char* const* argv;
     char* const* envp;
 };
@@ -270,8 +270,8 @@ struct Arranque {
     sigemptyset(&vacio);
     ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
     // Where the system gives no namespace, it runs as any other run.
-    if (a.apartado != nullptr) {
-        (void)apartarse(*a.apartado, a.aviso);
+    if (a.estado >= 0) {
+        (void)apartarse(a.estado, a.aviso);
     }
     int fd = -1;
     bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
@@ -350,11 +350,10 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     }
     // A fork rather than posix_spawn: only a child of its own can take a memory limit before
     // the program's first instruction.
-    const Apartado apartado = comprobar::apartado(orden.ocultas, estadoHijo.fd());
     e->pid = ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
-                  orden.aparte ? &apartado : nullptr, argv.data(), envp.data()});
+                  orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
     }
     avisoHijo.cerrar();
     estadoHijo.cerrar();

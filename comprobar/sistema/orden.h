@@ -16,11 +16,10 @@ struct Orden {
     std::filesystem::path carpeta;        // the working folder
     std::vector<std::pair<std::string, std::string>> entorno;  // set on top of ours
     std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
-    // A stranger's run in a class: its processes in a namespace of their own (they cannot see
-    // or signal ours, and all go when it ends), at most kProcesosPorCaso of them, a new /tmp,
-    // and `ocultas` hidden under empty folders. Where the system cannot, it runs as any other.
+    // A stranger's run in a class, once entrarAparte has been: its processes in a PID
+    // namespace of their own (they cannot see or signal ours, and all go when it ends), at most
+    // kProcesosPorCaso of them. Where the system cannot, it runs as any other.
     bool aparte = false;
-    std::vector<std::string> ocultas{};
 };
 
 /// The most processes a class's run may have at once, and the bytes each folder of its own

@@ -23,7 +23,7 @@ std::filesystem::path archivo() {
 
 // The file `prueba.json` holding `casos` as its list of cases.
 std::filesystem::path tabla(std::string_view casos) {
-    const auto ruta = archivo();
+    auto ruta = archivo();
     std::ofstream(ruta, std::ios::binary)
         << R"({"programa": "prueba", "resumen": "r", "casos": [)" << casos << "]}";
     return ruta;
