@@ -302,6 +302,7 @@ bool Aula::encerrable(std::string& problema) {
 // Where a check's comprobar sees itself, its table's folder and the program it checks: shut
 // in, each alone in a folder of its own; else where they are.
 struct Vista {
+    // cppcheck-suppress unusedStructMember ; read in ordenDeComprobar
     std::string comprobar, casos, programa;
 };
 

@@ -44,8 +44,7 @@ void vaciarTemporales() {
         return;
     }
     std::error_code e;
-    for (const auto& carpeta :
-         {std::filesystem::path("/tmp"), std::filesystem::temp_directory_path(e)}) {
+    for (const auto& carpeta : {ruta("/tmp"), std::filesystem::temp_directory_path(e)}) {
         for (const auto& entrada : std::filesystem::directory_iterator(carpeta, e)) {
             borrar(entrada.path());
         }
