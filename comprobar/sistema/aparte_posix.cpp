@@ -76,9 +76,9 @@ Apartado apartado(const std::vector<std::string>& ocultas, int estado) {
     Apartado a;
     const auto u = static_cast<unsigned>(::getuid());
     const auto g = static_cast<unsigned>(::getgid());
-    std::snprintf(a.usuarios.data(), a.usuarios.size(), "%u %u 1", u, u);
-    std::snprintf(a.grupos.data(), a.grupos.size(), "%u %u 1", g, g);
-    std::snprintf(a.tmp.data(), a.tmp.size(), "size=%zu,mode=1777", kTamanoPropio);
+    (void)std::snprintf(a.usuarios.data(), a.usuarios.size(), "%u %u 1", u, u);
+    (void)std::snprintf(a.grupos.data(), a.grupos.size(), "%u %u 1", g, g);
+    (void)std::snprintf(a.tmp.data(), a.tmp.size(), "size=%zu,mode=1777", kTamanoPropio);
     for (const auto& o : ocultas) {
         a.ocultas.push_back(o.c_str());
     }

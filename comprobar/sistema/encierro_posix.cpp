@@ -59,7 +59,7 @@ std::vector<std::string> prefijoDe(const std::string& bwrap) {
 std::string instalacionDe(const std::string& programa) {
     const auto bin = ruta(programa).parent_path();
     const auto raiz = bin.parent_path();
-    const std::string r = enUtf8(raiz);
+    std::string r = enUtf8(raiz);
     const bool casa = r == "/root" || (raiz.parent_path() == "/home");
     if (bin.filename() != "bin" || r.empty() || r == "/" || casa || r.starts_with("/usr/")) {
         return {};

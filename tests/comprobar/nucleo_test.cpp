@@ -198,7 +198,7 @@ TEST(Lenguaje, ElEjecutableDiceSiEsCxx) {
         EXPECT_FALSE(usaCxx(c.substr(0, n))) << n;
     }
     // The names of a DLL a MinGW build imports, in any case.
-    EXPECT_TRUE(usaCxx(std::string("MZ\x90\0") + "LIBSTDC++-6.DLL"));
+    EXPECT_TRUE(usaCxx(std::string("MZ\x90\0", 4) + "LIBSTDC++-6.DLL"));
     Lenguaje l = Lenguaje::c;
     EXPECT_TRUE(leerLenguaje("c++", l));
     EXPECT_EQ(l, Lenguaje::cpp);
