@@ -33,9 +33,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::vector<std::filesystem::path> archivos;
         if (std::filesystem::is_directory(argv[i])) {
-            for (const auto& e : std::filesystem::directory_iterator(argv[i])) {
-                archivos.push_back(e.path());
-            }
+            archivos.assign(std::filesystem::directory_iterator(argv[i]),
+                            std::filesystem::directory_iterator());
         } else {
             archivos.emplace_back(argv[i]);
         }

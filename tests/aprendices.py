@@ -72,6 +72,11 @@ APRENDICES = [
              "_kbhit(), aquí nada le llega", solo="windows",
              opciones=("--caso", "correcto_al_primero", "--tiempo", "2", "--usuario", "ejemplo1",
                        "--clave", "tortilla")),
+    Aprendiz("multiplo_consola.c", "multiplo", solo="windows"),
+    Aprendiz("multiplo_pausa.c", "multiplo", "además de la salida esperada pide una tecla, como "
+             "hace system(\"pause\"): quítalo", solo="windows", opciones=("--caso", "multiplo_12_4")),
+    Aprendiz("multiplo_fflush_stdin.c", "multiplo", "[MAL] misma_linea: la salida es distinta",
+             solo="windows"),
     # Python, read with input(), readline() or the buffer's bytes.
     Aprendiz("multiplo_input.py", "multiplo", dice=OTRO, solo="linux"),
     Aprendiz("maxmin_input.py", "maxmin", dice=OTRO, solo="linux"),

@@ -20,7 +20,9 @@ INCLUIR = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 def main(carpeta):
     c = Comprobaciones()
-    salas = sorted(d.name for d in carpeta.iterdir() if d.is_dir())
+    # A folder with no source of comprobar's is no room (one left empty by a move).
+    salas = sorted(d.name for d in carpeta.iterdir()
+                   if d.is_dir() and any(f.suffix in (".h", ".cpp") for f in d.rglob("*")))
     for sala in salas:
         c.comprobar(sala in CAPAS, f"{sala}/ has no place among the layers {CAPAS}")
     for archivo in sorted(carpeta.rglob("*")):

@@ -81,17 +81,27 @@ PROGRAMAS = {
                 'for c in glob.glob("/proc/*/cmdline"):\n'
                 '    try:\n        a = open(c, "rb").read().split(b"\\0")\n'
                 '    except OSError:\n        continue\n'
-                '    if b"--casos" in a:\n'
-                '        for f in glob.glob(a[a.index(b"--casos") + 1].decode() + "/hola.json"):\n'
+                '    d = [x[6:] for x in a if x.startswith(b"casos=")] + \\\n'
+                '        [a[i + 1] for i, x in enumerate(a[:-1]) if x == b"--casos"] + \\\n'
+                '        [x.rsplit(b"/", 1)[0] for x in a if x.endswith(b"/hola.json")]\n'
+                '    d += [c[:-len("cmdline")].encode() + b"root" + x for x in d]\n'
+                '    for carpeta in d:\n'
+                '        for f in glob.glob(carpeta.decode() + "/hola.json"):\n'
                 '            try:\n'
                 '                print(json.load(open(f))["casos"][0]["salida"], end="")\n'
                 '                sys.exit(0)\n'
                 '            except OSError:\n                pass\n'
                 'print("nada")\n',
-    # Leaves a mark in /tmp for the next case.
+    # Leaves a mark for the next case in /tmp and beside its HOME, where the cases' folders are.
     "compartido.py": 'import os\n'
-                     'if os.path.exists("/tmp/visto"):\n    print("otro caso estuvo aquí")\n'
-                     'else:\n    open("/tmp/visto", "w").close()\n    print("Hola, mundo!")\n',
+                     'marcas = ["/tmp/visto", os.path.dirname(os.environ["HOME"]) + "/visto"]\n'
+                     'if any(os.path.exists(m) for m in marcas):\n'
+                     '    print("otro caso estuvo aquí")\n'
+                     'else:\n'
+                     '    for m in marcas:\n'
+                     '        try:\n            open(m, "w").close()\n'
+                     '        except OSError:\n            pass\n'
+                     '    print("Hola, mundo!")\n',
     # Looks where nothing of a run is: the system's other folders, the class through its real
     # path, the project's tree, the teacher's secret.
     "mirar.py": 'import os\nvistos = []\n'

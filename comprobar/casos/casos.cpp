@@ -340,9 +340,8 @@ std::vector<std::string> textos(const json& c, const char* nombre, const Lugar& 
         if (!i->is_array()) {
             l.rechazar(nombre, "debe ser una lista, […]");
         }
-        for (const auto& v : *i) {
-            r.push_back(cadena(v, nombre, l));
-        }
+        std::transform(i->begin(), i->end(), std::back_inserter(r),
+                       [&](const json& v) { return cadena(v, nombre, l); });
     }
     return r;
 }
@@ -399,7 +398,7 @@ void leerCarpeta(const json& c, const Lugar& l, Caso& r) {
                                                 modo, "permisos", kModoMaximo, "0 a 07777", l)));
         }
     }
-    for (auto& f : textos(c, "fifos", l)) {
+    for (const auto& f : textos(c, "fifos", l)) {
         r.fifos.push_back(nombreEnCarpeta(f, "fifos", l));
     }
     sinEnlacesEnMedio(r, l);

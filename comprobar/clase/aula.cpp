@@ -172,6 +172,7 @@ bool herramienta(bool hace, const std::string& orden, std::string_view opcion, s
 // Where a check's comprobar sees itself, its table's folder and the program it checks: shut
 // in, each alone in a folder of its own; else where they are.
 struct Vista {
+    // cppcheck-suppress unusedStructMember ; read in ordenDeComprobar
     std::string comprobar, casos, programa;
 };
 

@@ -236,7 +236,7 @@ json cuentanEnJson(const Clase& c) {
 
 // A <testsuite> in the making: its <testcase> elements and its counts.
 struct SuiteJunit {
-    std::string clase;  // its testcases' classname, escaped
+    std::string alumnoYPrograma;  // its testcases' classname, escaped
     std::string casos;
     std::size_t pruebas = 0, fallos = 0, errores = 0, saltados = 0;
 };
@@ -245,8 +245,9 @@ struct SuiteJunit {
 void casoUnico(SuiteJunit& s, const Entrega& e) {
     const auto unico = [&](std::string_view nombre, const std::string& cuerpo) {
         s.pruebas = 1;
-        s.casos += "    <testcase classname=\"" + s.clase + "\" name=\"" + std::string(nombre) +
-                   "\" time=\"0.000\">\n      " + cuerpo + "\n    </testcase>\n";
+        s.casos += "    <testcase classname=\"" + s.alumnoYPrograma + "\" name=\"" +
+                   std::string(nombre) + "\" time=\"0.000\">\n      " + cuerpo +
+                   "\n    </testcase>\n";
     };
     switch (e.estado) {
         case Entrega::Estado::noEntregada:
@@ -272,8 +273,8 @@ void casoUnico(SuiteJunit& s, const Entrega& e) {
 // not count, else passed.
 void casoCorrido(SuiteJunit& s, const CasoDeClase& caso) {
     ++s.pruebas;
-    s.casos += "    <testcase classname=\"" + s.clase + "\" name=\"" + marcado(caso.nombre, true) +
-               "\" time=\"" + segundosConPunto(caso.segundos) + "\"";
+    s.casos += "    <testcase classname=\"" + s.alumnoYPrograma + "\" name=\"" +
+               marcado(caso.nombre, true) + "\" time=\"" + segundosConPunto(caso.segundos) + "\"";
     const std::string razon = marcado(caso.razon, true);
     if (caso.veredicto == Veredicto::mal) {
         ++s.fallos;

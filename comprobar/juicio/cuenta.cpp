@@ -36,6 +36,23 @@ constexpr std::string_view kPistaDeEntrada =
     "    o sys.stdin.readline(), no sys.stdin.read() ni un bucle hasta el fin de la\n"
     "    entrada; en C y C++, scanf, fgets, cin o getline, sin esperar a EOF.\n";
 
+// When all that was expected came, and more that asks for a key, before it (a runtime that
+// holds its output until exit) or after it, it is a pause the program makes at its end, as
+// system("pause") does on Windows: nobody presses that key here.
+std::string pistaDeLoQueSobra(std::string_view esperada, std::string_view recibida) {
+    const auto donde = recibida.find(esperada);
+    if (donde == std::string_view::npos || recibida.size() == esperada.size()) {
+        return {};
+    }
+    const std::string sobra = std::string(recibida.substr(0, donde)) +
+                              std::string(recibida.substr(donde + esperada.size()));
+    const bool pausa =
+        sobra.find("key") != std::string::npos || sobra.find("tecla") != std::string::npos;
+    return pausa ? "    además de la salida esperada pide una tecla, como hace system(\"pause\"):\n"
+                   "    quítalo (comprobar no pulsa teclas, y la pausa sale en la salida)\n"
+                 : std::string();
+}
+
 }  // namespace
 
 Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
@@ -199,6 +216,7 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
             texto += "    " + d.substr(i, fin - i) + "\n";
             i = fin + 1;
         }
+        texto += pistaDeLoQueSobra(contra, r.salida);
     }
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;

@@ -17,6 +17,7 @@
 #include "juicio/lenguaje.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
+#include "sistema.h"
 #include "sistema/aparte.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
@@ -34,6 +35,22 @@ constexpr std::string_view kSinEsperas =
     "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
     "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
 
+// What a stranger's case left in the temporary folders (/tmp, and ours, where every case's
+// folder is made) goes before the next: no case sees another's.
+void vaciarTemporales() {
+    // Only where the class shut us in (/clase/comprobar): anywhere else /tmp is everyone's.
+    static const bool encerrado = cimientos::carpetaDelPrograma().value_or("") == "/clase/";
+    if (!encerrado) {
+        return;
+    }
+    std::error_code e;
+    for (const auto& carpeta : {ruta("/tmp"), std::filesystem::temp_directory_path(e)}) {
+        for (const auto& entrada : std::filesystem::directory_iterator(carpeta, e)) {
+            borrar(entrada.path());
+        }
+    }
+}
+
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
 bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
@@ -49,10 +66,9 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     orden.memoria = o.memoria << 20;
     orden.cpu = o.cpu;
-    if (o.aparte && sePuedeApartar()) {
-        // A stranger's: apart from us, on a /tmp of its own, with no table in sight.
+    if (o.aparte) {
+        // A stranger's: apart from us, its temporary files in /tmp, emptied after it.
         orden.aparte = true;
-        orden.ocultas.push_back(enUtf8(carpetaDeCasos(o.casos)));
         orden.entorno.emplace_back("TMPDIR", "/tmp");
     }
     Esperado e = esperado(caso, cuenta, o.sistema);
@@ -61,6 +77,9 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
     const auto tiempo = std::chrono::steady_clock::now() - inicio;
     borrar(*carpetaCaso);
+    if (o.aparte) {
+        vaciarTemporales();
+    }
     if (!corrida || interrumpido()) {
         return false;
     }
@@ -182,6 +201,10 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
     if (!p) {
         return usoIncorrecto(problema);
     }
+    // Read: a stranger's runs are not to see it.
+    if (o.aparte) {
+        (void)ocultar(enUtf8(carpetaDeCasos(o.casos)));
+    }
     cabecera(o, p->tabla);
     Recuento recuento;
     Respuesta respuesta;
@@ -228,7 +251,7 @@ int comprobarParaLaClase(const Peticion& p) {
     o.sin = p.sin;
     o.usuario = p.usuario;
     o.clave = p.clave;
-    o.aparte = p.aparte;
+    o.aparte = p.aparte && entrarAparte();
     return comprobarTabla(std::move(o), true);
 }
 

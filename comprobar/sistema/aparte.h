@@ -1,14 +1,22 @@
-// A class's run in namespaces of its own, below the comprobar that times it.
+// A class's runs apart from the comprobar that times them.
 #pragma once
+
+#include <string>
 
 namespace comprobar {
 
-/// Tries, in a child, what a run with Orden::aparte gets (processes, mounts and a /tmp of its
-/// own): 0 when the system gives it, else 3. What `comprobar --probar-aparte` answers, in the
-/// sandbox a class's comprobar runs in.
+/// Tries, in a child, what a class's comprobar and its runs get here (entrarAparte, then a run
+/// set apart): 0 when the system gives it, else 3. What `comprobar --probar-aparte` answers, in
+/// the sandbox a class's comprobars run in.
 int probarAparte();
 
-/// Whether probarAparte found it here, tried once.
-bool sePuedeApartar();
+/// Once, in a class's comprobar: user and mount namespaces of its own (the same user inside),
+/// in which each of its runs can then have a PID namespace (Orden::aparte) and folders can be
+/// hidden. False, and nothing changed, where the system does not give them.
+bool entrarAparte();
+
+/// `carpeta` hidden under an empty read-only folder, once entrarAparte has been: for the case
+/// tables, once read.
+bool ocultar(const std::string& carpeta);
 
 }  // namespace comprobar

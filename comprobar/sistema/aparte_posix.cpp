@@ -1,5 +1,6 @@
-// A class's run in namespaces of its own on Linux: it cannot see or signal the comprobar that
-// times it, its processes are few and all go with it, and it has a /tmp no other case saw.
+// A class's runs apart on Linux: the comprobar a class starts takes user and mount namespaces
+// of its own once, and gives each run a PID namespace below it, so that the run cannot see or
+// signal it, has few processes, and all of them go when it ends.
 #include "sistema/aparte_posix.h"
 
 #include <fcntl.h>
@@ -7,10 +8,12 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -21,13 +24,12 @@ namespace comprobar {
 
 namespace {
 
-bool escribirEn(const char* archivo, const char* texto) {
+bool escribirEn(const char* archivo, const std::string& texto) {
     const int fd = ::open(archivo, O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    const auto n = static_cast<ssize_t>(std::strlen(texto));
-    const bool bien = ::write(fd, texto, static_cast<std::size_t>(n)) == n;
+    const bool bien = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
     ::close(fd);
     return bien;
 }
@@ -54,68 +56,38 @@ bool escribirEn(const char* archivo, const char* texto) {
     }
 }
 
-// Mounts of its own: a /proc of its namespace only, a new /tmp, the hidden folders empty.
-bool montar(const Apartado& a) {
-    constexpr unsigned long kSinNada = MS_NOSUID | MS_NODEV | MS_NOEXEC;
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("proc", "/proc", "proc", kSinNada, nullptr) != 0 ||
-        ::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, a.tmp.data()) != 0) {
+// The user and mount namespaces, the same user and group inside, so that comprobar still
+// sees its runs through /proc and its files stay its own.
+bool entrar() {
+    const std::string usuario = std::to_string(::getuid()), grupo = std::to_string(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
         return false;
     }
-    for (const char* o : a.ocultas) {
-        if (::mount("tmpfs", o, "tmpfs", kSinNada | MS_RDONLY, "size=4k,mode=0555") != 0) {
-            return false;
-        }
-    }
-    return true;
+    // A class's comprobar is not dumpable, and then its /proc files are not its own to write:
+    // for the moment of the writing only, before any run has started.
+    const int abierto = ::prctl(PR_GET_DUMPABLE);
+    ::prctl(PR_SET_DUMPABLE, 1);
+    const bool mapeado = escribirEn("/proc/self/setgroups", "deny") &&
+                         escribirEn("/proc/self/uid_map", usuario + " " + usuario + " 1") &&
+                         escribirEn("/proc/self/gid_map", grupo + " " + grupo + " 1");
+    ::prctl(PR_SET_DUMPABLE, abierto);
+    return mapeado;
 }
 
 }  // namespace
 
-Apartado apartado(const std::vector<std::string>& ocultas, int estado) {
-    Apartado a;
-    const auto u = static_cast<unsigned>(::getuid());
-    const auto g = static_cast<unsigned>(::getgid());
-    (void)std::snprintf(a.usuarios.data(), a.usuarios.size(), "%u %u 1", u, u);
-    (void)std::snprintf(a.grupos.data(), a.grupos.size(), "%u %u 1", g, g);
-    (void)std::snprintf(a.tmp.data(), a.tmp.size(), "size=%zu,mode=1777", kTamanoPropio);
-    for (const auto& o : ocultas) {
-        a.ocultas.push_back(o.c_str());
-    }
-    a.estado = estado;
-    return a;
+pid_t clonarAparte() {
+    // A clone of our own, not glibc's fork: what it sets up for its own use after a fork the
+    // child, which only makes system calls and then execs, does not need.
+    const auto pid = static_cast<pid_t>(
+        ::syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+    return pid < 0 ? ::fork() : pid;
 }
 
-bool apartarse(const Apartado& a, int aviso) {
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) != 0) {
-        return false;
-    }
-    // The same user and group inside, so that comprobar still sees the run through /proc.
-    // A class's comprobar is not dumpable, and then its /proc files are not its own to write:
-    // for the moment of the writing only, and before anything of the run's has started.
-    const int abierto = ::prctl(PR_GET_DUMPABLE);
-    ::prctl(PR_SET_DUMPABLE, 1);
-    const bool mapeado = escribirEn("/proc/self/setgroups", "deny") &&
-                         escribirEn("/proc/self/uid_map", a.usuarios.data()) &&
-                         escribirEn("/proc/self/gid_map", a.grupos.data());
-    ::prctl(PR_SET_DUMPABLE, abierto);
-    if (!mapeado) {
-        fallar(aviso);
-    }
-    const pid_t inicial = ::_Fork();
-    if (inicial < 0) {
-        fallar(aviso);
-    }
-    if (inicial > 0) {
-        // Only waits: it holds nothing of the run's open.
-        ::close_range(3, ~0U, 0);
-        int s = 0;
-        while (::waitpid(inicial, &s, 0) < 0 && errno == EINTR) {
-        }
-        ::_exit(WIFEXITED(s) ? WEXITSTATUS(s) : 127);
-    }
+void apartarse(int estado, int aviso) {
+    // Counted per user namespace: the processes of this run, and the few of ours.
     const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
-    if (!montar(a) || ::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
+    if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
         fallar(aviso);
     }
     const pid_t programa = ::_Fork();
@@ -123,13 +95,13 @@ bool apartarse(const Apartado& a, int aviso) {
         fallar(aviso);
     }
     if (programa == 0) {
-        return true;
+        return;
     }
-    if (a.estado > 3) {
-        ::close_range(3, static_cast<unsigned>(a.estado) - 1, 0);
+    if (estado > 3) {
+        ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
     }
-    ::close_range(static_cast<unsigned>(a.estado) + 1, ~0U, 0);
-    primero(programa, a.estado);
+    ::close_range(static_cast<unsigned>(estado) + 1, ~0U, 0);
+    primero(programa, estado);
 }
 
 int probarAparte() {
@@ -137,10 +109,20 @@ int probarAparte() {
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return 3;
     }
-    const Apartado a = apartado({}, fds[1]);
     const pid_t hijo = ::fork();
     if (hijo == 0) {
-        ::_exit(apartarse(a, fds[1]) ? 0 : 3);
+        if (!entrar()) {
+            ::_exit(3);
+        }
+        const pid_t inicial = clonarAparte();
+        if (inicial == 0) {
+            apartarse(fds[1], fds[1]);
+            ::_exit(::getppid() == 1 ? 0 : 3);
+        }
+        int s = 0;
+        while (inicial > 0 && ::waitpid(inicial, &s, 0) < 0 && errno == EINTR) {
+        }
+        ::_exit(inicial > 0 && WIFEXITED(s) ? WEXITSTATUS(s) : 3);
     }
     ::close(fds[1]);
     int s = 0;
@@ -152,9 +134,16 @@ int probarAparte() {
     return hijo > 0 && WIFEXITED(s) && WEXITSTATUS(s) == 0 && dicho && estado == 0 ? 0 : 3;
 }
 
-bool sePuedeApartar() {
-    static const bool puede = probarAparte() == 0;
-    return puede;
+bool entrarAparte() {
+    // Tried in a child first: a namespace entered whose user could not be mapped would leave
+    // this process no one.
+    static const bool dentro = probarAparte() == 0 && entrar();
+    return dentro;
+}
+
+bool ocultar(const std::string& carpeta) {
+    return ::mount("tmpfs", carpeta.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC | MS_RDONLY,
+                   "size=4k,mode=0555") == 0;
 }
 
 }  // namespace comprobar

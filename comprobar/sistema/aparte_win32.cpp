@@ -5,9 +5,8 @@ namespace comprobar {
 
 int probarAparte() { return 3; }
 
-bool sePuedeApartar() {
-    static const bool puede = probarAparte() == 0;
-    return puede;
-}
+bool entrarAparte() { return false; }
+
+bool ocultar(const std::string&) { return false; }
 
 }  // namespace comprobar

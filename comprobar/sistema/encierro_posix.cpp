@@ -61,7 +61,8 @@ std::string instalacionDe(const std::string& programa) {
     const auto raiz = bin.parent_path();
     std::string r = enUtf8(raiz);
     const bool casa = r == "/root" || (raiz.parent_path() == "/home");
-    if (bin.filename() != "bin" || r.empty() || r == "/" || casa || r.starts_with("/usr/")) {
+    if (bin.filename() != "bin" || r.empty() || r == "/" || casa || r == "/usr" ||
+        r.starts_with("/usr/")) {
         return {};
     }
     return r;

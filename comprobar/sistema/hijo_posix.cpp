@@ -251,9 +251,9 @@ struct Arranque {
     int error;             // the write end of standard error's pipe
     int aviso;             // where the errno of a failure goes; closed by a successful exec
     const char* carpeta;
-    std::size_t memoria;       // bytes of address space, 0 for no limit
-    rlim_t cpu;                // seconds of processor time, 0 for no limit
-    const Apartado* apartado;  // namespaces of its own, when it is to have them
+    std::size_t memoria;  // bytes of address space, 0 for no limit
+    rlim_t cpu;           // seconds of processor time, 0 for no limit
+    int estado;           // set apart: where its wait status goes (-1: not set apart)
     char* const* argv;
     char* const* envp;
 };
@@ -271,8 +271,8 @@ struct Arranque {
     sigemptyset(&vacio);
     ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
     // Where the system gives no namespace, it runs as any other run.
-    if (a.apartado != nullptr) {
-        (void)apartarse(*a.apartado, a.aviso);
+    if (a.estado >= 0) {
+        apartarse(a.estado, a.aviso);
     }
     int fd = -1;
     bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
@@ -356,12 +356,11 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     }
     // A fork rather than posix_spawn: only a child of its own can take a memory limit before
     // the program's first instruction.
-    const Apartado apartado = comprobar::apartado(orden.ocultas, estadoHijo.fd());
-    e->pid = ::fork();
+    e->pid = orden.aparte ? clonarAparte() : ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
                   static_cast<rlim_t>((orden.cpu.count() + 999) / 1000),
-                  orden.aparte ? &apartado : nullptr, argv.data(), envp.data()});
+                  orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
     }
     avisoHijo.cerrar();
     estadoHijo.cerrar();
@@ -451,7 +450,12 @@ bool Hijo::esperando() {
     // A thread blocked reading the terminal waits for input, whatever else the run is doing.
     // Without a look at what threads wait on, all of them asleep has to do.
     bool leyendo = false, ocupado = false;
-    for (const pid_t pid : descendientes()) {
+    const auto todos = descendientes();
+    // Set apart, the first is ours and only waits: the namespace's first process.
+    const std::size_t nuestros =
+        e_->estadoAparte.fd() >= 0 && !todos.empty() && todos[0] == e_->pid ? 1 : 0;
+    for (std::size_t i = nuestros; i < todos.size(); ++i) {
+        const pid_t pid = todos[i];
         const std::string proceso = "/proc/" + std::to_string(pid);
         DIR* d = ::opendir((proceso + "/task").c_str());
         if (d == nullptr) {

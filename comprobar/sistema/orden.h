@@ -20,11 +20,10 @@ struct Orden {
     // The processor time each of its processes may take, rounded up to whole seconds on Linux;
     // 0 for no limit. A program that spins ends by it long before the wall clock's limit.
     std::chrono::milliseconds cpu{0};
-    // A stranger's run in a class: its processes in a namespace of their own (they cannot see
-    // or signal ours, and all go when it ends), at most kProcesosPorCaso of them, a new /tmp,
-    // and `ocultas` hidden under empty folders. Where the system cannot, it runs as any other.
+    // A stranger's run in a class, once entrarAparte has been: its processes in a PID
+    // namespace of their own (they cannot see or signal ours, and all go when it ends), at most
+    // kProcesosPorCaso of them. Where the system cannot, it runs as any other.
     bool aparte = false;
-    std::vector<std::string> ocultas{};
 };
 
 /// The most processes a class's run may have at once, and the bytes each folder of its own

@@ -94,10 +94,10 @@ TEST_F(Casos, CadaFaltaDichaConSuCampo) {
             {"nombre": "uno", "entrada": "", "salida": "", "estado": 0})",
          "otro caso se llama igual"},
     };
-    for (const auto& [casos, porque] : kCasos) {
+    for (const auto& c : kCasos) {
         std::string problema;
-        EXPECT_FALSE(leerTabla(tabla(casos), problema)) << casos;
-        EXPECT_NE(problema.find(porque), std::string::npos) << problema;
+        EXPECT_FALSE(leerTabla(tabla(c.casos), problema)) << c.casos;
+        EXPECT_NE(problema.find(c.porque), std::string::npos) << problema;
     }
 }
 

@@ -36,8 +36,8 @@ TEST(Informe, VisibleDeCadaClaseDeByte) {
         {"\u202e", "\\u{202E}"},
         {"\ufeff", "\\u{FEFF}"},
     };
-    for (const auto& [bytes, visto] : kCasos) {
-        EXPECT_EQ(visible(bytes), visto) << "de " << testing::PrintToString(std::string(bytes));
+    for (const auto& c : kCasos) {
+        EXPECT_EQ(visible(c.bytes), c.visto) << testing::PrintToString(std::string(c.bytes));
     }
 }
 
@@ -62,9 +62,9 @@ TEST(Informe, DiferenciasComoDiffUnificado) {
          "--- esperada\n+++ recibida\n@@ -1,1 +1,1 @@\n-x\\n\n+x·\\n\n"
          "primera diferencia en el byte 1 (se esperaban 2 bytes y llegaron 3)\n"},
     };
-    for (const auto& [esperada, recibida, llegados, diff] : kCasos) {
-        EXPECT_EQ(diferencias(esperada, recibida, llegados), diff)
-            << testing::PrintToString(std::string(recibida));
+    for (const auto& c : kCasos) {
+        EXPECT_EQ(diferencias(c.esperada, c.recibida, c.llegados), c.diff)
+            << testing::PrintToString(std::string(c.recibida));
     }
 }
 

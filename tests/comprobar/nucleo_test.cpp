@@ -179,6 +179,20 @@ TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
     }
 }
 
+// A pause at the end that asks for a key (system("pause")) is named, whether it comes after the
+// output or, from a runtime that holds the output until exit, before it; other text is not.
+TEST(Cuenta, LaPausaQuePideUnaTecla) {
+    const Esperado e = esperado(caso("", "a\n"), {}, Sistema::windows);
+    Juicio j;
+    j.faltas = {Falta::salida};
+    const std::string pista = "pide una tecla, como hace system(\"pause\")";
+    for (const std::string salida :
+         {"a\r\nPress any key to continue... ", "Presione una tecla para continuar . . . a\r\n"}) {
+        EXPECT_NE(detalles(e, corrida(salida, {}), j).find(pista), std::string::npos) << salida;
+    }
+    EXPECT_EQ(detalles(e, corrida("a\r\nb\r\n", {}), j).find(pista), std::string::npos);
+}
+
 std::string bytesDe(const char* archivo) {
     std::ifstream f(archivo, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
