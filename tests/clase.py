@@ -455,6 +455,30 @@ def otra_vez(c, comprobar, env):
         c.comprobar(estado == 2, f"--alumno nadie: status {estado}, {salida}")
 
 
+# Each asks for 256 MiB: C's malloc gives NULL under the limit, and Python says it had none.
+SIN_MEMORIA_C = ("#include <stdlib.h>\nint main(void) { char* p = malloc(256u << 20); "
+                 "p[1000] = 1; return p[1000] - 1; }\n")
+SIN_MEMORIA_PY = "x = bytearray(256 << 20)\n"
+
+
+def memoria(c, comprobar, env):
+    """A run that met the memory limit says so, and which limit: for certain when Python says
+    it had no memory, as a likely cause when C crashed on what malloc gave it."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        (t / "m.c").write_text(SIN_MEMORIA_C)
+        (t / "m.py").write_text(SIN_MEMORIA_PY)
+        subprocess.run(["cc", "-o", t / "m", t / "m.c"], check=True)
+        for orden, texto in ((["./m"], "si pedía mucha memoria, quizá llegó al límite de 64 MiB"),
+                             ([sys.executable, "m.py"],
+                              "se quedó sin memoria: llegó al límite de 64 MiB (--memoria)")):
+            r = correr([comprobar, "--memoria", "64", "hola"] + orden, capture_output=True,
+                       timeout=TOPE, cwd=t, env=env)
+            salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+            c.comprobar(r.returncode == 1 and texto in salida,
+                        f"{orden} under 64 MiB: status {r.returncode}\n{salida}")
+
+
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
@@ -732,6 +756,7 @@ def main():
     copias(c, a.comprobar, env)
     sin_fin(c, a.comprobar, env)
     otra_vez(c, a.comprobar, env)
+    memoria(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()

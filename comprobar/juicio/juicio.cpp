@@ -242,6 +242,24 @@ std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado
     return {std::move(r), std::move(j)};
 }
 
+std::string porLaMemoria(const Resultado& r, std::size_t mib) {
+    if (mib == 0) {
+        return "";
+    }
+    const std::string limite = std::to_string(mib) + " MiB (--memoria)";
+    if (r.error.find("MemoryError") != std::string::npos ||
+        r.error.find("std::bad_alloc") != std::string::npos) {
+        return "se quedó sin memoria: llegó al límite de " + limite;
+    }
+    // SIGSEGV, SIGBUS, SIGABRT; an access violation on Windows.
+    const bool choque =
+        (r.fin == Resultado::Fin::senal && (r.codigo == 11 || r.codigo == 7 || r.codigo == 6)) ||
+        (r.fin == Resultado::Fin::excepcion && r.codigo == 0xC0000005UL);
+    return choque ? "si pedía mucha memoria, quizá llegó al límite de " + limite +
+                        ": entonces malloc da NULL y new lanza std::bad_alloc"
+                  : "";
+}
+
 std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                        std::chrono::milliseconds limite, std::optional<Falta> sin) {
     std::string texto;

@@ -65,6 +65,11 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
 std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado, Resultado r,
                                             bool exacto);
 
+/// What the memory limit of `mib` MiB (0: none) had to do with how `r` ended, in words; "" when
+/// nothing. Certain when the program said an allocation failed (Python's MemoryError, C++'s
+/// std::bad_alloc); a hint when it crashed as a program does whose allocation gave it nothing.
+std::string porLaMemoria(const Resultado& r, std::size_t mib);
+
 /// The faults of `j` in Spanish, joined by "; ", except `sin` (a chosen output's difference).
 std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                        std::chrono::milliseconds limite, std::optional<Falta> sin = {});

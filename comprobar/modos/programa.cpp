@@ -87,7 +87,10 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     const std::size_t fallosAntes = recuento.fallos();
     const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
-    const Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    if (const auto memoria = mal ? porLaMemoria(r, o.memoria) : ""; !memoria.empty()) {
+        a.razon += "; " + memoria;
+    }
     escribir(partido(a.linea(), "  "));
     respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
                                std::chrono::duration<double>(tiempo).count()});
