@@ -12,7 +12,8 @@ int probarAparte();
 
 /// Once, in a class's comprobar: user and mount namespaces of its own (the same user inside),
 /// in which each of its runs can then have a PID namespace (Orden::aparte) and folders can be
-/// hidden. False, and nothing changed, where the system does not give them.
+/// hidden. Only where probarAparte answered 0 in the same place: false where the system does
+/// not give them.
 bool entrarAparte();
 
 /// `carpeta` hidden under an empty read-only folder, once entrarAparte has been: for the case

@@ -135,9 +135,9 @@ int probarAparte() {
 }
 
 bool entrarAparte() {
-    // Tried in a child first: a namespace entered whose user could not be mapped would leave
-    // this process no one.
-    static const bool dentro = probarAparte() == 0 && entrar();
+    // Asked for only where the class found it works (probarAparte, in the same sandbox): a
+    // namespace entered whose user could not be mapped would leave this process no one.
+    static const bool dentro = entrar();
     return dentro;
 }
 
