@@ -15,6 +15,7 @@ import io
 import json
 import os
 import pathlib
+import re
 import shutil
 import signal
 import socket
@@ -62,18 +63,20 @@ CLASE = {
     "dani": {"multiplo.c": MULTIPLO.replace("COMO", "a % b == 0")},
     "eva": {"multiplo.py": MULTIPLO_PY},
 }
-# Its table. Eva's multiplo is not C, so multiplo's cases of C count for no one: 13 for all.
-# Beto's reversed test still gets right the one case that counts with a divisor 0 and the
-# cases of the smallest integer, which both tests agree on. Eva's Python ends with an error on
-# what is not a number, and dani's C by SIGFPE with a divisor 0: both ERROR.
+# Its table. Each is judged on the cases of its own language: multiplo's case of C counts for
+# the C students (14) and not for eva's Python (13), whatever the classmates wrote. Beto's
+# reversed test gets none right. Eva's Python ends with an error on what is not a number, and
+# dani's C by SIGFPE with a divisor 0: both ERROR.
 TABLA = """\
-alumno  hola          multiplo
-ana     2/2           13/13
-beto    0/2           0/13
-carla   no compila    no entregado
-dani    no entregado  13/13 ERROR
-eva     no entregado  13/13 ERROR
-pasan   1 de 5        1 de 5
+alumno         hola          multiplo      nota
+ana            2/2           14/14         10
+beto           0/2           0/14          0
+carla          no compila    no entregado  0
+dani           no entregado  14/14 ERROR   3.33
+eva            no entregado  13/13 ERROR   3.82
+pasan          1 de 5        1 de 5
+cuentan C      2             14
+cuentan otros  2             13
 """
 
 
@@ -101,9 +104,18 @@ def archivos(c, t, clase, r, navegador):
     problemas = []
     filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
                                         newline="")))
-    if filas[:2] != [["alumno", "hola", "multiplo"], ["ana", "2/2", "13/13"]]:
-        problemas.append(f"CSV starts {filas[:2]}")
+    # As a grade book imports it: an identifier, the name, a mark per program and a total, each
+    # a number; dani's crashes on the choices of a divisor 0 count against his multiplo.
+    notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
+    dani = notas.get("dani", [0, 0, 0])
+    if filas[0] != ["identificador", "alumno", "hola", "multiplo", "total"] or \
+            notas.get("ana") != [10, 10, 10] or notas.get("beto") != [0, 0, 0] or \
+            not 0 < dani[1] < 10 or abs(dani[2] - dani[1] / 2) > 0.01 or \
+            [f[0] for f in filas[1:]] != ["ana", "beto", "carla", "dani", "eva"]:
+        problemas.append(f"CSV {filas}")
     datos = json.loads((t / "clase.json").read_text(encoding="utf-8"))
+    if [a["nota"] for a in datos["alumnos"]] != [notas[a["nombre"]][2] for a in datos["alumnos"]]:
+        problemas.append(f"JSON marks {[a['nota'] for a in datos['alumnos']]} against CSV")
     eva = datos["alumnos"][4]["programas"]["multiplo"]
     carla = datos["alumnos"][2]["programas"]["hola"]
     if (datos["formato"], datos["version"], datos["programas"]) != (
@@ -112,8 +124,11 @@ def archivos(c, t, clase, r, navegador):
     if eva["estado"] != "comprobada" or eva["bien"] != 13 or eva["cuentan"] != 13 or \
             not eva["termino_mal"] or eva["paso"]:
         problemas.append(f"JSON for eva's multiplo: {eva}")
-    veredictos = {k["veredicto"] for k in eva["casos"]}
-    if not veredictos <= {"bien", "mal", "eleccion", "de_c"} or "de_c" not in veredictos:
+    # Eva's Python meets its case of C ("21 7" on one line) with an uncaught error: its output
+    # does not count, its crash does.
+    veredictos = {k["nombre"]: k["veredicto"] for k in eva["casos"]}
+    if not set(veredictos.values()) <= {"bien", "mal", "eleccion"} or \
+            veredictos["misma_linea"] != "mal":
         problemas.append(f"JSON verdicts for eva: {veredictos}")
     if carla["estado"] != "no_compila" or "error" not in carla["informe"]:
         problemas.append(f"JSON for carla's hola: {carla}")
@@ -124,9 +139,33 @@ def archivos(c, t, clase, r, navegador):
     c.sin_fallos([f"files: {p}" for p in problemas])
     if navegador:
         import navegador as nav
-        esperados = ["ana 2/2 13/13", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
+        esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
         c.sin_fallos(["HTML: " + p for p in nav.comprobar_en_navegador(t / "clase.html",
                                                                         esperados)])
+        informes(c, t / "informes", nav)
+
+
+def informes(c, carpeta, nav):
+    """A page per student to hand back: each holds that student's row, reports and diffs,
+    and no other student's name, as Chromium prints it and in the DOM it builds."""
+    nombres = list(CLASE)
+    archivos = sorted(p.name for p in carpeta.iterdir())
+    c.comprobar(archivos == [f"{n}.html" for n in nombres], f"report files {archivos}")
+    propios = {"ana": ["ana 2/2 14/14 10", "[bien] multiplo_12_4"],
+               "dani": ["dani no entregado 14/14 ERROR 3.33", "división"],
+               "carla": ["error"]}
+    for nombre in nombres:
+        problemas, impreso, dom = nav.textos_de_pagina(carpeta / f"{nombre}.html")
+        lineas = [" ".join(l.split()) for l in impreso.splitlines()]
+        for texto in propios.get(nombre, [nombre]):
+            if not any(texto in l for l in lineas):
+                problemas.append(f"no rendered line holds {texto!r}")
+        for otro in nombres:
+            if otro != nombre and (re.search(rf"\b{otro}\b", impreso) or
+                                   re.search(rf"\b{otro}\b", dom)):
+                problemas.append(f"it names {otro}")
+        c.sin_fallos([f"{nombre}'s report: {p}" for p in problemas[:3]] +
+                     ([f"{nombre}'s report reads:\n{impreso}"] if problemas else []))
 
 
 def tabla(c, comprobar, emulador, env, navegador):
@@ -135,25 +174,298 @@ def tabla(c, comprobar, emulador, env, navegador):
         hacer_clase(t / "clase", CLASE)
         r = correr(emulador.split() + [comprobar, "--clase", "clase", "--tiempo", "2",
                                        "--csv", "notas.csv", "--json", "clase.json",
-                                       "--junit", "clase.xml", "--html", "clase.html"],
+                                       "--junit", "clase.xml", "--html", "clase.html",
+                                       "--informes", "informes"],
                    emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
         c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA) and not r.stderr,
                     f"the table, status {r.returncode}:\n{salida}{r.stderr.decode()}"
                     f"expected:\n{TABLA}")
-        c.comprobar("En multiplo, hay entregas que no están en C" in salida,
-                    f"the header does not say multiplo's cases of C are set apart:\n{salida}")
+        # Run as root, the students' programs would have its rights: said first.
+        c.comprobar(("AVISO: comprobar corre como administrador" in salida) ==
+                    (os.geteuid() == 0), f"root's warning, as uid {os.geteuid()}:\n{salida}")
+        c.comprobar("Cada entrega se juzga con los casos de su lenguaje" in salida,
+                    f"the header does not say each is judged on its language's cases:\n{salida}")
         archivos(c, t, t / "clase", r, navegador)
+
+
+# A C multiplo that reads a line at a time and crashes when two numbers share it: on
+# multiplo's case of C, which --sin scanf_varias_en_una_linea sets apart.
+ESTRELLA = MULTIPLO.replace("#include <stdio.h>\n", """#include <stdio.h>
+#include <stdlib.h>
+
+static int leer(void) {
+    char linea[64];
+    char* fin = NULL;
+    if (fgets(linea, sizeof linea, stdin) == NULL)
+        return 0;
+    long v = strtol(linea, &fin, 10);
+    if (*fin == ' ') {
+        int* volatile nada = NULL;
+        return *nada;
+    }
+    return (int)v;
+}
+""").replace('scanf("%d", &a)', "a = leer()").replace('scanf("%d", &b)', "b = leer()") \
+    .replace("COMO", BIEN)
+
+
+def lenguajes_y_sin(c, comprobar, env):
+    """A crash counts wherever it happens, also in a case set apart; the C students' reports
+    are a C program's, with a Python classmate; --sin sets a tag apart only where a table has
+    it, and a tag no table has is refused."""
+    clase = {"ana": CLASE["ana"], "eva": CLASE["eva"],
+             "fran": {"hola.c": HOLA, "multiplo.c": ESTRELLA}}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        for sin, esperadas in [([], ["ana 2/2 14/14", "fran 2/2 13/14 ERROR",
+                                     "cuentan otros 2 13"]),
+                               (["--sin", "scanf_varias_en_una_linea"],
+                                ["ana 2/2 13/13", "fran 2/2 13/13 ERROR", "pasan 2 de 3 1 de 3"])]:
+            r = correr([comprobar, "--clase", "clase", "--tiempo", "2", "--json", "c.json",
+                        "--junit", "c.xml"] + sin, capture_output=True, timeout=TOPE, cwd=t,
+                       env=env)
+            salida = r.stdout.decode("utf-8", "replace")
+            filas = [" ".join(linea.split()) for linea in salida.splitlines()]
+            c.comprobar(r.returncode == 0 and
+                        all(any(f.startswith(e) for f in filas) for e in esperadas),
+                        f"{sin}: status {r.returncode}, expected {esperadas}:\n{salida}"
+                        f"{r.stderr.decode()}")
+            datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+            fran = datos["alumnos"][2]["programas"]["multiplo"]
+            ana = datos["alumnos"][0]["programas"]["multiplo"]
+            misma = [k for k in fran["casos"] if k["nombre"] == "misma_linea"]
+            c.comprobar(not fran["paso"] and misma and misma[0]["veredicto"] == "mal" and
+                        "No es un programa en C" not in ana["informe"],
+                        f"{sin}: fran's crash {misma}, ana's report {ana['informe'][:200]}")
+            fallos = [f.get("message", "") for f in ET.parse(t / "c.xml").getroot().iter("failure")]
+            c.comprobar(any("señal" in f for f in fallos), f"{sin}: JUnit failures {fallos}")
+        # Marks out of 100, hola weighing 3 and multiplo 1: each of eva's crashes where the
+        # output does not count (three choices and the case of C) is one more wrong case.
+        r = correr([comprobar, "--clase", "clase", "--sobre", "100", "--pesos", "hola=3",
+                    "--csv", "notas.csv"], capture_output=True, timeout=TOPE, cwd=t, env=env)
+        filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
+                                            newline="")))
+        notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
+        esperadas = {"ana": [100, 100, 100], "eva": [0, 1300 / 17, 325 / 17],
+                     "fran": [100, 1300 / 14, 75 + 325 / 14]}
+        c.comprobar(r.returncode == 0 and notas.keys() == esperadas.keys() and all(
+            abs(x - y) < 0.006 for a in notas for x, y in zip(notas[a], esperadas[a])),
+            f"--sobre 100 --pesos hola=3: {notas}, expected {esperadas}")
+        r = correr([comprobar, "--clase", "clase", "--sin", "no_hay_tal"], capture_output=True,
+                   timeout=TOPE, cwd=t, env=env)
+        error = r.stderr.decode("utf-8", "replace")
+        c.comprobar(r.returncode == 2 and "«no_hay_tal»" in error,
+                    f"--sin with a tag no table has: status {r.returncode}, {error}")
+
+
+def plataformas(c, comprobar, env):
+    """Files as students name them and folders as course platforms hand them out: Moodle's
+    folders (the text-only one beside them is no file), its files without folders, Canvas's;
+    each student's number kept, and every file not taken said in the table's notes and the
+    JSON."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    clase = {
+        "García López, Ana_12345_assignsubmission_file_": {"Multiplo (1).c": bien,
+                                                           "hola/main.c": HOLA},
+        "García López, Ana_12345_assignsubmission_onlinetext_": {"onlinetext.html": "<p>hola</p>"},
+        "Pérez, Beto_23456_assignsubmission_onlinetext_": {"onlinetext.html": "<p>no sé</p>"},
+        "gil": {"TP1_multiplo.c": bien, "main.c": HOLA},
+    }
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        (t / "clase" / "Ruiz, Carla_34567_assignsubmission_file_multiplo.c").write_text(bien)
+        # With no #include, as a learner forgets it: it compiles, with a warning.
+        (t / "clase" / "diazdani_late_45678_998877_hola-1.c").write_text(
+            'int main(void) { puts("Hola, mundo!"); return 0; }\n')
+        r = correr([comprobar, "--clase", "clase", "--json", "c.json"], capture_output=True,
+                   timeout=TOPE, cwd=t, env=env)
+        salida = r.stdout.decode("utf-8", "replace")
+        filas = [" ".join(linea.split()) for linea in salida.splitlines()]
+        esperadas = ["alumno hola multiplo", "García López, Ana 2/2 14/14",
+                     "Pérez, Beto no entregado no entregado", "Ruiz, Carla no entregado 14/14",
+                     "diazdani 2/2 no entregado", "gil no entregado 14/14",
+                     "gil: main.c: no sé de qué programa es",
+                     "Pérez, Beto: en la plataforma solo escribió texto en la página: ningún "
+                     "archivo"]
+        faltan = [e for e in esperadas if not any(f.startswith(e) for f in filas)]
+        c.comprobar(r.returncode == 0 and not faltan,
+                    f"platforms: status {r.returncode}, missing {faltan}:\n{salida}"
+                    f"{r.stderr.decode()}")
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        dani = [a["programas"]["hola"] for a in datos["alumnos"] if a["nombre"] == "diazdani"]
+        c.comprobar(dani and "puts" in dani[0]["avisos"] and "puts" not in dani[0]["informe"],
+                    f"the compiler's warnings: {dani}")
+        vistos = {a["nombre"]: (a["identificador"], a["notas"],
+                                a["programas"]["multiplo"]["archivo"]) for a in datos["alumnos"]}
+        c.comprobar(vistos.get("García López, Ana") == ("12345", [], "Multiplo (1).c") and
+                    vistos.get("diazdani", [""])[0] == "45678" and
+                    vistos.get("gil", ["", []])[1] == ["main.c: no sé de qué programa es"],
+                    f"platforms in JSON: {vistos}")
+
+
+def copias(c, comprobar, env):
+    """Copies are flagged per program, in the notes and the JSON, by similarity-tester: the same
+    bytes, the same with other names, a Python copy; another way of writing it is not. Without
+    the comparer on PATH, only the same bytes are looked for, and that is said."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    renombrado = bien.replace("a = 0", "x = 0").replace("&a", "&x").replace(", a, b", ", x, b") \
+        .replace("b == 0 ? a == 0 : b == -1 || a % b", "b == 0 ? x == 0 : b == -1 || x % b")
+    otra = MULTIPLO.replace("COMO", "b == 0 ? a == 0 : (b == -1 ? 1 : a - (a / b) * b == 0)") \
+        .replace("int a = 0, b = 0;", "int a = 0;\n    int b = 0;\n    int es = 0;")
+    clase = {"ana": {"multiplo.c": bien}, "beto": {"multiplo.c": bien},
+             "carla": {"multiplo.c": renombrado}, "dani": {"multiplo.c": otra},
+             "eva": {"multiplo.py": MULTIPLO_PY}, "fran": {"multiplo.py": MULTIPLO_PY + "\n"}}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        orden = [comprobar, "--clase", "clase", "--python", sys.executable, "--json", "c.json"]
+        r = correr(orden, capture_output=True, timeout=TOPE, cwd=t, env=env)
+        salida = r.stdout.decode("utf-8", "replace")
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        pares = {tuple(p["alumnos"]): p["porcentaje"] for p in datos["parecidos"]}
+        c.comprobar(datos["parecidos_buscados"] and pares.get(("ana", "beto")) == 100 and
+                    {("ana", "carla"), ("beto", "carla"), ("eva", "fran")} <= pares.keys() and
+                    not any("dani" in p for p in pares) and
+                    "multiplo: ana y beto, 100 % igual" in salida,
+                    f"copies: {pares}\n{salida}{r.stderr.decode()}")
+        sin = tempfile.mkdtemp()
+        try:
+            for programa in ("cc", "gcc", "ld", "as"):
+                destino = shutil.which(programa)
+                if destino:
+                    os.symlink(destino, os.path.join(sin, programa))
+            # No bubblewrap there either: the class runs only when told it may run unisolated.
+            r = correr(orden + ["--sin-aislamiento"], capture_output=True, timeout=TOPE, cwd=t,
+                       env=dict(env, PATH=sin))
+        finally:
+            shutil.rmtree(sin)
+        salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        pares = [tuple(p["alumnos"]) for p in datos["parecidos"]]
+        c.comprobar(not datos["parecidos_buscados"] and pares == [("ana", "beto")] and
+                    "No se buscaron copias: no se encuentra sim_c, sim_text" in salida,
+                    f"copies without similarity-tester: {pares}\n{salida}")
+
+
+# A hola that reads on past the end of its input, straight from the terminal, as if it never
+# came; one that spins; and a Python hola that keeps asking once its input has ended.
+ESPERA = ("#include <unistd.h>\nint main(void) { char c; for (;;) (void)read(0, &c, 1); }\n")
+GIRA = "int main(void) { for (volatile int i = 0;; ++i) {} }\n"
+ESPERA_PY = """while True:
+    try:
+        input()
+    except EOFError:
+        pass
+"""
+# A Python that names the interpreter it runs, each time it is started, in REGISTRO.
+CUNA = """#!/bin/sh
+echo x >> "REGISTRO"
+exec PYTHON "$@"
+"""
+
+
+def sin_fin(c, comprobar, env):
+    """A program that can no longer get on ends at once, each with its reason, in one
+    program's check and in a class: waiting past its input's end, or spinning (at the
+    processor's limit, before the wall clock's); the class asks its Python which interpreter it
+    is once, and runs that."""
+    razones = {"espera": "siguió esperando entrada después del final",
+               "gira": "gastó el tiempo de procesador que tiene (--cpu)"}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        for nombre, fuente in (("espera", ESPERA), ("gira", GIRA)):
+            (t / f"{nombre}.c").write_text(fuente)
+            subprocess.run(["cc", "-o", t / nombre, t / f"{nombre}.c"], check=True)
+            inicio = time.monotonic()
+            r = correr([comprobar, "--tiempo", "60", "hola", str(t / nombre)],
+                       capture_output=True, timeout=TOPE, env=env)
+            tardo = time.monotonic() - inicio
+            # Lines are folded at 80 columns: read as one.
+            salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+            c.comprobar(r.returncode == 1 and salida.count(razones[nombre]) == 2 and tardo < 30,
+                        f"{nombre} alone: status {r.returncode} in {tardo:.1f} s\n{salida}")
+        registro = t / "registro"
+        cuna = t / "python_en_cuna"
+        cuna.write_text(CUNA.replace("REGISTRO", str(registro)).replace("PYTHON", sys.executable))
+        cuna.chmod(0o755)
+        hacer_clase(t / "clase", {"ana": {"hola.c": ESPERA}, "beto": {"hola.c": GIRA},
+                                  "carla": {"hola.py": ESPERA_PY},
+                                  "dani": {"hola.py": 'print("Hola, mundo!")\n'}})
+        inicio = time.monotonic()
+        r = correr([comprobar, "--clase", "clase", "--tiempo", "60", "--python", str(cuna),
+                    "--json", "c.json"], capture_output=True, timeout=TOPE, cwd=t, env=env)
+        tardo = time.monotonic() - inicio
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        informes = {a["nombre"]: " ".join(a["programas"]["hola"]["informe"].split())
+                    for a in datos["alumnos"]}
+        veces = registro.read_text().count("x") if registro.exists() else 0
+        c.comprobar(r.returncode == 0 and tardo < 30 and razones["espera"] in informes["ana"] and
+                    razones["gira"] in informes["beto"] and razones["espera"] in informes["carla"]
+                    and "[bien]" in informes["dani"] and veces == 1,
+                    f"a class that never ends: status {r.returncode} in {tardo:.1f} s, the "
+                    f"interpreter started {veces} times by its name\n{informes}")
+
+
+def otra_vez(c, comprobar, env):
+    """A class run again takes each result kept for exactly what decides it, and nothing whose
+    source, case table or compiler's flags changed; --alumno checks only those named and keeps
+    the others' last results, even where their files changed since."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"ana": {"hola.c": HOLA},
+                                  "beto": {"hola.c": HOLA.replace("Hola", "Adiós")}})
+        casos = t / "casos"
+        shutil.copytree(pathlib.Path(comprobar).parent.parent / "share" / "consolas-es" /
+                        "casos", casos)
+
+        def clase(*mas):
+            r = correr([comprobar, "--clase", "clase", "--casos", str(casos), "--json",
+                        "c.json"] + list(mas), capture_output=True, timeout=TOPE, cwd=t,
+                       env=env)
+            salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+            celdas = [a["programas"]["hola"]["celda"] for a in
+                      json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"]]
+            tomados = re.search(r"(\d+) de 2 entregas no han cambiado", salida)
+            return r.returncode, celdas, int(tomados.group(1)) if tomados else 0, salida
+
+        pasos = []
+        pasos.append(("first", clase(), ["2/2", "0/2"], 0))
+        pasos.append(("again", clase(), ["2/2", "0/2"], 2))
+        (t / "clase" / "beto" / "hola.c").write_text(HOLA + "/* arreglado */\n")
+        pasos.append(("beto's source", clase(), ["2/2", "2/2"], 1))
+        pasos.append(("the flags", clase("--cc", "cc -O1"), ["2/2", "2/2"], 0))
+        tabla = json.loads((casos / "hola.json").read_text(encoding="utf-8"))
+        for caso in tabla["casos"]:
+            caso["salida"] = caso["salida"].replace("Hola", "Buenas")
+        (casos / "hola.json").write_text(json.dumps(tabla, ensure_ascii=False),
+                                         encoding="utf-8")
+        pasos.append(("the table", clase(), ["0/2", "0/2"], 0))
+        # Both change their hola; only beto is checked again, ana keeps her last result.
+        (t / "clase" / "ana" / "hola.c").write_text(HOLA.replace("Hola", "Buenas"))
+        (t / "clase" / "beto" / "hola.c").write_text(HOLA.replace("Hola", "Buenas"))
+        pasos.append(("--alumno beto", clase("--alumno", "beto"), ["0/2", "2/2"], 0))
+        for paso, (estado, celdas, tomados, salida), esperadas, reusados in pasos:
+            c.comprobar(estado == 0 and celdas == esperadas and tomados == reusados,
+                        f"{paso}: status {estado}, cells {celdas}, {tomados} taken from before; "
+                        f"expected {esperadas}, {reusados}\n{salida}")
+        estado, _, _, salida = clase("--alumno", "nadie")
+        c.comprobar(estado == 2, f"--alumno nadie: status {estado}, {salida}")
 
 
 def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
              "beto": {"multiplo.exe": pathlib.Path(alumno), "hola.exe": "no es un programa"}}
-    esperada = ("alumno  hola    multiplo\n"
-                "ana     2/2     14/14\n"
-                "beto    ERROR   14/14\n"
-                "pasan   1 de 2  2 de 2\n")
+    # Our multiplo is C++, the learner's C: each judged on its own language's cases.
+    esperada = ("alumno       hola    multiplo  nota\n"
+                "ana          2/2     13/13     10\n"
+                "beto         ERROR   14/14     5\n"
+                "pasan        1 de 2  2 de 2\n"
+                "cuentan C    2       14\n"
+                "cuentan C++  2       13\n")
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
@@ -391,7 +703,9 @@ def uso(c, comprobar, emulador, env):
                 (["--clase", "vacia"], "no hay carpetas de alumnos"),
                 (["--clase", "otra"], "ningún alumno de"),
                 (["--csv", "x.csv", "hola", "hola"], "van con --clase CARPETA"),
-                (["--clase", "vacia", "hola"], "no lleva programa ni ejecutable")]:
+                (["--clase", "vacia", "hola"], "no lleva programa ni ejecutable"),
+                (["--clase", "otra", "--caso", "sin_entrada"], "--caso va con un solo programa"),
+                (["--sobre", "0", "--clase", "otra"], "--sobre pide la nota más alta")]:
             r = correr(emulador.split() + [comprobar] + orden, emulador, capture_output=True,
                        timeout=TOPE, cwd=t, env=env)
             error = r.stderr.decode("utf-8", "replace")
@@ -413,6 +727,11 @@ def main():
         windows(c, a.comprobar, a.emulador, env, *a.programas)
         return c.informe()
     tabla(c, a.comprobar, "", env, navegador=shutil.which("chromium") is not None)
+    lenguajes_y_sin(c, a.comprobar, env)
+    plataformas(c, a.comprobar, env)
+    copias(c, a.comprobar, env)
+    sin_fin(c, a.comprobar, env)
+    otra_vez(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)
     return c.informe()

@@ -77,10 +77,11 @@ def escenarios(windows):
                   solo="linux"),
         # A faithful Python version: its prompts go to standard error at a terminal, its
         # crash on what is not a number counts even where the output is a choice, and the
-        # case of scanf's reading is set apart.
+        # case of scanf's reading is set apart, its output not counted, its crash counted.
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
-                  "MAL: 6 elecciones terminaron mal; 13 de 13 casos iguales; 7 dependen de una "
-                  "elección y no cuentan; 1 prueba algo propio de C y no cuenta", solo="linux"),
+                  "MAL: 6 elecciones terminaron mal y 1 caso apartado terminó mal; 13 de 13 "
+                  "casos iguales; 7 dependen de una elección y no cuentan; 1 prueba algo propio "
+                  "de C y no cuenta", solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.
         Escenario("python_maxmin", ["maxmin", "python3", "ALUMNO_PY", "maxmin"], 0,
                   "7 de 7 casos iguales; 2 dependen de una elección y no cuentan; 7 prueban algo "
@@ -231,7 +232,26 @@ def grabar(comprobar, multiplo, emulador, windows):
                    emulador, capture_output=True, timeout=TOPE, env=entorno(emulador))
         if r.returncode != 0 or "2 de 2 casos iguales" not in texto(r, windows):
             fallos.append(f"checked against it:\n{texto(r, windows)}")
+        if not windows:
+            fallos += grabar_de_interprete(comprobar, pathlib.Path(carpeta))
     return fallos
+
+
+def grabar_de_interprete(comprobar, carpeta):
+    """Recorded from a script: the input files, then -- and the interpreter's command, whose
+    script is found from the folder comprobar was started in."""
+    (carpeta / "ref.py").write_text('print("Hola, " + input("¿Nombre? ") + "!")\n')
+    (carpeta / "ana.txt").write_text("Ana\n")
+    (carpeta / "py").mkdir()
+    r = correr([comprobar, "--grabar", "saludo", "--casos", "py", "ana.txt", "--",
+                sys.executable, "ref.py"], capture_output=True, timeout=TOPE, cwd=carpeta)
+    if r.returncode != 0:
+        return [f"recording from {sys.executable} ref.py: status {r.returncode}\n"
+                f"{r.stdout.decode()}{r.stderr.decode()}"]
+    tabla = json.loads((carpeta / "py" / "saludo.json").read_text(encoding="utf-8"))
+    caso = tabla["casos"][0]
+    return [] if (caso["nombre"], caso["entrada"], caso["salida"]) == (
+        "ana", "Ana\n", "¿Nombre? Hola, Ana!\n") else [f"recorded from a script: {caso}"]
 
 
 def nombres_raros(comprobar, alumno, emulador, windows):

@@ -12,7 +12,8 @@ inline style gives only if its Content-Security-Policy lets it. With --junit, th
 parsed and its counts checked against its elements.
 
 As a module, comprobar_en_navegador(html, textos) and junit_bien_formado(xml) return the
-problems found, an empty list when there are none.
+problems found, an empty list when there are none; textos_de_pagina(html) gives what Chromium
+prints of a page and the DOM it builds.
 """
 
 import os
@@ -186,6 +187,25 @@ def comprobar_en_navegador(html_path, textos_esperados):
         elif '<table id="clase"' not in dom.decode("utf-8", "replace"):
             problemas.append('the DOM Chromium built has no <table id="clase"')
     return problemas
+
+
+def textos_de_pagina(html_path):
+    """(problems, the text Chromium prints of the page at `html_path`, the DOM it builds):
+    what a reader of the page can see, and what it holds."""
+    chromium = shutil.which("chromium")
+    if chromium is None:
+        return ["chromium is not on PATH (Debian's chromium)"], "", ""
+    url = pathlib.Path(html_path).resolve().as_uri()
+    with tempfile.TemporaryDirectory(prefix="navegador-") as t:
+        carpeta = pathlib.Path(t)
+        perfil = carpeta / "perfil"
+        perfil.mkdir()
+        problemas, impreso = _texto_impreso(chromium, perfil, url, carpeta)
+        estado, dom, error = _chromium(chromium, perfil, ["--dump-dom", url])
+        if estado != 0:
+            problemas.append(f"chromium --dump-dom ended with status {estado}:\n"
+                             f"{error.decode(errors='replace')}")
+    return problemas, impreso, dom.decode("utf-8", "replace")
 
 
 def junit_bien_formado(xml_path):

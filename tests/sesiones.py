@@ -107,9 +107,9 @@ def alumno(documento, texto, comprobar):
 
 
 # What comprobar --clase says of isolation is the machine's own: bubblewrap may be missing, or
-# not work in a container.
-AISLAMIENTO = re.compile(r"^(Aislamiento con bubblewrap|Sin aislamiento).*?(?=^Cada caso)",
-                         re.M | re.S)
+# not work in a container, and a warning comes first when the tests run as root.
+AISLAMIENTO = re.compile(r"^(AVISO: .*?)?(Aislamiento con bubblewrap|Sin aislamiento).*?"
+                         r"(?=^Cada caso)", re.M | re.S)
 
 
 def clase(documento, texto, comprobar):

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +12,14 @@
 #include "casos/casos.h"
 #include "clase/clase.h"
 #include "clase/compilar.h"
+#include "clase/copias.h"
+#include "clase/entregas.h"
+#include "clase/guardados.h"
 #include "clase/protocolo.h"
 #include "consola.h"
 #include "informe/informe.h"
+#include "juicio/cuenta.h"
+#include "juicio/lenguaje.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
 #include "sistema/encierro.h"
@@ -28,8 +35,6 @@ namespace {
 
 // The compiler's lines shown of a source that does not compile.
 constexpr std::size_t kLineasDelCompilador = 12;
-
-enum class Tipo { c, cxx, python, ejecutable };
 
 // One student's one program, from what was handed in to its check.
 struct Trabajo {
@@ -49,24 +54,6 @@ constexpr std::string_view kEjecutable = ".exe";
 #else
 constexpr std::string_view kEjecutable = "";
 #endif
-
-// What a student handed in for `programa`: a C, C++ or Python source, or an executable. The
-// first of these that is a file of its own (not a link to one elsewhere) is taken.
-std::optional<std::pair<Tipo, std::filesystem::path>> entregado(const std::filesystem::path& alumno,
-                                                                const std::string& programa) {
-    const std::pair<std::string_view, Tipo> kFormas[] = {{".c", Tipo::c},
-                                                         {".cpp", Tipo::cxx},
-                                                         {".py", Tipo::python},
-                                                         {kEjecutable, Tipo::ejecutable}};
-    for (const auto& [extension, tipo] : kFormas) {
-        const auto archivo = alumno / ruta(programa + std::string(extension));
-        std::error_code e;
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(archivo, e))) {
-            return std::pair{tipo, archivo};
-        }
-    }
-    return std::nullopt;
-}
 
 // An ORDEN as typed ("gcc -std=c99"): its words.
 std::vector<std::string> palabras(const std::string& orden) {
@@ -100,33 +87,67 @@ std::string primerasLineas(std::string_view texto) {
     return r;
 }
 
-// The students' folders, by name; hidden ones are not students.
-// Folders that are links are not students: one may lead anywhere, the teacher's solutions too;
-// they go in `enlaces`.
-std::vector<std::string> alumnosDe(const std::filesystem::path& clase,
-                                   std::vector<std::string>& enlaces, std::string& problema) {
+// The language a submission is judged as: which of its table's tagged cases count for it.
+Lenguaje lenguajeEntregado(Tipo tipo, const std::filesystem::path& archivo) {
+    switch (tipo) {
+        case Tipo::c:
+            return Lenguaje::c;
+        case Tipo::cxx:
+            return Lenguaje::cpp;
+        case Tipo::python:
+            return Lenguaje::otro;
+        case Tipo::ejecutable:
+            break;
+    }
+    return lenguajeDe(enUtf8(archivo));
+}
+
+// How many of `tabla`'s cases count for each language, with the tags `sin` set apart; all as
+// --lenguaje says, when it does.
+Cuentan cuentanDe(const Tabla& tabla, const Opciones& o, const std::vector<std::string>& sin) {
+    const auto para = [&](Lenguaje l) {
+        return cuentanPara(tabla, o.lenguaje ? o.enLenguaje : l, o.estricto, sin, o.sistema);
+    };
+    return {para(Lenguaje::c), para(Lenguaje::cpp), para(Lenguaje::otro)};
+}
+
+// The tags of `sin` that `tabla` has: those set apart in its column.
+std::vector<std::string> etiquetasDe(const Tabla& tabla, const std::vector<std::string>& sin) {
     std::vector<std::string> r;
-    std::error_code e;
-    for (const auto& entrada : std::filesystem::directory_iterator(clase, e)) {
-        const std::string nombre = enUtf8(entrada.path().filename());
-        std::error_code e2;
-        if (nombre.starts_with(".")) {
-            continue;
-        }
-        if (entrada.is_symlink(e2)) {
-            enlaces.push_back(nombre);
-        } else if (entrada.is_directory(e2)) {
-            r.push_back(nombre);
+    std::copy_if(sin.begin(), sin.end(), std::back_inserter(r),
+                 [&](const std::string& e) { return valorDe(tabla.etiquetas, e).has_value(); });
+    return r;
+}
+
+// A tag of `sin` no table has, if any.
+std::optional<std::string> etiquetaDeNadie(const std::vector<Tabla>& tablas,
+                                           const std::vector<std::string>& sin) {
+    for (const auto& e : sin) {
+        if (std::none_of(tablas.begin(), tablas.end(),
+                         [&](const Tabla& t) { return valorDe(t.etiquetas, e).has_value(); })) {
+            return e;
         }
     }
-    std::sort(enlaces.begin(), enlaces.end());
-    if (e) {
-        problema = "no se puede leer la carpeta de la clase «" + visible(enUtf8(clase)) + "»";
-    } else if (r.empty()) {
-        problema = "en «" + visible(enUtf8(clase)) +
-                   "» no hay carpetas de alumnos: una por alumno, con sus programas dentro";
+    return std::nullopt;
+}
+
+// Each student's files shared out among the programs of `tablas`.
+std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
+                                  const std::vector<Tabla>& tablas) {
+    std::vector<std::string> programas;
+    for (const auto& t : tablas) {
+        programas.push_back(t.programa);
     }
-    std::sort(r.begin(), r.end());
+    std::vector<Reparto> r;
+    for (const auto& a : estudiantes) {
+        std::vector<std::string> nombres;
+        std::vector<bool> propios;
+        for (const auto& archivo : a.archivos) {
+            nombres.push_back(archivo.nombre);
+            propios.push_back(archivo.propio);
+        }
+        r.push_back(repartir(nombres, propios, programas, kEjecutable));
+    }
     return r;
 }
 
@@ -148,6 +169,13 @@ bool herramienta(bool hace, const std::string& orden, std::string_view opcion, s
     return true;
 }
 
+// Where a check's comprobar sees itself, its table's folder and the program it checks: shut
+// in, each alone in a folder of its own; else where they are.
+struct Vista {
+    // cppcheck-suppress unusedStructMember ; read in ordenDeComprobar
+    std::string comprobar, casos, programa;
+};
+
 // Everything a class's run needs, and where it stands.
 class Aula {
 public:
@@ -167,11 +195,21 @@ private:
     };
 
     bool preparar(std::string& problema);
-    Necesarias columnas(const std::vector<std::string>& nombres, const std::vector<Tabla>& tablas);
+    Necesarias columnas(const std::vector<Estudiante>& estudiantes,
+                        const std::vector<Tabla>& tablas);
+    void filas(const std::vector<Estudiante>& estudiantes, const std::vector<Reparto>& repartos);
+    bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
+    void buscarCopias();
+    void resolverPython();
+    std::string claveDe(const Trabajo& t) const;
+    std::string alumnoGuardado(const Trabajo& t) const;
+    bool tomarGuardados(std::string& problema);
+    void guardar(const Trabajo& t);
+    std::string deAntes() const;
     bool herramientas(const Necesarias& n, std::string& problema);
     bool correrTodos(std::string& problema);
     bool lanzar(std::size_t quien, EnCurso& en, std::string& problema);
-    std::vector<std::string> ordenDeComprobar(const Trabajo& t, const struct Vista& v) const;
+    std::vector<std::string> ordenDeComprobar(const Trabajo& t, const Vista& v) const;
     Orden ordenDeLaComprobacion(const Trabajo& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Trabajo& t) const {
@@ -190,11 +228,21 @@ private:
     std::filesystem::path casos_;
     std::filesystem::path carpetaClase_, nuestra_;
     Encierro encierro_;
-    std::vector<bool> enC_;             // per column: every one handed in is in C
-    std::vector<bool> deC_;             // per column: the table has cases that test C
-    std::vector<std::size_t> casosDe_;  // per column: how many cases its table has
-    std::vector<std::string> enlaces_;  // the class's folders that are links, not graded
+    std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
+    std::vector<std::size_t> casosDe_;           // per column: how many cases its table has
+    std::vector<std::string> enlaces_;           // the class's folders that are links, not graded
     std::vector<Trabajo> trabajos_;
+    std::vector<std::size_t> porHacer_;  // the trabajos to run: those not taken from before
+    std::filesystem::path guardados_;    // what the class keeps between runs
+    Ultimos ultimos_;                    // each student's last results, kept there
+    std::vector<std::string> claves_;    // per trabajo: all that decides its result
+    std::size_t tomados_ = 0;            // results taken unchanged from before
+    std::size_t deAntes_ = 0;            // results kept from before for others than --alumno
+    // Fingerprints of comprobar's own bytes (a new build judges anew), of each tool's, and
+    // of each column's case table.
+    std::string huellaPropia_;
+    std::map<std::string, std::string> huellas_;
+    std::vector<std::string> huellasDeTablas_;
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     Clase clase_;
@@ -202,36 +250,64 @@ private:
 };
 
 // A column for each program someone handed in, and its trabajos.
-Aula::Necesarias Aula::columnas(const std::vector<std::string>& nombres,
+Aula::Necesarias Aula::columnas(const std::vector<Estudiante>& estudiantes,
                                 const std::vector<Tabla>& tablas) {
     Necesarias n;
-    for (const auto& t : tablas) {
+    const auto repartos = repartirTodo(estudiantes, tablas);
+    for (std::size_t k = 0; k < tablas.size(); ++k) {
+        const Tabla& t = tablas[k];
         std::vector<Trabajo> columna;
-        for (std::size_t a = 0; a < nombres.size(); ++a) {
-            if (const auto hecho = entregado(carpetaClase_ / ruta(nombres[a]), t.programa)) {
-                columna.push_back(
-                    {a, clase_.programas.size(), hecho->first, hecho->second, {}, false});
+        for (std::size_t a = 0; a < estudiantes.size(); ++a) {
+            if (const auto i = repartos[a].deCadaPrograma[k]) {
+                const auto& archivo = estudiantes[a].archivos[*i];
+                columna.push_back({a,
+                                   clase_.programas.size(),
+                                   tipoDe(archivo.nombre, kEjecutable).value_or(Tipo::ejecutable),
+                                   archivo.ruta,
+                                   {},
+                                   false});
             }
         }
         if (columna.empty()) {
             continue;
         }
-        bool todosEnC = true;
         for (const auto& w : columna) {
+            const Lenguaje l = lenguajeEntregado(w.tipo, w.entregado);
+            clase_.hayC = clase_.hayC || l == Lenguaje::c;
+            clase_.hayCxx = clase_.hayCxx || l == Lenguaje::cpp;
+            clase_.hayOtro = clase_.hayOtro || l == Lenguaje::otro;
             n.c = n.c || w.tipo == Tipo::c;
             n.cxx = n.cxx || w.tipo == Tipo::cxx;
             n.python = n.python || w.tipo == Tipo::python;
-            todosEnC = todosEnC && w.tipo != Tipo::python &&
-                       !(w.tipo == Tipo::ejecutable && esGuion(enUtf8(w.entregado)));
         }
         clase_.programas.push_back(t.programa);
-        enC_.push_back(o_.lenguaje ? *o_.lenguaje == "c" : todosEnC);
+        sin_.push_back(etiquetasDe(t, o_.sin));
         casosDe_.push_back(t.casos.size());
-        deC_.push_back(std::any_of(t.casos.begin(), t.casos.end(),
-                                   [](const Caso& c) { return !c.etiquetas.empty(); }));
+        clase_.cuentan.push_back(cuentanDe(t, o_, sin_.back()));
         trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
     }
+    filas(estudiantes, repartos);
     return n;
+}
+
+// A row per student: their name and number, and what is said of their files.
+void Aula::filas(const std::vector<Estudiante>& estudiantes, const std::vector<Reparto>& repartos) {
+    for (std::size_t a = 0; a < estudiantes.size(); ++a) {
+        Alumno alumno{estudiantes[a].nombre, std::vector<Entrega>(clase_.programas.size())};
+        alumno.identificador = estudiantes[a].identificador;
+        alumno.notas = repartos[a].notas;
+        if (estudiantes[a].soloTexto) {
+            alumno.notas.emplace_back(
+                "en la plataforma solo escribió texto en la página: ningún archivo");
+        }
+        clase_.alumnos.push_back(std::move(alumno));
+    }
+    for (const auto& t : trabajos_) {
+        const auto& archivos = estudiantes[t.alumno].archivos;
+        const auto i = std::find_if(archivos.begin(), archivos.end(),
+                                    [&](const Archivo& x) { return x.ruta == t.entregado; });
+        clase_.alumnos[t.alumno].entregas[t.programa].archivo = i->nombre;
+    }
 }
 
 // comprobar itself, and the compilers and Python the sources need.
@@ -249,8 +325,8 @@ bool Aula::preparar(std::string& problema) {
     // Every wall is built from real paths: one reached through a link would hide the link only.
     carpetaClase_ = ruta(canonica(enUtf8(std::filesystem::absolute(ruta(*o_.clase), e))));
     casos_ = ruta(canonica(enUtf8(casos_)));
-    const auto nombres = alumnosDe(carpetaClase_, enlaces_, problema);
-    if (nombres.empty()) {
+    const auto estudiantes = estudiantesDe(carpetaClase_, enlaces_, problema);
+    if (estudiantes.empty()) {
         return false;
     }
     std::vector<std::string> problemas;
@@ -260,7 +336,12 @@ bool Aula::preparar(std::string& problema) {
                                      : problemas.front();
         return false;
     }
-    const Necesarias necesarias = columnas(nombres, tablas);
+    if (const auto etiqueta = etiquetaDeNadie(tablas, o_.sin)) {
+        problema = "ningún programa tiene casos con la etiqueta «" + visible(*etiqueta) +
+                   "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";
+        return false;
+    }
+    const Necesarias necesarias = columnas(estudiantes, tablas);
     if (clase_.programas.empty()) {
         problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
                    "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
@@ -271,19 +352,189 @@ bool Aula::preparar(std::string& problema) {
     if (!herramientas(necesarias, problema)) {
         return false;
     }
-    for (const auto& n : nombres) {
-        clase_.alumnos.push_back({n, std::vector<Entrega>(clase_.programas.size())});
-    }
-    for (const auto& t : trabajos_) {
-        clase_.alumnos[t.alumno].entregas[t.programa].archivo = enUtf8(t.entregado.filename());
-    }
     clase_.carpeta = *o_.clase;
+    clase_.sobre = o_.sobre;
+    if (o_.pesos && !ponerPesos(tablas, problema)) {
+        return false;
+    }
     const auto nuestra = carpetaNueva(problema);
     if (!encerrable(problema) || !nuestra) {
         return false;
     }
     nuestra_ = ruta(canonica(enUtf8(*nuestra)));
+    if (necesarias.python) {
+        resolverPython();
+    }
     return true;
+}
+
+// The interpreter itself rather than what PATH names (a shell's shim starts in ten times the
+// time): asked once, and run for every case.
+void Aula::resolverPython() {
+    std::string problema;
+    const auto salida = nuestra_ / ruta("python.txt");
+    const auto e =
+        encargar({{python_, "-c", "import sys; sys.stdout.write(sys.executable)"}, nuestra_, {}},
+                 salida, nuestra_ / ruta("python_error.txt"), problema);
+    if (!e) {
+        return;
+    }
+    const std::vector<Encargo> uno{*e};
+    const auto fin = esperarEncargo(uno, std::chrono::seconds(10));
+    if (!fin) {
+        pararEncargos(uno);
+        return;
+    }
+    const std::string dicho = leer(salida);
+    std::error_code error;
+    if (fin->second == 0 && !dicho.empty() &&
+        std::filesystem::is_regular_file(ruta(dicho), error)) {
+        python_ = canonica(dicho);  // a wall is built from real paths
+    }
+}
+
+// All that decides `t`'s result: the source's bytes and what compiles, runs and judges it.
+std::string Aula::claveDe(const Trabajo& t) const {
+    const std::string fuente = leer(t.entregado);
+    const std::string& herramienta = t.tipo == Tipo::c ? cc_ : t.tipo == Tipo::cxx ? cxx_ : python_;
+    std::vector<std::string> partes{"comprobar", huellaPropia_,
+                                    std::to_string(static_cast<int>(t.tipo)),
+                                    t.tipo == Tipo::c     ? o_.cc
+                                    : t.tipo == Tipo::cxx ? o_.cxx
+                                                          : o_.python,
+                                    herramienta,
+                                    // The compiler or interpreter itself: a new one judges anew.
+                                    huellas_.at(herramienta), huellasDeTablas_[t.programa]};
+    for (const auto& a : ordenDeComprobar(t, {{}, {}, {}})) {
+        partes.push_back(a);  // its request: limits, rules, language, tags, account
+    }
+    partes.push_back(encierro_.palabras);
+    std::vector<std::string_view> vistas(partes.begin(), partes.end());
+    vistas.emplace_back(fuente);
+    return clave(vistas);
+}
+
+// How a student is kept among the last results.
+std::string Aula::alumnoGuardado(const Trabajo& t) const {
+    const Alumno& a = clase_.alumnos[t.alumno];
+    return a.nombre + "\t" + a.identificador;
+}
+
+// What need not run again: with --alumno, every other student's last results; else each
+// result kept for exactly what decides it. False, and `problema` said, for a --alumno that is
+// no one of the class.
+bool Aula::tomarGuardados(std::string& problema) {
+    guardados_ = carpetaClase_ / ruta(std::string(kCarpetaGuardada));
+    ultimos_ = leerUltimos(guardados_).value_or(Ultimos{});
+    for (const auto& nombre : o_.alumnos) {
+        if (std::none_of(clase_.alumnos.begin(), clase_.alumnos.end(), [&](const Alumno& a) {
+                return a.nombre == nombre || a.identificador == nombre;
+            })) {
+            problema = "no hay ningún alumno «" + visible(nombre) + "» en la clase";
+            return false;
+        }
+    }
+    // What every key shares, fingerprinted once: comprobar, the tools, the tables.
+    huellaPropia_ = huella(leer(ruta(comprobarPropio_)));
+    for (const auto& h : {cc_, cxx_, python_}) {
+        huellas_.emplace(h, h.empty() ? "" : huella(leer(ruta(h))));
+    }
+    for (const auto& programa : clase_.programas) {
+        huellasDeTablas_.push_back(huella(leer(casos_ / ruta(programa + ".json"))));
+    }
+    for (std::size_t k = 0; k < trabajos_.size(); ++k) {
+        const Trabajo& t = trabajos_[k];
+        claves_.push_back(claveDe(t));
+        Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
+        const Alumno& a = clase_.alumnos[t.alumno];
+        const bool otro =
+            !o_.alumnos.empty() && std::none_of(o_.alumnos.begin(), o_.alumnos.end(), [&](auto& n) {
+                return n == a.nombre || n == a.identificador;
+            });
+        const auto& suyos = ultimos_[alumnoGuardado(t)];
+        const auto nombre = suyos.find(clase_.programas[t.programa]);
+        auto hecho = otro && nombre != suyos.end()
+                         ? recordadoPorNombre(guardados_, nombre->second)
+                         : (otro ? std::nullopt : recordado(guardados_, claves_.back()));
+        if (!hecho) {
+            porHacer_.push_back(k);
+            continue;
+        }
+        ++(otro ? deAntes_ : tomados_);
+        if (!otro) {
+            ultimos_[alumnoGuardado(t)][clase_.programas[t.programa]] = huella(claves_.back());
+        }
+        hecho->archivo = e.archivo;
+        e = std::move(*hecho);
+    }
+    // The longest first (by their tables' cases), so that none is left to run alone at the end.
+    std::stable_sort(porHacer_.begin(), porHacer_.end(), [&](std::size_t a, std::size_t b) {
+        return casosDe_[trabajos_[a].programa] > casosDe_[trabajos_[b].programa];
+    });
+    return true;
+}
+
+// Keeps `t`'s result under its key, and as its student's last.
+void Aula::guardar(const Trabajo& t) {
+    const auto k = static_cast<std::size_t>(&t - trabajos_.data());
+    const std::string nombre =
+        recordar(guardados_, claves_[k], clase_.alumnos[t.alumno].entregas[t.programa]);
+    if (!nombre.empty()) {
+        ultimos_[alumnoGuardado(t)][clase_.programas[t.programa]] = nombre;
+    }
+}
+
+// The sources handed in, compared program by program.
+void Aula::buscarCopias() {
+    std::vector<Fuente> fuentes;
+    for (const auto& t : trabajos_) {
+        fuentes.push_back({t.alumno, t.programa, t.tipo, t.entregado});
+    }
+    const auto carpeta = nuestra_ / ruta("copias");
+    std::error_code e;
+    std::filesystem::create_directory(carpeta, e);
+    buscarParecidos(fuentes, carpeta, clase_);
+}
+
+// The weights of --pesos, typed or in the file it names.
+bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
+    std::string texto = *o_.pesos;
+    std::error_code e;
+    if (std::filesystem::is_regular_file(ruta(*o_.pesos), e) &&
+        cimientos::leerArchivo(*o_.pesos, std::size_t{1} << 20, texto) !=
+            cimientos::Lectura::bien) {
+        problema = "no se pudo leer «" + visible(*o_.pesos) + "»";
+        return false;
+    }
+    std::vector<std::string> conocidos;
+    for (const auto& t : tablas) {
+        conocidos.push_back(t.programa);
+    }
+    auto pesos = leerPesos(texto, clase_.programas, conocidos, problema);
+    if (pesos) {
+        clase_.pesos = std::move(*pesos);
+    }
+    return pesos.has_value();
+}
+
+// What the header says of the results taken from before.
+std::string Aula::deAntes() const {
+    std::string r;
+    if (!o_.alumnos.empty()) {
+        r += partido(
+            "Solo se comprueba a los alumnos que se piden; de los demás se toman sus "
+            "últimos resultados (" +
+                std::to_string(deAntes_) + ").",
+            "");
+    }
+    if (tomados_ > 0) {
+        r += partido(std::to_string(tomados_) + " de " + std::to_string(trabajos_.size()) +
+                         " entregas no han cambiado desde que se comprobaron y se toman de "
+                         "entonces (" +
+                         visible(enUtf8(guardados_)) + ": bórrala para comprobarlo todo de nuevo).",
+                     "");
+    }
+    return r;
 }
 
 // Strangers' programs are graded only shut in, or when the teacher says in so many words that
@@ -299,26 +550,14 @@ bool Aula::encerrable(std::string& problema) {
     return true;
 }
 
-// Where a check's comprobar sees itself, its table's folder and the program it checks: shut
-// in, each alone in a folder of its own; else where they are.
-struct Vista {
-    // cppcheck-suppress unusedStructMember ; read in ordenDeComprobar
-    std::string comprobar, casos, programa;
-};
-
 std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v) const {
-    Peticion p{v.casos,
-               clase_.programas[t.programa],
-               {},
-               o_.tiempo,
-               o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
-               o_.sistema,
-               enC_[t.programa] ? Lenguaje::c : Lenguaje::otro,
-               o_.estricto,
-               o_.sin,
-               o_.usuario,
-               o_.clave,
-               encierro_.aparte};
+    Peticion p{v.casos,     clase_.programas[t.programa],
+               {},          o_.tiempo,
+               o_.cpu,      o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
+               o_.sistema,  o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado),
+               o_.estricto, sin_[t.programa],
+               o_.usuario,  o_.clave,
+               o_.todo,     encierro_.aparte};
     p.orden = t.tipo == Tipo::python ? std::vector<std::string>{python_, v.programa}
                                      : std::vector<std::string>{v.programa};
     auto r = enArgumentos(p);
@@ -407,6 +646,9 @@ void Aula::terminado(Trabajo& t, int estado) {
                 estado == kFueraDePlazo, dicho, o_.compilacion, kMemoriaDeCompilacion << 20);
             e.estado = Entrega::Estado::noCompila;
             e.informe = (limite.empty() ? "" : limite + "\n") + primerasLineas(dicho);
+        } else {
+            // What it warned of, for the student's report, not the table.
+            e.avisos = primerasLineas(leer(t.carpeta / ruta("compilar.txt")));
         }
         return;
     }
@@ -442,6 +684,12 @@ std::string Aula::cabecera() const {
     r += "Clase de " + visible(*o_.clase) + ": " + std::to_string(clase_.alumnos.size()) +
          (clase_.alumnos.size() == 1 ? " alumno" : " alumnos") + "; se espera la salida de " +
          std::string(nombreDelSistema(o_.sistema)) + ".\n";
+    if (comoAdministrador()) {
+        r += partido(
+            "AVISO: comprobar corre como administrador (root): los programas de los "
+            "alumnos tienen sus permisos. Compruébalos como un usuario sin privilegios.",
+            "");
+    }
     if (!encierro_.palabras.empty()) {
         r += partido(encierro_.palabras, "");
     }
@@ -456,17 +704,13 @@ std::string Aula::cabecera() const {
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
          " MiB.\n";
-    std::string otros;
-    for (std::size_t i = 0; i < clase_.programas.size(); ++i) {
-        if (!enC_[i] && deC_[i] && !o_.estricto) {
-            otros += (otros.empty() ? "" : ", ") + visible(clase_.programas[i]);
-        }
-    }
-    if (!otros.empty()) {
-        r += partido("En " + otros +
-                         ", hay entregas que no están en C: los casos que prueban algo propio de "
-                         "C no cuentan para nadie (--lenguaje c para que cuenten).",
-                     "");
+    r += deAntes();
+    if (difierenPorLenguaje(clase_)) {
+        r += partido(
+            "Cada entrega se juzga con los casos de su lenguaje: los que prueban algo propio de "
+            "C no cuentan para las que no están en C; las filas «cuentan» dicen cuántos cuentan "
+            "en cada lenguaje.",
+            "");
     }
     return r;
 }
@@ -481,7 +725,7 @@ void Aula::progreso(std::size_t hechos, bool ultimo) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - inicio_);
         linea.append(std::to_string(hechos)).append(" de ");
-        linea.append(std::to_string(trabajos_.size())).append(" programas comprobados, ");
+        linea.append(std::to_string(porHacer_.size())).append(" programas comprobados, ");
         linea.append(segundosEnPalabras(ms / 100 * 100)).append(" s");
     }
     const std::size_t antes = anchoDelProgreso_;
@@ -500,6 +744,19 @@ bool Aula::escribirArchivos(std::string& problema) const {
             }
             consola::escribir("%s", "Escrito " + visible(**archivo) + "\n");
         }
+    }
+    if (o_.informes) {
+        const auto carpeta = ruta(*o_.informes);
+        std::error_code e;
+        std::filesystem::create_directories(carpeta, e);
+        const auto informes = informesDeAlumnos(clase_);
+        for (const auto& [nombre, pagina] : informes) {
+            if (!escribirArchivo(carpeta / ruta(nombre), pagina, problema)) {
+                return false;
+            }
+        }
+        consola::escribir("%s", "Escritos " + std::to_string(informes.size()) + " informes en " +
+                                    visible(*o_.informes) + "\n");
     }
     return true;
 }
@@ -523,9 +780,9 @@ bool Aula::correrTodos(std::string& problema) {
     EnCurso en;
     std::size_t siguiente = 0, hechos = 0;
     progreso(0, false);
-    while (hechos < trabajos_.size()) {
-        while (en.encargos.size() < hilos && siguiente < trabajos_.size()) {
-            if (!lanzar(siguiente++, en, problema)) {
+    while (hechos < porHacer_.size()) {
+        while (en.encargos.size() < hilos && siguiente < porHacer_.size()) {
+            if (!lanzar(porHacer_[siguiente++], en, problema)) {
                 pararEncargos(en.encargos);
                 return false;
             }
@@ -562,6 +819,7 @@ bool Aula::correrTodos(std::string& problema) {
             }
             continue;
         }
+        guardar(t);
         progreso(++hechos, false);
     }
     progreso(hechos, true);
@@ -570,7 +828,10 @@ bool Aula::correrTodos(std::string& problema) {
 
 int Aula::comprobar() {
     std::string problema;
-    if (!preparar(problema)) {
+    if (!preparar(problema) || !tomarGuardados(problema)) {
+        if (!nuestra_.empty()) {
+            borrar(nuestra_);
+        }
         return usoIncorrecto(problema);
     }
     clase_.cabecera = cabecera();
@@ -583,12 +844,23 @@ int Aula::comprobar() {
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
     const bool hecho = correrTodos(problema);
+    if (hecho) {
+        (void)escribirUltimos(guardados_, ultimos_);
+        buscarCopias();
+    }
     borrar(nuestra_);
     if (!hecho) {
         return usoIncorrecto(problema);
     }
+    terminarSiInterrumpido();
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
-    if (o_.csv || o_.json || o_.junit || o_.html) {
+    if (const auto copias = parecidosDeClase(clase_); !copias.empty()) {
+        consola::escribir("%s", "\n" + copias);
+    }
+    if (const auto notas = notasDeClase(clase_); !notas.empty()) {
+        consola::escribir("%s", "\n" + notas);
+    }
+    if (o_.csv || o_.json || o_.junit || o_.html || o_.informes) {
         consola::escribir("%s", "\n");
     }
     if (!escribirArchivos(problema)) {

@@ -1,6 +1,10 @@
 #include "clase/clase.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 #include "informe/informe.h"
 #include "sistema.h"
@@ -32,6 +36,141 @@ bool escribirArchivo(const std::filesystem::path& ruta, std::string_view conteni
     return true;
 }
 
+namespace {
+
+// Whether the table says the counts of a language: one handed in, or all when none is said.
+std::array<bool, 3> lenguajesDichos(const Clase& c) {
+    const bool todos = !c.hayC && !c.hayCxx && !c.hayOtro;
+    return {todos || c.hayC, todos || c.hayCxx, todos || c.hayOtro};
+}
+
+}  // namespace
+
+bool difierenPorLenguaje(const Clase& c) {
+    const auto dichos = lenguajesDichos(c);
+    return std::any_of(c.cuentan.begin(), c.cuentan.end(), [&](const Cuentan& n) {
+        std::optional<std::size_t> visto;
+        const std::size_t cuantos[] = {n.c, n.cxx, n.otro};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (dichos[i] && visto && *visto != cuantos[i]) {
+                return true;
+            }
+            visto = dichos[i] && !visto ? std::optional(cuantos[i]) : visto;
+        }
+        return false;
+    });
+}
+
+std::size_t Entrega::malSinContar() const {
+    return static_cast<std::size_t>(std::count_if(
+        casos.begin(), casos.end(), [](auto& c) { return !c.cuenta && c.terminoMal; }));
+}
+
+double nota(const Entrega& e, double sobre) {
+    if (e.estado != Entrega::Estado::comprobada) {
+        return 0;
+    }
+    const std::size_t de = e.cuentan + e.malSinContar();
+    return de == 0 ? sobre : sobre * static_cast<double>(e.bien) / static_cast<double>(de);
+}
+
+double notaFinal(const Clase& c, const Alumno& a) {
+    double suma = 0, pesos = 0;
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        const double peso = i < c.pesos.size() ? c.pesos[i] : 1.0;
+        pesos += peso;
+        if (i < a.entregas.size()) {
+            suma += peso * nota(a.entregas[i], c.sobre);
+        }
+    }
+    return pesos > 0 ? suma / pesos : 0;
+}
+
+std::string enNumero(double nota) {
+    const long long centesimas = std::isfinite(nota) && nota > 0 ? std::llround(nota * 100) : 0;
+    std::string r = std::to_string(centesimas / 100);
+    const long long resto = centesimas % 100;
+    if (resto != 0) {
+        // Appended, not added to a literal: g++ 12 sees an overlap in that which is not there.
+        r.push_back('.');
+        r.push_back(static_cast<char>('0' + resto / 10));
+        if (resto % 10 != 0) {
+            r.push_back(static_cast<char>('0' + resto % 10));
+        }
+    }
+    return r;
+}
+
+namespace {
+
+std::string_view sinBlancos(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r')) {
+        t.remove_prefix(1);
+    }
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) {
+        t.remove_suffix(1);
+    }
+    return t;
+}
+
+// The entries of a weights' text, comments left out.
+std::vector<std::string_view> entradas(std::string_view texto) {
+    std::vector<std::string_view> r;
+    std::size_t inicio = 0;
+    bool comentario = false;
+    for (std::size_t i = 0; i <= texto.size(); ++i) {
+        const char c = i < texto.size() ? texto[i] : '\n';
+        const bool coma =
+            c == ',' && (i + 1 >= texto.size() || texto[i + 1] < '0' || texto[i + 1] > '9');
+        if (c == '#') {
+            comentario = true;
+        }
+        if (c == '\n' || c == ';' || (coma && !comentario)) {
+            const auto fin = comentario ? texto.find('#', inicio) : i;
+            if (const auto e = sinBlancos(texto.substr(inicio, std::min(fin, i) - inicio));
+                !e.empty()) {
+                r.push_back(e);
+            }
+            inicio = i + 1;
+            comentario = comentario && c != '\n';
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> leerPesos(std::string_view texto,
+                                             const std::vector<std::string>& programas,
+                                             const std::vector<std::string>& conocidos,
+                                             std::string& problema) {
+    std::vector<double> r(programas.size(), 1.0);
+    for (const auto e : entradas(texto)) {
+        const auto igual = e.find('=');
+        const std::string programa(sinBlancos(e.substr(0, std::min(igual, e.size()))));
+        std::string valor(igual == std::string_view::npos ? "" : sinBlancos(e.substr(igual + 1)));
+        std::replace(valor.begin(), valor.end(), ',', '.');
+        double peso = -1;
+        const auto [fin, error] = std::from_chars(valor.data(), valor.data() + valor.size(), peso);
+        if (igual == std::string_view::npos || error != std::errc{} ||
+            fin != valor.data() + valor.size() || !(peso >= 0) || !std::isfinite(peso)) {
+            problema =
+                "--pesos: «" + visible(e) + "» no es «programa=peso», con un peso de 0 o más";
+            return std::nullopt;
+        }
+        if (std::find(conocidos.begin(), conocidos.end(), programa) == conocidos.end()) {
+            problema = "--pesos: no hay casos de «" + visible(programa) +
+                       "»; «comprobar --lista» dice los programas";
+            return std::nullopt;
+        }
+        const auto i = std::find(programas.begin(), programas.end(), programa);
+        if (i != programas.end()) {
+            r[static_cast<std::size_t>(i - programas.begin())] = peso;
+        }
+    }
+    return r;
+}
+
 std::string celda(const Entrega& e) {
     switch (e.estado) {
         case Entrega::Estado::noEntregada:
@@ -54,11 +193,13 @@ std::string tablaDeClase(const Clase& c) {
     for (const auto& p : c.programas) {
         filas.back().push_back(visible(p));
     }
+    filas.back().emplace_back("nota");
     for (const auto& a : c.alumnos) {
         filas.push_back({visible(a.nombre)});
         for (const auto& e : a.entregas) {
             filas.back().push_back(celda(e));
         }
+        filas.back().push_back(enNumero(notaFinal(c, a)));
     }
     filas.push_back({"pasan"});
     for (std::size_t i = 0; i < c.programas.size(); ++i) {
@@ -66,7 +207,23 @@ std::string tablaDeClase(const Clase& c) {
                                          [&](const Alumno& a) { return a.entregas[i].paso(); });
         filas.back().push_back(std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()));
     }
-    std::vector<std::size_t> anchos(c.programas.size() + 1, 0);
+    // How many count for each language, where that differs: else each cell's M says it.
+    const std::pair<std::string_view, std::size_t Cuentan::*> kLenguajes[] = {
+        {"cuentan C", &Cuentan::c},
+        {"cuentan C++", &Cuentan::cxx},
+        {"cuentan otros", &Cuentan::otro}};
+    const auto dichos = lenguajesDichos(c);
+    for (std::size_t l = 0; l < 3 && difierenPorLenguaje(c); ++l) {
+        const auto& [fila, cuantos] = kLenguajes[l];
+        if (!dichos[l]) {
+            continue;
+        }
+        filas.push_back({std::string(fila)});
+        for (const auto& n : c.cuentan) {
+            filas.back().push_back(std::to_string(n.*cuantos));
+        }
+    }
+    std::vector<std::size_t> anchos(c.programas.size() + 2, 0);
     for (const auto& f : filas) {
         for (std::size_t i = 0; i < f.size(); ++i) {
             anchos[i] = std::max(anchos[i], letras(f[i]));
@@ -84,6 +241,33 @@ std::string tablaDeClase(const Clase& c) {
         r += linea + "\n";
     }
     return r;
+}
+
+std::string parecidosDeClase(const Clase& c) {
+    if (!c.parecidosBuscados) {
+        return c.sinParecidos.empty()
+                   ? ""
+                   : partido("No se buscaron copias: " + c.sinParecidos + ".", "");
+    }
+    std::string r;
+    for (const auto& p : c.parecidos) {
+        r += partido("  " + visible(c.programas[p.programa]) + ": " +
+                         visible(c.alumnos[p.alumno].nombre) + " y " +
+                         visible(c.alumnos[p.otro].nombre) + ", " + std::to_string(p.porcentaje) +
+                         " % igual",
+                     "    ");
+    }
+    return r.empty() ? r : "Entregas muy parecidas (una pista, no cambia la nota):\n" + r;
+}
+
+std::string notasDeClase(const Clase& c) {
+    std::string r;
+    for (const auto& a : c.alumnos) {
+        for (const auto& n : a.notas) {
+            r += partido("  " + visible(a.nombre) + ": " + n, "      ");
+        }
+    }
+    return r.empty() ? r : "Observaciones:\n" + r;
 }
 
 }  // namespace comprobar

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,27 +28,73 @@ struct Entrega {
     // The report as the terminal shows it for this program alone; for noCompila, the
     // compiler's first lines; for error, what stopped it.
     std::string informe;
+    std::string avisos;  // what the compiler said of a source that compiled
+
     std::vector<CasoDeClase> casos;
 
     /// Every counted case passed and nothing ended badly.
     bool paso() const { return estado == Estado::comprobada && bien == cuentan && !terminoMal; }
+    /// Cases that do not count but ended badly: each is one more case, and a wrong one, in its
+    /// mark.
+    std::size_t malSinContar() const;
 };
 
 struct Alumno {
-    std::string nombre;             // the name of the student's folder
-    std::vector<Entrega> entregas;  // one per program of the class, in the class's order
+    std::string nombre;              // the name of the student's folder, less a platform's part
+    std::vector<Entrega> entregas;   // one per program of the class, in the class's order
+    std::string identificador = {};  // the platform's number for them; "" when there is none
+    std::vector<std::string> notas = {};  // a line per file not taken, and why
+};
+
+/// How many cases of a program count for a submission in each language.
+struct Cuentan {
+    std::size_t c = 0, cxx = 0, otro = 0;
+};
+
+/// Two students' submissions of one program that are much alike: a hint, not a verdict.
+struct Parecido {
+    std::size_t programa = 0, alumno = 0, otro = 0;  // indexes into the class's columns, students
+    int porcentaje = 0;  // how much of one is made of the other, as the comparer says
 };
 
 struct Clase {
     std::string carpeta;                 // the class folder, as given
     std::vector<std::string> programas;  // the columns: programs someone handed in
-    std::vector<Alumno> alumnos;         // by folder name
+    std::vector<Cuentan> cuentan;        // per column
+    // The languages someone handed in, whose counts the table tells apart; none said, all.
+    bool hayC = false, hayCxx = false, hayOtro = false;
+    std::vector<Alumno> alumnos;  // by folder name
     // The lines that open the report: how the runs are isolated and limited.
     std::string cabecera;
+    // Copies: whether they were looked for (else why not, in words), and the pairs found.
+    bool parecidosBuscados = false;
+    std::string sinParecidos;
+    std::vector<Parecido> parecidos;
+    double sobre = 10;          // the best mark
+    std::vector<double> pesos;  // per column; 1 each when short
     // When strangers' programs ran with the teacher's rights (--sin-aislamiento): why, in a
     // line that opens every file; empty when they were shut in.
     std::string sinAislamiento;
 };
+
+/// A submission's mark out of `sobre`: sobre × N / (M + the cases that do not count but ended
+/// badly); 0 when it was not handed in, did not compile or could not be run.
+double nota(const Entrega& e, double sobre);
+
+/// A student's mark: the mean of their programs' marks, each by its weight.
+double notaFinal(const Clase& c, const Alumno& a);
+
+/// The weights `texto` gives the columns `programas`: entries "programa=peso" apart by a
+/// semicolon, a line end, or a comma before a name (so "hola=0,5" is a half), "#" starting a
+/// comment; a program not named weighs 1. Nothing, and `problema` said, when an entry is not
+/// that, names no program of `conocidos`, or weighs less than 0.
+std::optional<std::vector<double>> leerPesos(std::string_view texto,
+                                             const std::vector<std::string>& programas,
+                                             const std::vector<std::string>& conocidos,
+                                             std::string& problema);
+
+/// A mark as files and spreadsheets read it: a dot, at most two decimals ("7.5", "10").
+std::string enNumero(double nota);
 
 /// `contenido` as the whole of the file `ruta`, made or replaced; false, and `problema` said,
 /// when it cannot be written.
@@ -63,17 +110,37 @@ std::string textoLimpio(std::string_view texto);
 /// them; what cannot be a time is 0.000.
 std::string segundosConPunto(double s);
 
+/// True when some program has not as many cases counting for each language handed in.
+bool difierenPorLenguaje(const Clase& c);
+
 /// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".
 std::string celda(const Entrega& e);
 
-/// The table as the terminal shows it: a row per student, a column per program, and a last
-/// line with how many students passed each program.
+/// The table as the terminal shows it: a row per student, a column per program, a line with
+/// how many students passed each program and, where that differs, a line per language with how
+/// many cases count for it.
 std::string tablaDeClase(const Clase& c);
+
+/// The pairs of submissions much alike, a line each, or why they were not looked for; "" when
+/// they were and none was found.
+std::string parecidosDeClase(const Clase& c);
+
+/// What the table leaves out: per student, the files not taken and why; "" when nothing.
+std::string notasDeClase(const Clase& c);
 
 /// The files for a grade book, a platform or a browser; UTF-8 each.
 std::string enCsv(const Clase& c);
 std::string enJsonDeClase(const Clase& c);
 std::string enJunit(const Clase& c);
 std::string enHtml(const Clase& c);
+
+/// One student's page, the `k`-th: as the class's, with only their row, notes, reports and
+/// the compiler's warnings, nothing of any other student.
+std::string enHtmlDeAlumno(const Clase& c, std::size_t k);
+
+/// Each student's page with the name of its file: the student's name (Moodle's form when there
+/// is a platform's number), with what no system takes in a name made "_", and a number after it
+/// where two would be one.
+std::vector<std::pair<std::string, std::string>> informesDeAlumnos(const Clase& c);
 
 }  // namespace comprobar

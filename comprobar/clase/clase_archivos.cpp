@@ -8,8 +8,10 @@
 // each file says so first: a CSV row of its own, a JSON field "aislamiento", an XML comment, a
 // paragraph above the page's heading.
 //
-// CSV (RFC 4180, plain UTF-8, CR LF line ends): a header `alumno,<programa>,...`, then a row
-// per student with the cell of each program as the terminal table shows it. A field holding a
+// CSV (RFC 4180, plain UTF-8, CR LF line ends), for a grade book's import: a header
+// `identificador,alumno,<programa>,...,total`, then a row per student: the platform's number
+// (the name when there is none), the name, each program's mark and the total, as numbers with a
+// dot (enNumero). A field holding a
 // comma, a quote, a CR or an LF is quoted, its quotes doubled. A field starting with = + - @,
 // a tab or a CR is given a leading ' so that a spreadsheet does not run it as a formula.
 //
@@ -17,9 +19,15 @@
 //   {"formato": "comprobar-clase", "version": 1,
 //    "carpeta": the class folder as given,
 //    "programas": [the programs, in the table's order],
+//    "parecidos_buscados": whether copies were looked for with similarity-tester (else only
+//                          byte for byte), "parecidos": [{"programa", "alumnos": [two names],
+//                          "porcentaje": how alike, 100 for the same bytes}],
+//    "sobre": the best mark, "pesos": {"<programa>": its weight in the total},
+//    "cuentan": {"<programa>": {"c", "c++", "otro": the cases that count for each language}},
 //    "alumnos": [{"nombre": the student's folder,
 //                 "programas": {"<programa>": {
 //                     "estado": "comprobada" | "no_entregada" | "no_compila" | "error",
+//                     "nota": its mark (nota), two decimals at most,
 //                     "archivo": the file handed in ("" when none),
 //                     "celda": the table's cell, "N/M", "N/M ERROR", "no compila", ...,
 //                     "bien": N, "cuentan": M, the cases right and those that count,
@@ -28,6 +36,8 @@
 //                     "paso": whether every counted case passed and nothing ended badly,
 //                     "informe": the report as the terminal shows it; for no_compila, the
 //                                compiler's first lines; for error, what stopped it,
+//                     "avisos": what the compiler said of a source that compiled ("" if
+//                               nothing),
 //                     "casos": [{"nombre", "veredicto": "bien" | "mal" | "eleccion" | "de_c"
 //                                | "aparte", "razon", "cuenta": bool, "segundos": number}]
 //                                ([] unless comprobada)}}}]}
@@ -183,10 +193,44 @@ std::string_view claseDeCelda(const Entrega& e) {
     return e.paso() ? "paso" : "falla";
 }
 
+// Names told apart as a system that ignores case tells them.
+std::string minusculas(std::string texto) {
+    std::transform(texto.begin(), texto.end(), texto.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return texto;
+}
+
 std::string ancla(std::size_t alumno, std::size_t programa) {
     // Appended, not added to a literal: g++ 12 sees an overlap in that which is not there.
     std::string r(1, 'a');
     r.append(std::to_string(alumno)).append("-p").append(std::to_string(programa));
+    return r;
+}
+
+json pesosEnJson(const Clase& c) {
+    json r = json::object();
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        r[c.programas[i]] = i < c.pesos.size() ? c.pesos[i] : 1.0;
+    }
+    return r;
+}
+
+json parecidosEnJson(const Clase& c) {
+    json r = json::array();
+    for (const auto& p : c.parecidos) {
+        r.push_back({{"programa", c.programas[p.programa]},
+                     {"alumnos", {c.alumnos[p.alumno].nombre, c.alumnos[p.otro].nombre}},
+                     {"porcentaje", p.porcentaje}});
+    }
+    return r;
+}
+
+json cuentanEnJson(const Clase& c) {
+    json r = json::object();
+    for (std::size_t i = 0; i < c.programas.size() && i < c.cuentan.size(); ++i) {
+        r[c.programas[i]] = {
+            {"c", c.cuentan[i].c}, {"c++", c.cuentan[i].cxx}, {"otro", c.cuentan[i].otro}};
+    }
     return r;
 }
 
@@ -244,130 +288,28 @@ void casoCorrido(SuiteJunit& s, const CasoDeClase& caso) {
     }
 }
 
-// The page's head, and its title at the top, after the word on isolation when there was none.
-std::string comienzoHtml(const std::string& carpeta, const std::string& aviso) {
-    return "<!DOCTYPE html>\n"
-           "<html lang=\"es\">\n"
-           "<head>\n"
-           "<meta charset=\"utf-8\">\n"
-           // Nothing but the page's own style may load, whatever a text in it says.
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-           "'unsafe-inline'\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<title>Clase: " +
-           carpeta +
-           "</title>\n"
-           "<style>\n"
-           "@page { size: A4 landscape; margin: 1cm; }\n"
-           "body { font-family: sans-serif; margin: 1em; color: #111; background: #fff; }\n"
-           "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 0.9em;"
-           " background: #f4f4f4; padding: 0.5em; }\n"
-           "table { border-collapse: collapse; font-size: 0.9em; }\n"
-           "th, td { border: 1px solid #999; padding: 0.2em 0.5em; white-space: nowrap; }\n"
-           "th { background: #e8e8e8; text-align: left; }\n"
-           "td a { color: inherit; text-decoration: none; display: block; }\n"
-           "th a { color: inherit; }\n"
-           ".paso { background: #c8f0c8; }\n"
-           ".falla { background: #f6c6c0; }\n"
-           ".error { background: #f0a040; color: #400; font-weight: bold; }\n"
-           ".no-compila { background: #d8c8e8; }\n"
-           ".no-entregado { background: #ddd; color: #444; }\n"
-           "tr.pasan td, tr.pasan th { font-weight: bold; border-top: 2px solid #333; }\n"
-           "details { margin: 0.3em 0; }\n"
-           "summary { cursor: pointer; }\n"
-           "summary span { padding: 0 0.4em; }\n"
-           "details:has(> div:target) { outline: 2px solid #36c; }\n"
-           "thead th { white-space: normal; vertical-align: bottom; }\n"
-           // A page is narrower than a screen; a row that did not fit would be cut.
-           "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
-           "</style>\n"
-           "</head>\n"
-           "<body>\n" +
-           (aviso.empty() ? "" : "<p class=\"error\">" + aviso + "</p>\n") +
-           "<h1>Clase: " + carpeta + "</h1>\n";
-}
-
-// The table: a row per student, each cell a link to its details, and the row of passes.
-std::string tablaHtml(const Clase& c) {
-    std::string r = "<table id=\"clase\">\n<thead><tr><th>alumno</th>";
-    for (const auto& p : c.programas) {
-        // A long name may break after its underscores rather than widen the whole table.
-        std::string nombre;
-        for (const char letra : marcado(p)) {
-            nombre += letra;
-            if (letra == '_') {
-                nombre += "<wbr>";
-            }
-        }
-        r += "<th>" + nombre + "</th>";
-    }
-    r += "</tr></thead>\n<tbody>\n";
-    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
-        const Alumno& a = c.alumnos[k];
-        r += "<tr><th><a href=\"#a" + std::to_string(k) + "\">" + marcado(sinInvisibles(a.nombre)) +
-             "</a></th>";
-        for (std::size_t i = 0; i < c.programas.size(); ++i) {
-            const Entrega& e = entregaDe(a, i);
-            r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"><a href=\"#" + ancla(k, i) +
-                 "\">" + marcado(celda(e)) + "</a></td>";
-        }
-        r += "</tr>\n";
-    }
-    r += "<tr class=\"pasan\"><th>pasan</th>";
-    for (std::size_t i = 0; i < c.programas.size(); ++i) {
-        const auto pasan = std::count_if(c.alumnos.begin(), c.alumnos.end(),
-                                         [&](const Alumno& a) { return entregaDe(a, i).paso(); });
-        r += "<td>" + std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()) + "</td>";
-    }
-    r += "</tr>\n</tbody>\n</table>\n";
-    return r;
-}
-
-// Each student's section: a program's details, its file and its report, under its cell's words.
-std::string detallesHtml(const Clase& c) {
-    std::string r;
-    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
-        const Alumno& a = c.alumnos[k];
-        r += "<section id=\"a" + std::to_string(k) + "\">\n<h2>" +
-             marcado(sinInvisibles(a.nombre)) + "</h2>\n";
-        for (std::size_t i = 0; i < c.programas.size(); ++i) {
-            const Entrega& e = entregaDe(a, i);
-            // The anchor is inside the body: a link to it opens the details, as a link to the
-            // details element itself would not.
-            r += "<details>\n<summary>" + marcado(c.programas[i]) + " <span class=\"" +
-                 std::string(claseDeCelda(e)) + "\">" + marcado(celda(e)) +
-                 "</span></summary>\n<div id=\"" + ancla(k, i) + "\">\n";
-            if (!e.archivo.empty()) {
-                r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
-            }
-            if (!e.informe.empty()) {
-                r += "<pre>" + marcado(e.informe) + "</pre>\n";
-            }
-            r += "</div>\n</details>\n";
-        }
-        r += "</section>\n";
-    }
-    return r;
-}
-
 }  // namespace
 
 std::string enCsv(const Clase& c) {
     // Unisolated grades are no grades: said before anything, as a row of its own.
     std::string r = c.sinAislamiento.empty() ? "" : campoCsv(c.sinAislamiento) + "\r\n";
-    r += "alumno";
+    r += "identificador,alumno";
     for (const auto& p : c.programas) {
         r += ',';
         r += campoCsv(p);
     }
-    r += "\r\n";
+    r += ",total\r\n";
     for (const auto& a : c.alumnos) {
+        r += campoCsv(sinInvisibles(a.identificador.empty() ? a.nombre : a.identificador));
+        r += ',';
         // A bidi control in a folder's name would turn it around: written as the terminal does.
         r += campoCsv(sinInvisibles(a.nombre));
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
-            r += campoCsv(celda(entregaDe(a, i)));
+            r += enNumero(nota(entregaDe(a, i), c.sobre));
         }
+        r += ',';
+        r += enNumero(notaFinal(c, a));
         r += "\r\n";
     }
     return r;
@@ -418,6 +360,7 @@ std::string enJsonDeClase(const Clase& c) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             programas[c.programas[i]] = {{"estado", nombreDeEstado(e.estado)},
+                                         {"nota", std::round(nota(e, c.sobre) * 100) / 100},
                                          {"archivo", e.archivo},
                                          {"celda", celda(e)},
                                          {"bien", e.bien},
@@ -425,14 +368,24 @@ std::string enJsonDeClase(const Clase& c) {
                                          {"termino_mal", e.terminoMal},
                                          {"paso", e.paso()},
                                          {"informe", e.informe},
+                                         {"avisos", e.avisos},
                                          {"casos", casosEnJson(e)}};
         }
-        alumnos.push_back({{"nombre", a.nombre}, {"programas", std::move(programas)}});
+        alumnos.push_back({{"nombre", a.nombre},
+                           {"nota", std::round(notaFinal(c, a) * 100) / 100},
+                           {"identificador", a.identificador},
+                           {"notas", a.notas},
+                           {"programas", std::move(programas)}});
     }
     json todo = {{"formato", "comprobar-clase"},
                  {"version", 1},
                  {"carpeta", c.carpeta},
                  {"programas", c.programas},
+                 {"parecidos_buscados", c.parecidosBuscados},
+                 {"parecidos", parecidosEnJson(c)},
+                 {"sobre", c.sobre},
+                 {"pesos", pesosEnJson(c)},
+                 {"cuentan", cuentanEnJson(c)},
                  {"alumnos", std::move(alumnos)}};
     if (!c.sinAislamiento.empty()) {
         todo["aislamiento"] = c.sinAislamiento;  // first, as keys go in order
@@ -484,12 +437,205 @@ std::string enJunit(const Clase& c) {
            segundosConPunto(total) + "\">\n" + suites + "</testsuites>\n";
 }
 
+namespace {
+
+// The page's head, its style, and the start of its body.
+std::string cabezaHtml(const std::string& titulo, const std::string& aviso) {
+    return "<!DOCTYPE html>\n"
+           "<html lang=\"es\">\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           // Nothing but the page's own style may load, whatever a text in it says.
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+           "'unsafe-inline'\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>" +
+           titulo +
+           "</title>\n"
+           "<style>\n"
+           "@page { size: A4 landscape; margin: 1cm; }\n"
+           "body { font-family: sans-serif; margin: 1em; color: #111; background: #fff; }\n"
+           "pre { white-space: pre-wrap; overflow-wrap: anywhere; font-size: 0.9em;"
+           " background: #f4f4f4; padding: 0.5em; }\n"
+           "table { border-collapse: collapse; font-size: 0.9em; }\n"
+           "th, td { border: 1px solid #999; padding: 0.2em 0.5em; white-space: nowrap; }\n"
+           "th { background: #e8e8e8; text-align: left; }\n"
+           "td a { color: inherit; text-decoration: none; display: block; }\n"
+           "th a { color: inherit; }\n"
+           ".paso { background: #c8f0c8; }\n"
+           ".falla { background: #f6c6c0; }\n"
+           ".error { background: #f0a040; color: #400; font-weight: bold; }\n"
+           ".no-compila { background: #d8c8e8; }\n"
+           ".no-entregado { background: #ddd; color: #444; }\n"
+           "td.nota { text-align: right; font-weight: bold; }\n"
+           "tr.pasan td, tr.pasan th { font-weight: bold; border-top: 2px solid #333; }\n"
+           "details { margin: 0.3em 0; }\n"
+           "summary { cursor: pointer; }\n"
+           "summary span { padding: 0 0.4em; }\n"
+           "details:has(> div:target) { outline: 2px solid #36c; }\n"
+           "thead th { white-space: normal; vertical-align: bottom; }\n"
+           // A page is narrower than a screen; a row that did not fit would be cut.
+           "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
+           "</style>\n"
+           "</head>\n"
+           "<body>\n" +
+           (aviso.empty() ? "" : "<p class=\"error\">" + aviso + "</p>\n");
+}
+
+// A checked cell's background by how much passed, from red (none) to green (all): its class
+// gives the rest.
+std::string fondo(const Entrega& e, double sobre) {
+    if (e.estado != Entrega::Estado::comprobada) {
+        return "";
+    }
+    const long tono = std::lround(120 * nota(e, sobre) / sobre);
+    return " style=\"background: hsl(" + std::to_string(tono) + ", 70%, 78%)\"";
+}
+
+std::string encabezadoDeTabla(const Clase& c) {
+    std::string r = "<table id=\"clase\">\n<thead><tr><th>alumno</th>";
+    for (const auto& p : c.programas) {
+        // A long name may break after its underscores rather than widen the whole table.
+        std::string nombre;
+        for (const char letra : marcado(p)) {
+            nombre += letra;
+            if (letra == '_') {
+                nombre += "<wbr>";
+            }
+        }
+        r += "<th>" + nombre + "</th>";
+    }
+    return r + "<th>nota</th></tr></thead>\n<tbody>\n";
+}
+
+std::string filaDeTabla(const Clase& c, std::size_t k) {
+    const Alumno& a = c.alumnos[k];
+    std::string r = "<tr><th><a href=\"#a" + std::to_string(k) + "\">" +
+                    marcado(sinInvisibles(a.nombre)) + "</a></th>";
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        const Entrega& e = entregaDe(a, i);
+        r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"" + fondo(e, c.sobre) +
+             "><a href=\"#" + ancla(k, i) + "\">" + marcado(celda(e)) + "</a></td>";
+    }
+    return r + "<td class=\"nota\">" + enNumero(notaFinal(c, a)) + "</td></tr>\n";
+}
+
+// A student's notes and a part per program, its report inside; `abiertas`, shown unfolded.
+std::string seccionDeAlumno(const Clase& c, std::size_t k, bool abiertas) {
+    const Alumno& a = c.alumnos[k];
+    std::string r = "<section id=\"a" + std::to_string(k) + "\">\n<h2>" +
+                    marcado(sinInvisibles(a.nombre)) + "</h2>\n";
+    if (!a.notas.empty()) {
+        r += "<ul class=\"notas\">\n";
+        for (const auto& n : a.notas) {
+            r += "<li>" + marcado(n) + "</li>\n";
+        }
+        r += "</ul>\n";
+    }
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        const Entrega& e = entregaDe(a, i);
+        // The anchor is inside the body: a link to it opens the details, as a link to the
+        // details element itself would not.
+        r += std::string(abiertas ? "<details open>" : "<details>") + "\n<summary>" +
+             marcado(c.programas[i]) + " <span class=\"" + std::string(claseDeCelda(e)) + "\">" +
+             marcado(celda(e)) + "</span> nota " + enNumero(nota(e, c.sobre)) +
+             "</summary>\n<div id=\"" + ancla(k, i) + "\">\n";
+        if (!e.archivo.empty()) {
+            r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
+        }
+        if (!e.avisos.empty()) {
+            r += "<p>Avisos del compilador:</p>\n<pre class=\"avisos\">" + marcado(e.avisos) +
+                 "</pre>\n";
+        }
+        if (!e.informe.empty()) {
+            r += "<pre>" + marcado(e.informe) + "</pre>\n";
+        }
+        r += "</div>\n</details>\n";
+    }
+    return r + "</section>\n";
+}
+
+// A name a file can have on every system: what a system refuses or reads otherwise is "_".
+std::string nombreDeArchivo(std::string_view nombre) {
+    std::string r;
+    for (const char letra : textoLimpio(nombre)) {
+        const bool mala = static_cast<unsigned char>(letra) < 0x20 ||
+                          std::string_view("/\\:*?\"<>|").find(letra) != std::string_view::npos;
+        r += mala ? '_' : letra;
+    }
+    while (!r.empty() && (r.back() == '.' || r.back() == ' ')) {
+        r.pop_back();
+    }
+    return r.empty() || r.front() == '.' ? "_" + r : r;
+}
+
+// The copies, a line each, or why they were not looked for.
+std::string parecidosEnHtml(const Clase& c) {
+    const std::string texto = parecidosDeClase(c);
+    return texto.empty() ? "" : "<pre class=\"parecidos\">" + marcado(texto) + "</pre>\n";
+}
+
+}  // namespace
+
 std::string enHtml(const Clase& c) {
-    std::string r = comienzoHtml(marcado(c.carpeta), marcado(c.sinAislamiento));
+    const std::string carpeta = marcado(c.carpeta);
+    std::string r = cabezaHtml("Clase: " + carpeta, marcado(c.sinAislamiento)) +
+                    "<h1>Clase: " + carpeta + "</h1>\n";
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }
-    return r + tablaHtml(c) + detallesHtml(c) + "</body>\n</html>\n";
+    r += encabezadoDeTabla(c);
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        r += filaDeTabla(c, k);
+    }
+    r += "<tr class=\"pasan\"><th>pasan</th>";
+    for (std::size_t i = 0; i < c.programas.size(); ++i) {
+        const auto pasan = std::count_if(c.alumnos.begin(), c.alumnos.end(),
+                                         [&](const Alumno& a) { return entregaDe(a, i).paso(); });
+        r += "<td>" + std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()) + "</td>";
+    }
+    r += "<td></td></tr>\n</tbody>\n</table>\n";
+    r += parecidosEnHtml(c);
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        r += seccionDeAlumno(c, k, false);
+    }
+    return r + "</body>\n</html>\n";
+}
+
+std::string enHtmlDeAlumno(const Clase& c, std::size_t k) {
+    const std::string nombre = marcado(sinInvisibles(c.alumnos[k].nombre));
+    std::string r = cabezaHtml("Informe: " + nombre, marcado(c.sinAislamiento)) +
+                    "<h1>Informe: " + nombre + "</h1>\n";
+    if (!c.cabecera.empty()) {
+        r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
+    }
+    r += "<p>La nota de cada programa es " + enNumero(c.sobre) +
+         " × N / M: N, los casos iguales; M, los que cuentan y uno más por cada caso que, sin "
+         "contar, terminó mal. La nota final es la media de las de los programas" +
+         (c.pesos.empty() ? std::string() : std::string(", cada una por su peso")) + ".</p>\n";
+    r += encabezadoDeTabla(c) + filaDeTabla(c, k) + "</tbody>\n</table>\n";
+    return r + seccionDeAlumno(c, k, true) + "</body>\n</html>\n";
+}
+
+std::vector<std::pair<std::string, std::string>> informesDeAlumnos(const Clase& c) {
+    std::vector<std::pair<std::string, std::string>> r;
+    std::vector<std::string> usados;
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        const Alumno& a = c.alumnos[k];
+        // Moodle takes feedback files back named as its download names what it gives.
+        std::string base = nombreDeArchivo(a.nombre);
+        if (!a.identificador.empty()) {
+            base += "_" + nombreDeArchivo(a.identificador) + "_assignsubmission_file_informe";
+        }
+        std::string nombre = base + ".html";
+        for (int n = 2; std::find(usados.begin(), usados.end(), minusculas(nombre)) != usados.end();
+             ++n) {
+            nombre = base + "-" + std::to_string(n) + ".html";
+        }
+        usados.push_back(minusculas(nombre));
+        r.emplace_back(nombre, enHtmlDeAlumno(c, k));
+    }
+    return r;
 }
 
 }  // namespace comprobar

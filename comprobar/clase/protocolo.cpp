@@ -53,6 +53,12 @@ constexpr Campo kCampos[] = {
          p.tiempo = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
          return n.has_value();
      }},
+    {"cpu", false,
+     [](Peticion& p, const std::string& v) {
+         const auto n = numero(v);
+         p.cpu = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
+         return n.has_value();
+     }},
     {"memoria", true,
      [](Peticion& p, const std::string& v) {
          const auto n = numero(v);
@@ -70,6 +76,11 @@ constexpr Campo kCampos[] = {
      [](Peticion& p, const std::string& v) {
          p.estricto = v == "si";
          return v == "si" || v == "no";
+     }},
+    {"todo", false,
+     [](Peticion& p, const std::string& v) {
+         p.todo = v == "si";
+         return v == "si";
      }},
     {"sin", false,
      [](Peticion& p, const std::string& v) {
@@ -120,10 +131,14 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
                                "casos=" + p.casos,
                                "programa=" + p.programa,
                                "tiempo=" + std::to_string(p.tiempo.count()),
+                               "cpu=" + std::to_string(p.cpu.count()),
                                "memoria=" + std::to_string(p.memoria),
                                p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
                                "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),
                                p.estricto ? "estricto=si" : "estricto=no"};
+    if (p.todo) {
+        r.emplace_back("todo=si");
+    }
     std::transform(p.sin.begin(), p.sin.end(), std::back_inserter(r),
                    [](const std::string& s) { return "sin=" + s; });
     if (p.usuario && p.clave) {
@@ -177,9 +192,9 @@ std::size_t Respuesta::bien() const {
 }
 
 bool Respuesta::terminoMal() const {
-    return std::any_of(casos.begin(), casos.end(), [](const CasoDeClase& c) {
-        return c.terminoMal && c.veredicto != Veredicto::deC && c.veredicto != Veredicto::aparte;
-    });
+    // A crash counts everywhere, whatever the case weighs.
+    return std::any_of(casos.begin(), casos.end(),
+                       [](const CasoDeClase& c) { return c.terminoMal; });
 }
 
 std::string_view nombreDeVeredicto(Veredicto v) {

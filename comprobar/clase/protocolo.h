@@ -22,12 +22,14 @@ struct Peticion {
     std::string programa;                 // whose table
     std::vector<std::string> orden;       // what runs: the executable and its arguments
     std::chrono::milliseconds tiempo{0};  // each case's limit
+    std::chrono::milliseconds cpu{0};     // each case's processor time; 0 for no limit
     std::size_t memoria = 0;              // MiB each run may take
     Sistema sistema = kEsteSistema;       // whose rules the output follows
     Lenguaje lenguaje = Lenguaje::c;      // which tagged cases count
     bool estricto = false;
     std::vector<std::string> sin;               // tags whose cases are set apart
     std::optional<std::string> usuario, clave;  // login's account: both or neither
+    bool todo = false;  // every failing case in full, not only the first ones
     // Shut in where each run can have namespaces of its own: it is to have them.
     bool aparte = false;
 
@@ -63,7 +65,7 @@ struct Respuesta {
     /// The cases that count, and those of them that passed.
     std::size_t cuentan() const;
     std::size_t bien() const;
-    /// Some case that is not set apart ended badly: the program is shown as ERROR.
+    /// Some case ended badly, whatever it weighs: the program is shown as ERROR.
     bool terminoMal() const;
 
     bool operator==(const Respuesta&) const = default;

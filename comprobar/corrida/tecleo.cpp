@@ -30,7 +30,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     }
     Resultado r;
     const auto fin = Reloj::now() + limite;
-    std::size_t siguiente = 0;
+    std::size_t siguiente = 0, fines = 0;
     std::string pendiente;  // what of the current line is still to be typed
     microseconds mirada = kPrimeraMirada;
     while (!hijo->terminado()) {
@@ -68,8 +68,16 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
         r.erroresAlEsperar.push_back(r.error.size());
         if (siguiente < lineas.size()) {
             pendiente = hijo->tecleable(lineas[siguiente++]);
-        } else {
+        } else if (fines < kFinesDeEntrada || !hijo->veLaEspera()) {
             hijo->finDeEntrada();
+            ++fines;
+        } else {
+            // Blocked reading however often its input ends: it would wait for ever.
+            hijo->parar();
+            hijo->recoger(microseconds{0}, r);
+            r.fin = Resultado::Fin::esperaTrasElFin;
+            r.esperasCiertas = true;
+            return r;
         }
         mirada = kPrimeraMirada;
     }

@@ -73,6 +73,15 @@ Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto
     return caso.eleccion ? Peso::eleccion : Peso::cuenta;
 }
 
+std::size_t cuentanPara(const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+                        const std::vector<std::string>& sin, Sistema sistema) {
+    return static_cast<std::size_t>(
+        std::count_if(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
+            return (!c.solo || *c.solo == sistema) &&
+                   peso(c, tabla, lenguaje, estricto, sin) == Peso::cuenta;
+        }));
+}
+
 bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje) {
     return std::any_of(tabla.casos.begin(), tabla.casos.end(),
                        [&](const Caso& c) { return peso(c, tabla, lenguaje, false) == Peso::deC; });
@@ -101,6 +110,14 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
         case Peso::deC:
         case Peso::apartado:
             ++(p == Peso::deC ? recuento.deC : recuento.apartados);
+            if (mal) {
+                // Its output does not count; a crash does, whatever the case tests.
+                ++recuento.apartadosMal;
+                return {Veredicto::mal, nombre + ": " +
+                                            enPalabras(j, r, caso.estado, limite, Falta::salida) +
+                                            " (prueba " + queEtiquetas(caso, tabla) +
+                                            " y su salida no cuenta, pero no puede terminar así)"};
+            }
             return {p == Peso::deC ? Veredicto::deC : Veredicto::aparte,
                     nombre + ": " +
                         (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
@@ -137,14 +154,21 @@ std::string resumen(const Recuento& c, Sistema sistema) {
     // A learner who reads only its start learns first that something failed.
     std::string r;
     if (c.fallos() > 0) {
-        const std::size_t distintos = c.cuentan - c.bien;
-        r = "MAL: ";
-        if (distintos > 0) {
-            r += plural(distintos, "caso falla", "casos fallan");
+        std::vector<std::string> partes;
+        if (c.cuentan > c.bien) {
+            partes.push_back(plural(c.cuentan - c.bien, "caso falla", "casos fallan"));
         }
         if (c.eleccionesMal > 0) {
-            r += std::string(distintos > 0 ? " y " : "") +
-                 plural(c.eleccionesMal, "elección terminó mal", "elecciones terminaron mal");
+            partes.push_back(
+                plural(c.eleccionesMal, "elección terminó mal", "elecciones terminaron mal"));
+        }
+        if (c.apartadosMal > 0) {
+            partes.push_back(plural(c.apartadosMal, "caso apartado terminó mal",
+                                    "casos apartados terminaron mal"));
+        }
+        r = "MAL: ";
+        for (std::size_t i = 0; i < partes.size(); ++i) {
+            r += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
         }
         r += "; ";
     }

@@ -37,16 +37,23 @@ Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto
 /// True when some case of `tabla` is set apart for a program in `lenguaje`.
 bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje);
 
+/// How many cases of `tabla` count for a program in `lenguaje` on `sistema`, with the tags
+/// `sin` set apart: the M of its N/M.
+std::size_t cuentanPara(const Tabla& tabla, Lenguaje lenguaje, bool estricto,
+                        const std::vector<std::string>& sin, Sistema sistema);
+
 /// How the cases went so far.
 struct Recuento {
     std::size_t cuentan = 0, bien = 0;
     std::size_t elecciones = 0, eleccionesMal = 0;  // choices, and those that ended badly
     std::size_t deC = 0;                            // set apart for another language
     std::size_t apartados = 0;                      // set apart by a tag (--sin)
+    std::size_t apartadosMal = 0;                   // of those two, the ones that ended badly
     std::size_t ajenos = 0;                         // for the other system only
 
-    /// The fails counted so far: what the exit status and the details go by.
-    std::size_t fallos() const { return cuentan - bien + eleccionesMal; }
+    /// The fails counted so far: what the exit status and the details go by. Ending badly is
+    /// a fail in every case, whether its output counts or not.
+    std::size_t fallos() const { return cuentan - bien + eleccionesMal + apartadosMal; }
 };
 
 /// How a case did, as its line's mark says it.

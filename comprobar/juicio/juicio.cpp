@@ -126,6 +126,9 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
         {F::senal, 6, "abort: un assert que no se cumplió o un error que vio la biblioteca"},
         {F::senal, 4, "una instrucción que el procesador no acepta"},
         {F::senal, 9, "lo paró otro proceso, quizá por quedarse sin memoria"},
+        {F::senal, 24,
+         "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá "
+         "en un bucle que no termina"},
         {F::excepcion, 0xC0000005UL, "un acceso a memoria que no es del programa"},
         {F::excepcion, 0xC0000017UL, "se quedó sin memoria"},
         {F::excepcion, 0xC0000094UL, "una división entera entre cero"},
@@ -196,6 +199,9 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
         case Fin::tiempo:
             j.faltas.push_back(Falta::tiempo);
             break;
+        case Fin::esperaTrasElFin:
+            j.faltas.push_back(Falta::trasElFin);
+            break;
         case Fin::senal:
             j.faltas.push_back(Falta::senal);
             break;
@@ -258,6 +264,10 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                         " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
                         "con scanf, fgets o cin)";
                 }
+                break;
+            case Falta::trasElFin:
+                esta = "siguió esperando entrada después del final (tecleado el final " +
+                       std::to_string(kFinesDeEntrada) + " veces)";
                 break;
             case Falta::senal:
                 esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +

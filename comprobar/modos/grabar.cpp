@@ -10,6 +10,7 @@
 #include "corrida/tecleo.h"
 #include "informe/informe.h"
 #include "juicio/juicio.h"
+#include "modos/interprete.h"
 #include "modos/modos.h"
 #include "sistema.h"
 #include "sistema/orden.h"
@@ -34,7 +35,7 @@ std::optional<Caso> grabarCaso(const std::string& ejecutable, const std::string&
         return std::nullopt;
     }
     const auto carpeta = carpetaNueva(problema);
-    Orden orden{{ejecutable}, {}, {}};
+    Orden orden{argumentosDe(ejecutable, o.orden), {}, {}};
     if (!carpeta || !preparar(caso, *carpeta, orden, problema)) {
         if (carpeta) {
             borrar(*carpeta);
@@ -77,8 +78,8 @@ int grabarCasos(const Opciones& o) {
     }
     Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {},
             {}};
-    for (std::size_t i = 1; i < o.orden.size(); ++i) {
-        auto caso = grabarCaso(*ejecutable, o.orden[i], o, problema);
+    for (const auto& entrada : o.entradas) {
+        auto caso = grabarCaso(*ejecutable, entrada, o, problema);
         if (!caso) {
             terminarSiInterrumpido();
             return usoIncorrecto(problema);

@@ -65,6 +65,7 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         return false;
     }
     orden.memoria = o.memoria << 20;
+    orden.cpu = o.cpu;
     if (o.aparte) {
         // A stranger's: apart from us, its temporary files in /tmp, emptied after it.
         orden.aparte = true;
@@ -240,11 +241,13 @@ int comprobarParaLaClase(const Peticion& p) {
     o.programa = p.programa;
     o.orden = p.orden;
     o.tiempo = p.tiempo;
+    o.cpu = p.cpu;
     o.memoria = p.memoria;
     o.sistema = p.sistema;
     o.lenguaje = nombreDelLenguaje(p.lenguaje);
     o.enLenguaje = p.lenguaje;
     o.estricto = p.estricto;
+    o.todo = p.todo;
     o.sin = p.sin;
     o.usuario = p.usuario;
     o.clave = p.clave;

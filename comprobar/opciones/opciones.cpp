@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -12,6 +13,12 @@
 namespace comprobar {
 
 namespace {
+
+// What ends the options; with --grabar, what goes before the command.
+constexpr std::string_view kFinDeOpciones = "--";
+constexpr std::string_view kUsoDeGrabar =
+    "--grabar PROGRAMA pide el ejecutable y al menos un archivo de entrada: EJECUTABLE "
+    "ENTRADA..., o ENTRADA... -- ORDEN... para un intérprete (-- python3 ref.py)";
 
 // Where an option's help begins.
 constexpr std::size_t kSangria = 22;
@@ -58,6 +65,17 @@ std::optional<std::size_t> numero(const std::string& texto, std::size_t minimo,
     return valor;
 }
 
+// A real number as typed, 2,5 or 2.5.
+std::optional<double> real(std::string texto) {
+    std::replace(texto.begin(), texto.end(), ',', '.');
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error != std::errc{} || fin != texto.data() + texto.size() || !std::isfinite(valor)) {
+        return std::nullopt;
+    }
+    return valor;
+}
+
 std::optional<std::chrono::milliseconds> segundos(std::string texto) {
     // 2,5 as a Spanish speaker writes it, or 2.5.
     std::replace(texto.begin(), texto.end(), ',', '.');
@@ -73,6 +91,19 @@ std::optional<std::chrono::milliseconds> segundos(std::string texto) {
 }
 
 // What a check takes: its limits, which output it expects, which cases count.
+// A time in seconds as typed, into `campo`; `problema` and the range when it is not one.
+Poner enSegundos(std::chrono::milliseconds Opciones::*campo, std::string problema) {
+    return [campo, problema](Opciones& o, const std::string& v) -> std::optional<std::string> {
+        const auto t = segundos(v);
+        if (!t) {
+            return problema + ", de " + segundosEnPalabras(kTiempoMinimo) + " a " +
+                   segundosEnPalabras(kTiempoMaximo);
+        }
+        o.*campo = *t;
+        return std::nullopt;
+    };
+}
+
 std::vector<Opcion> deLaComprobacion() {
     return {
         {"--tiempo", "S", "los segundos que tiene cada caso; vale 2,5 o 2.5",
@@ -86,6 +117,10 @@ std::vector<Opcion> deLaComprobacion() {
              o.tiempo = *t;
              return std::nullopt;
          }},
+        {"--cpu", "S",
+         "los segundos de procesador que tiene cada caso (si no, " +
+             segundosEnPalabras(kCpuPorOmision) + "): uno que calcula sin fin acaba antes",
+         enSegundos(&Opciones::cpu, "--cpu pide los segundos de procesador de cada caso")},
         {"--todo", "", "muestra todos los casos que fallan, no solo los primeros",
          poner(&Opciones::todo, true)},
         {"--caso", "NOMBRE", "solo ese caso", guardar(&Opciones::caso)},
@@ -151,6 +186,42 @@ std::vector<Opcion> deOtrosModos() {
 }
 
 // What only a class takes: how many at a time, what builds and runs its sources, its files.
+// A class's marks, its pages to hand back and its reruns.
+std::vector<Opcion> deLasNotas() {
+    return {
+        {"--alumno", "NOMBRE",
+         "con --clase, comprueba de nuevo solo a ese alumno (su nombre o su número; se puede "
+         "repetir) y toma de los demás sus últimos resultados",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.alumnos.push_back(v);
+             return std::nullopt;
+         }},
+        {"--informes", "CARPETA",
+         "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
+         "para devolvérsela",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.informes = v;
+             return std::nullopt;
+         }},
+        {"--sobre", "N", "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             const auto n = real(v);
+             if (!n || *n <= 0 || *n > 1e6) {
+                 return std::string("--sobre pide la nota más alta, un número mayor que 0");
+             }
+             o.sobre = *n;
+             return std::nullopt;
+         }},
+        {"--pesos", "P",
+         "con --clase, lo que pesa cada programa en la nota: «multiplo=2,hola=0,5» o un "
+         "archivo con una línea «programa=peso» por programa; los demás pesan 1",
+         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
+             o.pesos = v;
+             return std::nullopt;
+         }},
+    };
+}
+
 std::vector<Opcion> deLaClase() {
     return {
         {"-j", "N", "con --clase, cuántos programas se comprueban a la vez (si no, uno por núcleo)",
@@ -200,7 +271,7 @@ std::vector<Opcion> deLaClase() {
 const std::vector<Opcion>& opciones() {
     static const std::vector<Opcion> kOpciones = [] {
         std::vector<Opcion> r = deLaComprobacion();
-        for (auto&& grupo : {deOtrosModos(), deLaClase()}) {
+        for (auto&& grupo : {deOtrosModos(), deLaClase(), deLasNotas()}) {
             r.insert(r.end(), grupo.begin(), grupo.end());
         }
         r.push_back(
@@ -238,9 +309,14 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                    : std::optional<std::string>(
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
-    const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html ||
+    const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
+                         o.informes || !o.alumnos.empty() || o.sobre != 10 ||
                          o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython ||
                          o.compilacion != kTiempoDeCompilacion || o.sinAislamiento;
+    if (o.clase && o.caso) {
+        return std::string(
+            "--caso va con un solo programa: con --clase se comprueban todos sus casos");
+    }
     if (o.clase) {
         return quedan == 0 ? std::nullopt
                            : std::optional<std::string>(
@@ -250,13 +326,10 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     if (deClase) {
         return std::string(
             "-j, --cc, --c++, --python, --compilacion, --sin-aislamiento, --csv, --json, "
-            "--junit y --html van con --clase CARPETA");
+            "--junit, --html, --informes, --alumno, --sobre y --pesos van con --clase CARPETA");
     }
     if (o.grabar) {
-        return quedan >= 2 ? std::nullopt
-                           : std::optional<std::string>(
-                                 "--grabar PROGRAMA pide el ejecutable y al menos un archivo de "
-                                 "entrada");
+        return quedan >= 2 ? std::nullopt : std::optional<std::string>(kUsoDeGrabar);
     }
     if (quedan == 0) {
         return std::string("faltan el programa y el ejecutable");
@@ -276,7 +349,9 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
 std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>& args) {
     Opciones o;
     std::size_t i = 1;
-    for (; i < args.size() && (args[i].starts_with("--") || args[i] == "-j"); ++i) {
+    for (; i < args.size() &&
+           ((args[i].starts_with("--") && args[i] != kFinDeOpciones) || args[i] == "-j");
+         ++i) {
         const Opcion* opcion = buscar(args[i]);
         if (opcion == nullptr) {
             return "no conozco la opción «" + visible(args[i]) + "»";
@@ -292,13 +367,28 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
             return *problema;
         }
     }
+    if (!o.grabar && i < args.size() && args[i] == kFinDeOpciones) {
+        ++i;
+    }
     if (auto problema = problemaDelResto(o, args.size() - i, args.size(),
                                          i < args.size() ? args[i] : std::string())) {
         return *problema;
     }
     if (o.grabar) {
+        // ENTRADA... -- ORDEN..., or EJECUTABLE ENTRADA...
         o.programa = *o.grabar;
-        o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        const auto inicio = args.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto fin = std::find(inicio, args.end(), kFinDeOpciones);
+        if (fin == args.end()) {
+            o.orden.assign(inicio, inicio + 1);
+            o.entradas.assign(inicio + 1, args.end());
+        } else {
+            o.entradas.assign(inicio, fin);
+            o.orden.assign(fin + 1, args.end());
+        }
+        if (o.orden.empty() || o.entradas.empty()) {
+            return std::string(kUsoDeGrabar);
+        }
     } else if (!o.ayuda && !o.lista && !o.casosDe && !o.clase) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -312,6 +402,7 @@ std::string ayuda() {
         "     comprobar --lista [--casos CARPETA]\n"
         "     comprobar --casos-de PROGRAMA [--casos CARPETA]\n"
         "     comprobar --grabar PROGRAMA [--casos CARPETA] EJECUTABLE ENTRADA...\n"
+        "     comprobar --grabar PROGRAMA [--casos CARPETA] ENTRADA... -- ORDEN...\n"
         "     comprobar --clase CARPETA [OPCIONES]\n"
         "     comprobar --ayuda\n"
         "\n";

@@ -18,6 +18,9 @@ namespace comprobar {
 inline constexpr std::chrono::milliseconds kTiempoPorOmision{5000};
 inline constexpr std::chrono::milliseconds kTiempoMinimo{1};
 inline constexpr std::chrono::milliseconds kTiempoMaximo{86400 * 1000};
+/// The processor time each case may take unless --cpu says: ours use a few ms, Python's start
+/// about 0.2 s; a program that spins ends by it well before the wall clock's limit.
+inline constexpr std::chrono::milliseconds kCpuPorOmision{1000};
 /// The memory a class's runs may take unless --memoria says, in MiB, and the most it takes.
 inline constexpr std::size_t kMemoriaDeClase = 512;
 inline constexpr std::size_t kMemoriaMaxima = std::size_t{1} << 20;
@@ -37,6 +40,7 @@ inline constexpr std::size_t kDetallesPorOmision = 3;
 
 struct Opciones {
     std::chrono::milliseconds tiempo = kTiempoPorOmision;
+    std::chrono::milliseconds cpu = kCpuPorOmision;
     bool todo = false;
     bool estricto = false;
     bool ayuda = false;
@@ -51,8 +55,9 @@ struct Opciones {
     std::optional<std::string> grabar;   // the program whose cases are recorded
     std::vector<std::string> sin;        // tags whose cases are set apart
     std::string programa;
-    std::vector<std::string> orden;  // the executable and its arguments
-    std::size_t memoria = 0;         // MiB each run may take; 0 for no limit
+    std::vector<std::string> orden;     // the executable and its arguments
+    std::vector<std::string> entradas;  // with --grabar, the input files
+    std::size_t memoria = 0;            // MiB each run may take; 0 for no limit
 
     // A class checked at once (--clase): its folder, how many runs at a time (0: one per
     // core), the compilers and Python, and the files the results go to.
@@ -65,6 +70,11 @@ struct Opciones {
     bool sinAislamiento = false;
     // For the comprobar the class starts shut in: each run in namespaces of its own.
     bool aparte = false;
+    std::optional<std::string> informes;  // the folder for a page per student
+    std::vector<std::string> alumnos;     // --alumno: only these checked again
+    // Marks: the best one, and each program's weight in the total as typed (or a file of them).
+    double sobre = 10;
+    std::optional<std::string> pesos;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

@@ -252,6 +252,7 @@ struct Arranque {
     int aviso;             // where the errno of a failure goes; closed by a successful exec
     const char* carpeta;
     std::size_t memoria;  // bytes of address space, 0 for no limit
+    rlim_t cpu;           // seconds of processor time, 0 for no limit
     int estado;           // set apart: where its wait status goes (-1: not set apart)
     char* const* argv;
     char* const* envp;
@@ -288,6 +289,11 @@ struct Arranque {
     if (bien && a.memoria > 0) {
         const rlimit limite{a.memoria, a.memoria};
         bien = ::setrlimit(RLIMIT_AS, &limite) == 0;
+    }
+    if (bien && a.cpu > 0) {
+        // SIGXCPU at the limit; SIGKILL a second later, for one that catches it.
+        const rlimit limite{a.cpu, a.cpu + 1};
+        bien = ::setrlimit(RLIMIT_CPU, &limite) == 0;
     }
     if (bien) {
         ::execve(a.argv[0], a.argv, a.envp);
@@ -353,6 +359,7 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     e->pid = orden.aparte ? clonarAparte() : ::fork();
     if (e->pid == 0) {
         arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
+                  static_cast<rlim_t>((orden.cpu.count() + 999) / 1000),
                   orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
     }
     avisoHijo.cerrar();

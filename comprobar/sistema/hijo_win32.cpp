@@ -247,6 +247,12 @@ struct Hijo::Estado {
             limites.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
             limites.ProcessMemoryLimit = orden.memoria;
         }
+        if (orden.cpu.count() > 0) {
+            // In units of 100 ns of user time, per process.
+            limites.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_TIME;
+            limites.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart =
+                static_cast<LONGLONG>(orden.cpu.count()) * 10000;
+        }
         if (!trabajo || SetInformationJobObject(trabajo.h(), JobObjectExtendedLimitInformation,
                                                 &limites, sizeof limites) == 0) {
             problema = "no se pudo preparar la ejecución: " + mensajeDe(GetLastError());

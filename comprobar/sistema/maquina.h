@@ -24,6 +24,10 @@ bool seVeLaEspera();
 /// How many cores this machine has: how many the class mode runs at a time unless told.
 std::size_t nucleos();
 
+/// True when comprobar runs as the system's administrator (root; an elevated token on
+/// Windows), whose rights a student's program would have.
+bool comoAdministrador();
+
 /// True when standard error is a terminal: where a progress line can be rewritten.
 bool errorEsTerminal();
 

@@ -13,6 +13,8 @@ std::size_t nucleos() {
     return n > 0 ? static_cast<std::size_t>(n) : 1;
 }
 
+bool comoAdministrador() { return ::geteuid() == 0; }
+
 bool errorEsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace comprobar

@@ -14,6 +14,20 @@ std::size_t nucleos() {
     return n > 0 ? n : 1;
 }
 
+bool comoAdministrador() {
+    HANDLE ficha = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &ficha)) {
+        return false;
+    }
+    TOKEN_ELEVATION elevacion{};
+    DWORD largo = 0;
+    const bool elevado =
+        GetTokenInformation(ficha, TokenElevation, &elevacion, sizeof elevacion, &largo) != 0 &&
+        elevacion.TokenIsElevated != 0;
+    CloseHandle(ficha);
+    return elevado;
+}
+
 bool errorEsTerminal() {
     DWORD modo = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modo) != 0;

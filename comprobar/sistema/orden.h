@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,9 @@ struct Orden {
     std::filesystem::path carpeta;        // the working folder
     std::vector<std::pair<std::string, std::string>> entorno;  // set on top of ours
     std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
+    // The processor time each of its processes may take, rounded up to whole seconds on Linux;
+    // 0 for no limit. A program that spins ends by it long before the wall clock's limit.
+    std::chrono::milliseconds cpu{0};
     // A stranger's run in a class, once entrarAparte has been: its processes in a PID
     // namespace of their own (they cannot see or signal ours, and all go when it ends), at most
     // kProcesosPorCaso of them. Where the system cannot, it runs as any other.
@@ -30,7 +34,8 @@ inline constexpr std::size_t kTamanoPropio = std::size_t{32} << 20;
 /// How a run ended and what it wrote.
 struct Resultado {
     // `senal` on Linux, `excepcion` on Windows.
-    enum class Fin { normal, senal, excepcion, tiempo };
+    // `esperaTrasElFin`: it kept waiting for input once all of it had been typed and ended.
+    enum class Fin { normal, senal, excepcion, tiempo, esperaTrasElFin };
     Fin fin = Fin::normal;
     // The exit status, the signal's number or the exception's code, as `fin` says.
     unsigned long codigo = 0;
@@ -54,6 +59,10 @@ struct Resultado {
 /// Output kept of each stream; the rest is read and dropped, so a runaway writer neither
 /// blocks nor fills memory.
 inline constexpr std::size_t kSalidaGuardada = std::size_t{64} << 20;
+
+/// How many times the end of input is typed to a program that keeps reading past it, where a
+/// run sees it wait, before it is stopped: more than any of ours reads, a handful at most.
+inline constexpr std::size_t kFinesDeEntrada = 100;
 
 /// Appends what of `datos` still fits under kSalidaGuardada, and counts all `n` in `llegados`.
 inline void guardar(std::string& destino, std::size_t& llegados, const char* datos, std::size_t n) {

@@ -76,6 +76,47 @@ Clase todosLosEstados() {
     return c;
 }
 
+// ---- Marks
+
+TEST(ClaseNotas, PesosComoSeEscriben) {
+    const std::vector<std::string> columnas = {"hola", "multiplo"};
+    const std::vector<std::string> conocidos = {"hola", "maxmin", "multiplo"};
+    const std::vector<std::pair<std::string, std::vector<double>>> bien = {
+        {"", {1, 1}},
+        {"multiplo=2,hola=0,5", {0.5, 2}},
+        {"# pesos\nhola = 3  # el primero\r\nmaxmin=4; multiplo=0\n", {3, 0}},
+    };
+    for (const auto& [texto, pesos] : bien) {
+        std::string problema;
+        EXPECT_EQ(leerPesos(texto, columnas, conocidos, problema), pesos) << texto;
+    }
+    for (const std::string texto : {"hola", "hola=-1", "hola=x", "nadie=2"}) {
+        std::string problema;
+        EXPECT_FALSE(leerPesos(texto, columnas, conocidos, problema)) << texto;
+        EXPECT_TRUE(problema.starts_with("--pesos: ")) << problema;
+    }
+}
+
+TEST(ClaseNotas, CadaCasoQueTerminaMalEsUnoMas) {
+    CasoDeClase elige = caso("elige", Veredicto::mal, false);
+    elige.terminoMal = true;
+    Entrega e =
+        comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::bien, true),
+                    caso("tres", Veredicto::mal, true), elige, caso("de_c", Veredicto::deC, false)},
+                   true);
+    EXPECT_DOUBLE_EQ(nota(e, 10), 5);  // 2 of 3 counted, and one more that ended badly
+    EXPECT_DOUBLE_EQ(nota(en(Entrega::Estado::noCompila), 10), 0);
+    Clase c;
+    c.programas = {"a", "b"};
+    c.pesos = {3, 1};
+    c.alumnos = {{"ana", {comprobada({caso("uno", Veredicto::bien, true)}), Entrega{}}}};
+    EXPECT_DOUBLE_EQ(notaFinal(c, c.alumnos[0]), 7.5);
+    EXPECT_EQ(enNumero(7.5), "7.5");
+    EXPECT_EQ(enNumero(20.0 / 3), "6.67");
+    EXPECT_EQ(enNumero(10), "10");
+    EXPECT_EQ(enNumero(0.05), "0.05");
+}
+
 // ---- CSV
 
 TEST(ClaseCsv, ComillasYFormulas) {
@@ -100,20 +141,23 @@ TEST(ClaseCsv, ComillasYFormulas) {
         Clase c;
         c.programas = {"multiplo"};
         c.alumnos = {{nombre, {comprobada({caso("uno", Veredicto::bien, true)})}}};
-        EXPECT_EQ(enCsv(c), "alumno,multiplo\r\n" + campo + ",1/1\r\n") << nombre;
+        EXPECT_EQ(enCsv(c),
+                  "identificador,alumno,multiplo,total\r\n" + campo + "," + campo + ",10,10\r\n")
+            << nombre;
     }
 }
 
-TEST(ClaseCsv, UnaFilaPorAlumnoYSusCeldas) {
-    EXPECT_EQ(enCsv(todosLosEstados()),
-              "alumno,multiplo,media\r\n"
-              "ana,2/2,1/2\r\n"
-              "bea,0/1 ERROR,no compila\r\n"
-              "carlos,ERROR,no entregado\r\n");
-    // A student short of entries still has a cell per program.
+TEST(ClaseCsv, UnaFilaPorAlumnoYSusNotas) {
     Clase c = todosLosEstados();
+    c.alumnos[1].identificador = "12345";
+    EXPECT_EQ(enCsv(c),
+              "identificador,alumno,multiplo,media,total\r\n"
+              "ana,ana,10,5,7.5\r\n"
+              "12345,bea,0,0,0\r\n"
+              "carlos,carlos,0,0,0\r\n");
+    // A student short of entries still has a mark per program.
     c.alumnos[0].entregas.pop_back();
-    EXPECT_NE(enCsv(c).find("ana,2/2,no entregado\r\n"), std::string::npos);
+    EXPECT_NE(enCsv(c).find("ana,ana,10,0,5\r\n"), std::string::npos);
 }
 
 // ---- JSON
@@ -452,16 +496,19 @@ TEST(ClaseHtml, EscapaTodoYNoCargaNada) {
 TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
     const std::string h = enHtml(todosLosEstados());
     const std::vector<std::string> celdas = {
-        "<td class=\"paso\"><a href=\"#a0-p0\">2/2</a></td>",
-        "<td class=\"falla\"><a href=\"#a0-p1\">1/2</a></td>",
-        "<td class=\"error\"><a href=\"#a1-p0\">0/1 ERROR</a></td>",
+        "<td class=\"paso\" style=\"background: hsl(120, 70%, 78%)\"><a "
+        "href=\"#a0-p0\">2/2</a></td>",
+        "<td class=\"falla\" style=\"background: hsl(60, 70%, 78%)\"><a "
+        "href=\"#a0-p1\">1/2</a></td>",
+        "<td class=\"error\" style=\"background: hsl(0, 70%, 78%)\"><a href=\"#a1-p0\">0/1 "
+        "ERROR</a></td>",
         "<td class=\"no-compila\"><a href=\"#a1-p1\">no compila</a></td>",
         "<td class=\"error\"><a href=\"#a2-p0\">ERROR</a></td>",
         "<td class=\"no-entregado\"><a href=\"#a2-p1\">no entregado</a></td>",
-        "<th>pasan</th><td>1 de 3</td><td>0 de 3</td>",
+        "<th>pasan</th><td>1 de 3</td><td>0 de 3</td><td></td>",
         "<table id=\"clase\">",
         "<pre class=\"cabecera\">Cada caso se ejecuta aislado.\n</pre>",
-        std::string("<details>\n<summary>media <span class=\"no-compila\">no compila</span>"
+        std::string("<details>\n<summary>media <span class=\"no-compila\">no compila</span> nota 0"
                     "</summary>\n<div id=\"a1-p1\">\n<pre>media.c:3:1: error: falta "
                     "&#39;;&#39;\n</pre>\n</div>\n</details>"),
     };
@@ -470,8 +517,50 @@ TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
     }
     // Each colour the cells use is in the style.
     for (const std::string_view clase : {"paso", "falla", "error", "no-compila", "no-entregado"}) {
-        EXPECT_NE(h.find("." + std::string(clase) + " { background:"), std::string::npos) << clase;
+        EXPECT_NE(h.find(std::string(".").append(clase).append(" { background:")),
+                  std::string::npos)
+            << clase;
     }
+}
+
+// A cell's colour goes from red to green with how much passed: 15 of 16 is not 0 of 16.
+TEST(ClaseHtml, ElColorDiceCuantoPaso) {
+    std::vector<CasoDeClase> quince(15, caso("uno", Veredicto::bien, true));
+    quince.push_back(caso("dos", Veredicto::mal, true));
+    Clase c;
+    c.programas = {"multiplo"};
+    c.alumnos = {
+        {"ana", {comprobada(quince)}},
+        {"beto", {comprobada(std::vector<CasoDeClase>(16, caso("dos", Veredicto::mal, true)))}}};
+    const std::string h = enHtml(c);
+    EXPECT_NE(h.find("style=\"background: hsl(113, 70%, 78%)\"><a href=\"#a0-p0\">15/16"),
+              std::string::npos);
+    EXPECT_NE(h.find("style=\"background: hsl(0, 70%, 78%)\"><a href=\"#a1-p0\">0/16"),
+              std::string::npos);
+}
+
+// A student's own page: their row and report, no other student's name, no copies named.
+TEST(ClaseHtml, LaPaginaDeUnAlumnoEsSoloSuya) {
+    Clase c = todosLosEstados();
+    c.parecidosBuscados = true;
+    c.parecidos = {{0, 0, 1, 100}};
+    const auto informes = informesDeAlumnos(c);
+    ASSERT_EQ(informes.size(), 3U);
+    EXPECT_EQ(informes[1].first, "bea.html");
+    const std::string& bea = informes[1].second;
+    EXPECT_NE(bea.find("<h1>Informe: bea</h1>"), std::string::npos);
+    EXPECT_NE(bea.find("media.c:3:1: error"), std::string::npos);
+    for (const std::string otro : {"ana", "carlos", "parecid"}) {
+        EXPECT_EQ(bea.find(otro), std::string::npos) << otro;
+    }
+    EXPECT_NE(enHtml(c).find("multiplo: ana y bea, 100 % igual"), std::string::npos);
+    c.alumnos[0].nombre = "a/b";
+    c.alumnos[1].nombre = "A/B";
+    c.alumnos[1].identificador = "77";
+    c.alumnos[2].nombre = "..";
+    EXPECT_EQ(informesDeAlumnos(c)[0].first, "a_b.html");
+    EXPECT_EQ(informesDeAlumnos(c)[1].first, "A_B_77_assignsubmission_file_informe.html");
+    EXPECT_EQ(informesDeAlumnos(c)[2].first, "_.html");
 }
 
 }  // namespace

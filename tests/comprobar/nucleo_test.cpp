@@ -236,6 +236,10 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     // --sin sets a tag's cases apart, even where every case counts.
     EXPECT_EQ(peso(deC, t, Lenguaje::c, true, {"enteros"}), Peso::apartado);
     EXPECT_EQ(peso(normal, t, Lenguaje::c, false, {"enteros"}), Peso::cuenta);
+    t.casos = {normal, eleccion, deC};
+    EXPECT_EQ(cuentanPara(t, Lenguaje::c, false, {}, Sistema::linux), 2U);
+    EXPECT_EQ(cuentanPara(t, Lenguaje::otro, false, {}, Sistema::linux), 1U);
+    EXPECT_EQ(cuentanPara(t, Lenguaje::c, false, {"enteros"}, Sistema::linux), 1U);
 
     Recuento n;
     const Resultado bien = corrida("a\n", {});
@@ -249,17 +253,22 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n).linea(),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
+    // A case of C that only differs is set apart; one that crashes is a fail all the same.
     EXPECT_EQ(
-        anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).linea().substr(0, 10),
+        anotar(deC, t, Peso::deC, falla, bien, milliseconds{1000}, false, n).linea().substr(0, 10),
         "[de C] uno");
-    EXPECT_EQ(n.fallos(), 1U);
+    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).linea(),
+              "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
+              "(prueba los enteros de C y su salida no cuenta, pero no puede terminar así)");
+    EXPECT_EQ(n.fallos(), 2U);
     // The last line begins with the failure, for a learner who reads only its start.
     EXPECT_EQ(resumen(n, Sistema::linux),
-              "MAL: 1 elección terminó mal; 1 de 1 caso igual; 1 depende de una elección y no "
-              "cuenta; 1 prueba algo propio de C y no cuenta");
+              "MAL: 1 elección terminó mal y 1 caso apartado terminó mal; 1 de 1 caso igual; 1 "
+              "depende de una elección y no cuenta; 2 prueban algo propio de C y no cuentan");
     (void)anotar(normal, t, Peso::cuenta, falla, roto, milliseconds{1000}, true, n);
     EXPECT_TRUE(resumen(n, Sistema::linux)
-                    .starts_with("MAL: 1 caso falla y 1 elección terminó mal; 1 de 2"));
+                    .starts_with("MAL: 1 caso falla, 1 elección terminó mal y 1 caso apartado "
+                                 "terminó mal; 1 de 2"));
 }
 
 // Every line of a report fits in 80 columns: a long case line is cut at blanks, a diff of a

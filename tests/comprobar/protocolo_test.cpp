@@ -29,6 +29,7 @@ Peticion completa() {
     p.sin = {"enteros", "a=b"};
     p.usuario = "ana";
     p.clave = "=cl ave\n\"";
+    p.todo = true;
     return p;
 }
 
@@ -117,15 +118,16 @@ TEST(Respuesta, IdaYVuelta) {
     EXPECT_EQ(leida->casos[0].nombre, "jos\xEF\xBF\xBD");
 }
 
-TEST(Respuesta, TerminoMalSoloLoQueNoSeAparta) {
+// A crash counts wherever it happens, in a case set apart too.
+TEST(Respuesta, TerminoMalEnCualquierCaso) {
     struct Caso {
         Veredicto veredicto;
         bool cuenta, mal, terminoMal;
     };
     const Caso tabla[] = {
-        {Veredicto::mal, true, true, true},      {Veredicto::mal, false, true, true},
-        {Veredicto::mal, true, false, false},    {Veredicto::deC, false, true, false},
-        {Veredicto::aparte, false, true, false}, {Veredicto::eleccion, false, false, false},
+        {Veredicto::mal, true, true, true},     {Veredicto::mal, false, true, true},
+        {Veredicto::mal, true, false, false},   {Veredicto::deC, false, true, true},
+        {Veredicto::aparte, false, true, true}, {Veredicto::eleccion, false, false, false},
     };
     for (const auto& c : tabla) {
         const Respuesta r{{caso("uno", c.veredicto, c.cuenta, c.mal)}};

@@ -1,0 +1,347 @@
+#include "clase/entregas.h"
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <tuple>
+
+#include "informe/informe.h"
+#include "sistema/rutas.h"
+
+namespace comprobar {
+
+namespace {
+
+// How near a file's name is to a program's: lower is nearer.
+enum class Cercania { exacto, mayusculas, copia, rodeado, carpeta };
+
+std::string minusculas(std::string_view texto) {
+    std::string r(texto);
+    std::transform(r.begin(), r.end(), r.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return r;
+}
+
+// The name's last part, after the folder it may be in.
+std::string_view ultimo(std::string_view nombre) {
+    const auto barra = nombre.rfind('/');
+    return barra == std::string_view::npos ? nombre : nombre.substr(barra + 1);
+}
+
+// The name without its ending, when it has one of ours.
+std::string_view raiz(std::string_view nombre) {
+    const auto punto = nombre.rfind('.');
+    return punto == std::string_view::npos || punto == 0 ? nombre : nombre.substr(0, punto);
+}
+
+// Lower case, with blanks, dashes and dots as underscores, none doubled nor at the ends.
+std::string normalizado(std::string_view texto) {
+    std::string r;
+    for (const char c : minusculas(texto)) {
+        const char d = c == ' ' || c == '-' || c == '.' ? '_' : c;
+        if (d != '_' || (!r.empty() && r.back() != '_')) {
+            r += d;
+        }
+    }
+    while (!r.empty() && r.back() == '_') {
+        r.pop_back();
+    }
+    return r;
+}
+
+// Without what a copy or a platform adds at the end: "_(1)", "_2", "_copia".
+std::string sinCopia(std::string texto) {
+    static const std::regex kCopia(R"((_\(\d+\)|_\d+|_copia|_copy|_\(copia\))$)");
+    std::string antes;
+    while (antes != texto) {
+        antes = texto;
+        texto = std::regex_replace(texto, kCopia, "");
+    }
+    return texto;
+}
+
+bool esLetra(char c) { return (c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) >= 0x80); }
+
+// `programa` inside `texto` with no letter just before or after it.
+bool rodeado(const std::string& texto, const std::string& programa) {
+    for (auto i = texto.find(programa); i != std::string::npos; i = texto.find(programa, i + 1)) {
+        const auto fin = i + programa.size();
+        if ((i == 0 || !esLetra(texto[i - 1])) && (fin == texto.size() || !esLetra(texto[fin]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string sinSeparadores(std::string texto) {
+    texto.erase(std::remove(texto.begin(), texto.end(), '_'), texto.end());
+    return texto;
+}
+
+std::optional<Cercania> cercania(std::string_view raizDelArchivo, const std::string& programa) {
+    if (raizDelArchivo == programa) {
+        return Cercania::exacto;
+    }
+    const std::string n = normalizado(raizDelArchivo);
+    if (n == programa) {
+        return Cercania::mayusculas;
+    }
+    const std::string s = sinCopia(n);
+    if (s == programa || sinSeparadores(s) == sinSeparadores(programa)) {
+        return Cercania::copia;
+    }
+    if (rodeado(s, programa)) {
+        return Cercania::rodeado;
+    }
+    return std::nullopt;
+}
+
+// The programs a name is nearest to: none, one, or several equally near (not known which).
+std::pair<std::vector<std::size_t>, Cercania> programasDe(
+    std::string_view nombre, const std::vector<std::string>& programas) {
+    const std::string_view r = raiz(ultimo(nombre));
+    std::vector<std::size_t> mejores;
+    Cercania mejor = Cercania::carpeta;
+    for (std::size_t p = 0; p < programas.size(); ++p) {
+        const auto c = cercania(r, programas[p]);
+        if (!c || *c > mejor) {
+            continue;
+        }
+        if (*c < mejor) {
+            mejores.clear();
+            mejor = *c;
+        }
+        mejores.push_back(p);
+    }
+    // A name holding calculadora_menu holds calculadora too: the longer one is meant.
+    std::vector<std::size_t> r2;
+    for (const auto p : mejores) {
+        if (std::none_of(mejores.begin(), mejores.end(), [&](std::size_t q) {
+                return q != p && programas[q].size() > programas[p].size() &&
+                       programas[q].find(programas[p]) != std::string::npos;
+            })) {
+            r2.push_back(p);
+        }
+    }
+    return {r2, mejor};
+}
+
+// The order among equally near files: C, then C++, then Python, then an executable.
+int orden(Tipo t) { return static_cast<int>(t); }
+
+std::string_view carpetaDe(std::string_view nombre) {
+    const auto barra = nombre.rfind('/');
+    return barra == std::string_view::npos ? std::string_view() : nombre.substr(0, barra);
+}
+
+std::string lista(const std::vector<std::string>& programas, const std::vector<std::size_t>& p) {
+    std::string r;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        r += (i == 0 ? "" : i + 1 == p.size() ? " o " : ", ") + visible(programas[p[i]]);
+    }
+    return r;
+}
+
+// The files of a student's folder and of its folders, named from it.
+void archivosDe(const std::filesystem::path& carpeta, const std::string& delante, int hondo,
+                std::vector<Archivo>& r) {
+    std::error_code e;
+    for (const auto& entrada : std::filesystem::directory_iterator(carpeta, e)) {
+        const std::string nombre = enUtf8(entrada.path().filename());
+        if (nombre.starts_with(".") || nombre == "__MACOSX") {
+            continue;
+        }
+        std::error_code e2;
+        const auto estado = entrada.symlink_status(e2);
+        if (std::filesystem::is_directory(estado)) {
+            if (hondo > 0) {
+                archivosDe(entrada.path(), delante + nombre + "/", hondo - 1, r);
+            }
+        } else if (std::filesystem::is_regular_file(estado) ||
+                   std::filesystem::is_symlink(estado)) {
+            r.push_back(
+                {entrada.path(), delante + nombre, std::filesystem::is_regular_file(estado)});
+        }
+    }
+}
+
+// A platform's name for a student's folder or file: the student, their number, and what follows.
+struct NombreDePlataforma {
+    std::string alumno, numero, resto;
+    bool archivo = true;  // Moodle's files; false for its text typed in the page
+};
+
+// Moodle: "Nombre Apellidos_12345_assignsubmission_file_" as a folder, or with the file's name
+// after it; another kind than "file" ("onlinetext") holds no file handed in. Canvas, without
+// folders: "apellidosnombre_12345_67890_archivo.c", "_late" after the name when it came late.
+std::optional<NombreDePlataforma> dePlataforma(const std::string& nombre, bool esCarpeta) {
+    static const std::regex kMoodle(R"(^(.+)_(\d+)_assignsubmission_([a-z]+)_(.*)$)");
+    static const std::regex kCanvas(R"(^([a-z]+)(_late)?_(\d+)_(\d+)_(.+)$)");
+    std::smatch m;
+    if (std::regex_match(nombre, m, kMoodle) && (esCarpeta == m[4].str().empty())) {
+        return NombreDePlataforma{m[1].str(), m[2].str(), m[4].str(), m[3].str() == "file"};
+    }
+    if (!esCarpeta && std::regex_match(nombre, m, kCanvas)) {
+        return NombreDePlataforma{m[1].str(), m[3].str(), m[5].str(), true};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
+                                      std::vector<std::string>& enlaces, std::string& problema) {
+    std::map<std::pair<std::string, std::string>, Estudiante> porNombre;
+    const auto de = [&](const std::string& nombre, const std::string& numero) -> Estudiante& {
+        auto& r = porNombre[{nombre, numero}];
+        r.nombre = nombre;
+        r.identificador = numero;
+        return r;
+    };
+    std::error_code e;
+    std::vector<std::filesystem::directory_entry> entradas;
+    for (const auto& entrada : std::filesystem::directory_iterator(clase, e)) {
+        entradas.push_back(entrada);
+    }
+    std::vector<std::pair<std::string, std::string>> soloTexto;
+    for (const auto& entrada : entradas) {
+        const std::string nombre = enUtf8(entrada.path().filename());
+        std::error_code e2;
+        const bool carpeta = entrada.is_directory(e2) && !entrada.is_symlink(e2);
+        if (nombre.starts_with(".") || nombre == "__MACOSX") {
+            continue;
+        }
+        if (entrada.is_symlink(e2)) {
+            enlaces.push_back(nombre);
+            continue;
+        }
+        const auto p = dePlataforma(nombre, carpeta);
+        if (carpeta) {
+            Estudiante& a = p ? de(p->alumno, p->numero) : de(nombre, "");
+            if (!p || p->archivo) {
+                archivosDe(entrada.path(), "", 1, a.archivos);
+            } else {
+                soloTexto.emplace_back(a.nombre, a.identificador);
+            }
+        } else if (p) {
+            Estudiante& a = de(p->alumno, p->numero);
+            if (p->archivo) {
+                a.archivos.push_back(
+                    {entrada.path(), p->resto,
+                     std::filesystem::is_regular_file(entrada.symlink_status(e2))});
+            } else {
+                soloTexto.emplace_back(a.nombre, a.identificador);
+            }
+        }
+    }
+    std::vector<Estudiante> r;
+    for (auto& [clave, a] : porNombre) {
+        a.soloTexto = a.archivos.empty() &&
+                      std::find(soloTexto.begin(), soloTexto.end(), clave) != soloTexto.end();
+        std::sort(a.archivos.begin(), a.archivos.end(),
+                  [](const Archivo& x, const Archivo& y) { return x.nombre < y.nombre; });
+        r.push_back(std::move(a));
+    }
+    if (e) {
+        problema = "no se puede leer la carpeta de la clase «" + visible(enUtf8(clase)) + "»";
+    } else if (r.empty()) {
+        problema = "en «" + visible(enUtf8(clase)) +
+                   "» no hay carpetas de alumnos: una por alumno, con sus programas dentro";
+    }
+    return e ? std::vector<Estudiante>{} : r;
+}
+
+std::optional<Tipo> tipoDe(std::string_view nombre, std::string_view ejecutable) {
+    const std::string_view u = ultimo(nombre);
+    const std::string_view r = raiz(u);
+    const std::string final = minusculas(u.substr(r.size()));
+    if (final == ".c") {
+        return Tipo::c;
+    }
+    if (final == ".cpp" || final == ".cc" || final == ".cxx" || final == ".c++") {
+        return Tipo::cxx;
+    }
+    if (final == ".py") {
+        return Tipo::python;
+    }
+    if (final == minusculas(ejecutable)) {
+        return Tipo::ejecutable;
+    }
+    return std::nullopt;
+}
+
+Reparto repartir(const std::vector<std::string>& nombres, const std::vector<bool>& propios,
+                 const std::vector<std::string>& programas, std::string_view ejecutable) {
+    // Each file's program and how near, as (cercanía, one folder deep, kind): lower is better.
+    using Puesto = std::tuple<Cercania, bool, int>;
+    std::vector<std::optional<std::pair<std::size_t, Puesto>>> de(nombres.size());
+    std::vector<std::string> notas(nombres.size());
+    std::map<std::string, std::size_t> fuentesPorCarpeta;
+    for (const auto& n : nombres) {
+        const auto t = tipoDe(n, ejecutable);
+        if (t && *t != Tipo::ejecutable && !carpetaDe(n).empty()) {
+            ++fuentesPorCarpeta[std::string(carpetaDe(n))];
+        }
+    }
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+        const auto tipo = tipoDe(nombres[i], ejecutable);
+        const bool honda = !carpetaDe(nombres[i]).empty();
+        auto [posibles, cerca] = tipo ? programasDe(nombres[i], programas)
+                                      : std::pair{std::vector<std::size_t>{}, Cercania::carpeta};
+        if (tipo && posibles.empty() && *tipo != Tipo::ejecutable && honda &&
+            fuentesPorCarpeta[std::string(carpetaDe(nombres[i]))] == 1) {
+            // The one source in a folder named as the program ("multiplo/main.c").
+            const std::string carpeta(carpetaDe(nombres[i]));
+            for (std::size_t p = 0; p < programas.size(); ++p) {
+                const auto c = cercania(carpeta, programas[p]);
+                if (c && *c <= Cercania::copia) {
+                    posibles = {p};
+                    cerca = Cercania::carpeta;
+                }
+            }
+        }
+        if (posibles.size() > 1) {
+            notas[i] = "no sé de qué programa es: podría ser " + lista(programas, posibles);
+        } else if (posibles.empty()) {
+            notas[i] = "no sé de qué programa es";
+        } else if (!propios[i]) {
+            notas[i] = "es un enlace a otro archivo, y no se toma";
+        } else {
+            de[i] = {posibles[0], Puesto{cerca, honda, orden(*tipo)}};
+        }
+    }
+    Reparto r{std::vector<std::optional<std::size_t>>(programas.size()), {}};
+    for (std::size_t p = 0; p < programas.size(); ++p) {
+        std::vector<std::size_t> suyos;
+        for (std::size_t i = 0; i < nombres.size(); ++i) {
+            if (de[i] && de[i]->first == p) {
+                suyos.push_back(i);
+            }
+        }
+        std::sort(suyos.begin(), suyos.end(),
+                  [&](std::size_t a, std::size_t b) { return de[a]->second < de[b]->second; });
+        if (suyos.empty()) {
+            continue;
+        }
+        if (suyos.size() > 1 && de[suyos[0]]->second == de[suyos[1]]->second) {
+            for (const auto i : suyos) {
+                notas[i] = "hay más de uno que puede ser " + visible(programas[p]) +
+                           ", y no se toma ninguno: deja uno solo";
+            }
+            continue;
+        }
+        r.deCadaPrograma[p] = suyos[0];
+        for (std::size_t k = 1; k < suyos.size(); ++k) {
+            notas[suyos[k]] =
+                "para " + visible(programas[p]) + " se toma " + visible(nombres[suyos[0]]);
+        }
+    }
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+        if (!notas[i].empty()) {
+            r.notas.push_back(visible(nombres[i]) + ": " + notas[i]);
+        }
+    }
+    return r;
+}
+
+}  // namespace comprobar

@@ -1,0 +1,60 @@
+// What each student of a class handed in: their folders as a teacher or a course platform
+// gives them, and which of their files is which program.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace comprobar {
+
+/// What a file handed in is.
+enum class Tipo { c, cxx, python, ejecutable };
+
+/// One file a student handed in.
+struct Archivo {
+    std::filesystem::path ruta;  // absolute
+    std::string nombre;          // as the teacher sees it in the student's folder ("tp/a.c")
+    bool propio = true;          // a file of its own, not a link to one elsewhere
+};
+
+/// One student, from a folder of their own or from a platform's names.
+struct Estudiante {
+    std::string nombre;         // without the platform's part
+    std::string identificador;  // the platform's number; "" when there is none
+    std::vector<Archivo> archivos;
+    bool soloTexto = false;  // the platform holds only text typed in its page
+};
+
+/// The students of the class folder `clase`, by name: a folder each (and its files one folder
+/// deep), Moodle's folders `Nombre_12345_assignsubmission_file_` (those of one student joined,
+/// `_onlinetext_` ones holding no file), or the files Moodle and Canvas name after the student
+/// when they download without folders. Hidden files and folders are no one's, and so are links
+/// (one may lead anywhere, the teacher's solutions too): their names go in `enlaces`. Empty,
+/// and `problema` said, when the folder cannot be read or holds no student.
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
+                                      std::vector<std::string>& enlaces, std::string& problema);
+
+/// Which file is each program's, and what is said of the others.
+struct Reparto {
+    std::vector<std::optional<std::size_t>> deCadaPrograma;  // an index into the names
+    std::vector<std::string> notas;  // one per file not taken: "main.c: no sé de qué programa es"
+};
+
+/// The file of `nombres` (as in Archivo::nombre; `propios` says which are files of their own)
+/// each of `programas` is taken from. Best is the program's name exactly, then the same but
+/// for case or blanks, then with a copy's number ("multiplo (1).c", "multiplo-2.c"), then with
+/// words around it ("TP1_multiplo.c"), each before the same one folder deep, and last the one
+/// source in a folder named as the program; `.c`, C++'s, `.py`, then the executable (named as
+/// the program, with `ejecutable` its ending) among equals. Two equals of one kind take
+/// neither: it is not known which.
+Reparto repartir(const std::vector<std::string>& nombres, const std::vector<bool>& propios,
+                 const std::vector<std::string>& programas, std::string_view ejecutable);
+
+/// The kind of a file by its name's ending, `ejecutable` that of an executable.
+std::optional<Tipo> tipoDe(std::string_view nombre, std::string_view ejecutable);
+
+}  // namespace comprobar

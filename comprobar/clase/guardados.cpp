@@ -1,0 +1,136 @@
+#include "clase/guardados.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "sistema.h"
+#include "sistema/rutas.h"
+
+namespace comprobar {
+
+namespace {
+
+using nlohmann::json;
+
+// A key is as long as a source: kept whole beside its result and compared byte for byte, so
+// that a name that happens to be the same never gives another's result.
+constexpr std::size_t kMayorGuardado = std::size_t{64} << 20;
+
+}  // namespace
+
+std::string huella(std::string_view clave) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char c : clave) {
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    constexpr std::string_view kCifras = "0123456789abcdef";
+    std::string r(16, '0');
+    for (std::size_t i = 0; i < 16; ++i) {
+        r[15 - i] = kCifras[(h >> (4 * i)) & 0xFU];
+    }
+    return r;
+}
+
+namespace {
+
+std::optional<std::string> leer(const std::filesystem::path& archivo) {
+    std::string texto;
+    if (cimientos::leerArchivo(enUtf8(archivo), kMayorGuardado, texto) !=
+        cimientos::Lectura::bien) {
+        return std::nullopt;
+    }
+    return texto;
+}
+
+std::optional<Entrega> deTexto(const std::string& texto) {
+    try {
+        const auto j = json::parse(texto);
+        Entrega e;
+        const auto estado = j.at("estado").get<std::string>();
+        e.informe = j.at("informe").get<std::string>();
+        e.avisos = j.at("avisos").get<std::string>();
+        if (estado == "no_compila") {
+            e.estado = Entrega::Estado::noCompila;
+            return e;
+        }
+        const auto r = leerRespuesta(0, j.at("respuesta").get<std::string>());
+        if (estado != "comprobada" || !r) {
+            return std::nullopt;
+        }
+        e.estado = Entrega::Estado::comprobada;
+        e.bien = r->bien();
+        e.cuentan = r->cuentan();
+        e.terminoMal = r->terminoMal();
+        e.casos = r->casos;
+        return e;
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string clave(const std::vector<std::string_view>& partes) {
+    std::string r;
+    for (const auto p : partes) {
+        r.append(std::to_string(p.size())).append(":").append(p).append("\n");
+    }
+    return r;
+}
+
+std::optional<Entrega> recordado(const std::filesystem::path& carpeta, const std::string& clave) {
+    const std::string nombre = huella(clave);
+    const auto guardada = leer(carpeta / ruta(nombre + ".clave"));
+    if (!guardada || *guardada != clave) {
+        return std::nullopt;
+    }
+    return recordadoPorNombre(carpeta, nombre);
+}
+
+std::optional<Entrega> recordadoPorNombre(const std::filesystem::path& carpeta,
+                                          const std::string& nombre) {
+    const auto texto = leer(carpeta / ruta(nombre + ".json"));
+    return texto ? deTexto(*texto) : std::nullopt;
+}
+
+std::string recordar(const std::filesystem::path& carpeta, const std::string& clave,
+                     const Entrega& e) {
+    if (e.estado != Entrega::Estado::comprobada && e.estado != Entrega::Estado::noCompila) {
+        return "";
+    }
+    const json j = {
+        {"estado", e.estado == Entrega::Estado::comprobada ? "comprobada" : "no_compila"},
+        {"informe", e.informe},
+        {"avisos", e.avisos},
+        {"respuesta", enTexto(Respuesta{e.casos})}};
+    const std::string nombre = huella(clave);
+    std::error_code error;
+    std::filesystem::create_directories(carpeta, error);
+    // The result first, its key last: a key is only there once its result is whole.
+    const bool bien =
+        cimientos::escribirArchivo(enUtf8(carpeta / ruta(nombre + ".json")),
+                                   j.dump(-1, ' ', false, json::error_handler_t::replace)) &&
+        cimientos::escribirArchivo(enUtf8(carpeta / ruta(nombre + ".clave")), clave);
+    return bien ? nombre : "";
+}
+
+std::optional<Ultimos> leerUltimos(const std::filesystem::path& carpeta) {
+    const auto texto = leer(carpeta / ruta("ultimos.json"));
+    if (!texto) {
+        return std::nullopt;
+    }
+    try {
+        return json::parse(*texto).get<Ultimos>();
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool escribirUltimos(const std::filesystem::path& carpeta, const Ultimos& u) {
+    std::error_code error;
+    std::filesystem::create_directories(carpeta, error);
+    return cimientos::escribirArchivo(enUtf8(carpeta / ruta("ultimos.json")),
+                                      json(u).dump(1, ' ', false, json::error_handler_t::replace));
+}
+
+}  // namespace comprobar

@@ -1,0 +1,71 @@
+// The learner's command as each case runs it, each case in a folder of its own: only the script
+// an interpreter is given is looked for where comprobar was started, and given with its full
+// path; every other argument goes as typed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "modos/interprete.h"
+
+namespace comprobar {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own made the current one, with the files `archivos` in it; the folder before
+// comes back, and this one goes, at the end.
+class EnCarpeta : public ::testing::Test {
+protected:
+    void SetUp() override {
+        antes_ = fs::current_path();
+        carpeta_ =
+            fs::temp_directory_path() /
+            ("modos_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(carpeta_ / "sub");
+        for (const char* a : {"hola.py", "sub/dos.py", "datos.txt"}) {
+            std::ofstream(carpeta_ / a) << "print(1)\n";
+        }
+        fs::current_path(carpeta_);
+    }
+    void TearDown() override {
+        fs::current_path(antes_);
+        std::error_code e;
+        fs::remove_all(carpeta_, e);
+    }
+    // As the system names the current folder, links resolved.
+    static std::string absoluta(const std::string& a) { return (fs::current_path() / a).string(); }
+
+    fs::path antes_, carpeta_;
+};
+
+TEST_F(EnCarpeta, SoloElGuionDelInterpreteTomaSuRuta) {
+    struct Caso {
+        std::vector<std::string> orden;
+        std::vector<std::string> argumentos;  // after the executable
+    };
+    const std::vector<Caso> tabla = {
+        {{"python3", "hola.py"}, {absoluta("hola.py")}},
+        {{"python3", "sub/dos.py", "datos.txt"}, {absoluta("sub/dos.py"), "datos.txt"}},
+        // Options first: the script is the first argument that is not one.
+        {{"python3", "-u", "-B", "hola.py"}, {"-u", "-B", absoluta("hola.py")}},
+        {{"python3", "-u", "hola.py", "hola.py"}, {"-u", absoluta("hola.py"), "hola.py"}},
+        // A name that is not a file here, or a full path, goes as typed.
+        {{"node", "no_esta.js"}, {"no_esta.js"}},
+        {{"node", absoluta("hola.py")}, {absoluta("hola.py")}},
+        // Not an interpreter: its arguments are its own.
+        {{"./a.out", "hola.py"}, {"hola.py"}},
+        {{"python3.11", "hola.py"}, {absoluta("hola.py")}},
+    };
+    for (const auto& c : tabla) {
+        std::vector<std::string> esperados{"/usr/bin/" + c.orden[0]};
+        esperados.insert(esperados.end(), c.argumentos.begin(), c.argumentos.end());
+        EXPECT_EQ(argumentosDe("/usr/bin/" + c.orden[0], c.orden), esperados) << c.orden[1];
+    }
+}
+
+}  // namespace
+}  // namespace comprobar
