@@ -264,6 +264,26 @@ def plazo(c, comprobar, env, t):
                 f"a stopped comprobar: {estado}, {duracion:.0f} s, {parar}\n{visto}")
 
 
+def sin_tamano(c, comprobar, env, t):
+    """A bubblewrap older than --size (Debian 12's 0.8): graded all the same, the header saying
+    that /tmp is not bounded."""
+    envoltorio = t / "bwrap_viejo" / "bwrap"
+    envoltorio.parent.mkdir()
+    envoltorio.write_text('#!/bin/sh\nfor a in "$@"; do [ "$a" = --size ] && '
+                          '{ echo "bwrap: Unknown option --size" >&2; exit 1; }; done\n'
+                          f'exec {shutil.which("bwrap")} "$@"\n')
+    envoltorio.chmod(0o755)
+    envoltorio.parent.chmod(0o755)
+    (t / "viejo" / "ana").mkdir(parents=True)
+    (t / "viejo" / "ana" / "hola.c").write_text(HOLA)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "viejo"], capture_output=True,
+                       env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"), cwd=t,
+                       timeout=120)
+    salida = r.stdout.decode("utf-8", "replace")
+    c.comprobar(r.returncode == 0 and "ana     2/2" in salida and "(--size)" in salida,
+                f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
+
+
 def bomba(c, comprobar, env, t):
     orden = profesor() + [comprobar, "--clase", "bomba", "--compilacion", "3", "--json",
                           "bomba.json"]
@@ -314,6 +334,7 @@ def main():
         clase(c, comprobar, env, t, secreto)
         cuelgan(c, comprobar, env, t)
         plazo(c, comprobar, env, t)
+        sin_tamano(c, comprobar, env, t)
     finally:
         shutil.rmtree(t, ignore_errors=True)
     return c.informe()
