@@ -19,7 +19,7 @@ import sys
 import tempfile
 from dataclasses import dataclass
 
-from ejecucion import TOPE, Comprobaciones, como_en_linux, desplegado, en_el_informe, entorno
+from ejecucion import PLAZO, TOPE, Comprobaciones, como_en_linux, desplegado, en_el_informe, entorno
 
 AQUI = pathlib.Path(__file__).resolve().parent / "aprendices"
 CXX = "Es un programa en C++"
@@ -132,9 +132,13 @@ def comprobar(a, args, runtime):
         # As at a learner's own terminal: Python's output buffered as it is there.
         env = entorno(args.emulador)
         env.pop("PYTHONUNBUFFERED", None)
+        # The project's own limit, not the 5 s a learner gets: a loaded machine under Wine types
+        # a hundred lines slower than that. A case that is about the limit sets its own.
+        limite = [] if "--tiempo" in a.opciones else ["--tiempo", str(PLAZO)]
         # Wine's own rare failures (its loader's status 127) are run again.
         for _ in range(3):
-            r = subprocess.run(emulador + [args.comprobar, *a.opciones, a.programa, *orden],
+            r = subprocess.run(emulador + [args.comprobar, *limite, *a.opciones, a.programa,
+                                           *orden],
                                capture_output=True, timeout=TOPE * 4, env=env, cwd=t)
             if r.returncode != 127:
                 break
