@@ -248,6 +248,42 @@ def cuelgan(c, comprobar, env, t):
                 f"the stopper: {cel['parar']} after {duracion:.0f} s")
 
 
+def plazo(c, comprobar, env, t):
+    """The stopper run by whoever runs this test, root too, where a run cannot be set apart and
+    so does stop the comprobar timing it: the class still ends, at that program's deadline."""
+    (t / "plazo" / "parar").mkdir(parents=True)
+    (t / "plazo" / "parar" / "hola.c").write_text(PROGRAMAS["parar.c"])
+    inicio = time.monotonic()
+    estado, visto = en_terminal([comprobar, "--clase", "plazo", "--tiempo", "1", "--json",
+                                 "plazo.json"], env, t, 90)
+    duracion = time.monotonic() - inicio
+    parar = celdas(json.loads((t / "plazo.json").read_text()))["parar"] \
+        if (t / "plazo.json").exists() else {}
+    c.comprobar(estado == 0 and duracion < 40 and (
+        parar.get("celda") == "0/2" or "pasó del plazo" in parar.get("informe", "")),
+                f"a stopped comprobar: {estado}, {duracion:.0f} s, {parar}\n{visto}")
+
+
+def sin_tamano(c, comprobar, env, t):
+    """A bubblewrap older than --size (Debian 12's 0.8): graded all the same, the header saying
+    that /tmp is not bounded."""
+    envoltorio = t / "bwrap_viejo" / "bwrap"
+    envoltorio.parent.mkdir()
+    envoltorio.write_text('#!/bin/sh\nfor a in "$@"; do [ "$a" = --size ] && '
+                          '{ echo "bwrap: Unknown option --size" >&2; exit 1; }; done\n'
+                          f'exec {shutil.which("bwrap")} "$@"\n')
+    envoltorio.chmod(0o755)
+    envoltorio.parent.chmod(0o755)
+    (t / "viejo" / "ana").mkdir(parents=True)
+    (t / "viejo" / "ana" / "hola.c").write_text(HOLA)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "viejo"], capture_output=True,
+                       env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"), cwd=t,
+                       timeout=120)
+    salida = r.stdout.decode("utf-8", "replace")
+    c.comprobar(r.returncode == 0 and "ana     2/2" in salida and "(--size)" in salida,
+                f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
+
+
 def bomba(c, comprobar, env, t):
     orden = profesor() + [comprobar, "--clase", "bomba", "--compilacion", "3", "--json",
                           "bomba.json"]
@@ -297,6 +333,8 @@ def main():
         bomba(c, comprobar, env, t)
         clase(c, comprobar, env, t, secreto)
         cuelgan(c, comprobar, env, t)
+        plazo(c, comprobar, env, t)
+        sin_tamano(c, comprobar, env, t)
     finally:
         shutil.rmtree(t, ignore_errors=True)
     return c.informe()

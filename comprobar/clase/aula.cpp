@@ -357,8 +357,11 @@ bool Aula::preparar(std::string& problema) {
     if (o_.pesos && !ponerPesos(tablas, problema)) {
         return false;
     }
+    if (!encerrable(problema)) {
+        return false;
+    }
     const auto nuestra = carpetaNueva(problema);
-    if (!encerrable(problema) || !nuestra) {
+    if (!nuestra) {
         return false;
     }
     nuestra_ = ruta(canonica(enUtf8(*nuestra)));

@@ -80,25 +80,23 @@ std::string canonica(const std::string& r) {
     return e ? r : enUtf8(c);
 }
 
-Encierro encierroPosible(const std::string& comprobar) {
-    std::string problema;
-    const auto bwrap = ubicar("bwrap", problema);
-    const std::string instalar =
-        "instálalo (en Debian o Ubuntu: sudo apt install bubblewrap), o pide que se corra sin "
-        "aislamiento con --sin-aislamiento";
-    if (!bwrap) {
-        return {"", "no está bubblewrap, que aísla los programas de los alumnos", instalar, false,
-                ""};
-    }
-    // Tried as a run will use it: a system may have it and forbid the namespaces it needs, or
-    // forbid them one level further down, where each run gets its own.
-    const std::string propio = canonica(comprobar);
+namespace {
+
+// Whether this bubblewrap bounds a tmpfs (--size, since 0.10): where it does not, the folders
+// of their own hold as much as the teacher's memory. Found out once, by encierroPosible.
+bool conTamano = true;
+
+// The probe: bubblewrap as a run will use it, asked whether a run can be set apart in it; the
+// probe's exit status (nothing when it did not end) and its first line of error.
+std::optional<int> probar(const std::string& bwrap, const std::string& propio,
+                          std::string& porQue) {
     Orden prueba{{}, {}, {}};
-    encerrar(prueba, *bwrap, {{{propio, "/clase/comprobar"}}, {}, {}, 0, "/tmp", true});
+    encerrar(prueba, bwrap, {{{propio, "/clase/comprobar"}}, {}, {}, 0, "/tmp", true});
     prueba.argumentos.insert(prueba.argumentos.end(), {"/clase/comprobar", "--probar-aparte"});
     char plantilla[] = "/tmp/comprobar-bwrap-XXXXXX";
     const int fd = ::mkstemp(plantilla);
     std::optional<Encargo> e;
+    std::string problema;
     if (fd >= 0) {
         ::close(fd);
         ::unlink(plantilla);
@@ -108,11 +106,37 @@ Encierro encierroPosible(const std::string& comprobar) {
     while (e && !fin && !interrumpido()) {
         fin = esperarEncargo({*e}, std::chrono::seconds(1));
     }
-    std::string porQue;
+    porQue.clear();
     (void)cimientos::leerArchivo(plantilla, 4096, porQue);
     ::unlink(plantilla);
     porQue.resize(std::min(porQue.size(), porQue.find('\n')));
-    if (!fin || (fin->second != 0 && fin->second != kSinAparte)) {
+    return fin ? std::optional<int>(fin->second) : std::nullopt;
+}
+
+}  // namespace
+
+Encierro encierroPosible(const std::string& comprobar) {
+    std::string problema;
+    const auto bwrap = ubicar("bwrap", problema);
+    if (!bwrap) {
+        return {"", "no está bubblewrap, que aísla los programas de los alumnos",
+                "instálalo (en Debian o Ubuntu: sudo apt install bubblewrap), o pide que se "
+                "corra sin aislamiento con --sin-aislamiento",
+                false, ""};
+    }
+    // Tried as a run will use it: a system may have it and forbid the namespaces it needs, or
+    // forbid them one level further down, where each run gets its own; an older bubblewrap
+    // may not bound a tmpfs, and is then tried without.
+    const std::string propio = canonica(comprobar);
+    std::string porQue;
+    auto fin = probar(*bwrap, propio, porQue);
+    if (fin && *fin != 0 && *fin != kSinAparte) {
+        conTamano = false;
+        std::string sinTamano;
+        fin = probar(*bwrap, propio, sinTamano);
+        conTamano = !fin || (*fin != 0 && *fin != kSinAparte);
+    }
+    if (!fin || (*fin != 0 && *fin != kSinAparte)) {
         return {
             "",
             "bubblewrap no funciona aquí" + (porQue.empty() ? std::string() : " (" + porQue + ")"),
@@ -120,7 +144,7 @@ Encierro encierroPosible(const std::string& comprobar) {
             "nombres), o pide que se corra sin aislamiento con --sin-aislamiento",
             false, ""};
     }
-    const bool aparte = fin->second == 0;
+    const bool aparte = *fin == 0;
     return {*bwrap, "", "", aparte,
             "Aislamiento con bubblewrap: sin red ni terminal; compiladores y programas solo ven "
             "el sistema (/usr y lo que el cargador lee de /etc) y lo que se les da: el "
@@ -130,7 +154,8 @@ Encierro encierroPosible(const std::string& comprobar) {
                                    : "Los casos no pueden tener procesos aparte aquí: un "
                                      "programa ve y puede parar al comprobar que lo mide, y "
                                      "comparten /tmp") +
-                "; la memoria se limita por proceso."};
+                "; la memoria se limita por proceso" +
+                (conTamano ? "." : ", y /tmp no, que este bubblewrap no sabe (--size).")};
 }
 
 void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
@@ -148,9 +173,15 @@ void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
     }
     r.insert(r.end(), {"--proc", "/proc"});
     const std::string tamano = std::to_string(muros.tamano > 0 ? muros.tamano : kTamanoPropio);
-    r.insert(r.end(), {"--size", tamano, "--tmpfs", "/tmp"});
+    auto propia = [&](const std::string& carpeta) {
+        if (conTamano) {
+            r.insert(r.end(), {"--size", tamano});
+        }
+        r.insert(r.end(), {"--tmpfs", carpeta});
+    };
+    propia("/tmp");
     for (const auto& p : muros.propias) {
-        r.insert(r.end(), {"--size", tamano, "--tmpfs", p});
+        propia(p);
     }
     // What it is given, read where it is said to be; an interpreter installed outside the
     // system's folders with all it is installed with.
