@@ -41,7 +41,7 @@ void anotar(Clase& c, std::size_t programa, std::size_t a, std::size_t b, int po
     if (a == b) {
         return;
     }
-    const auto [uno, otro] = std::minmax(a, b);
+    const std::size_t uno = std::min(a, b), otro = std::max(a, b);
     const auto i = std::find_if(c.parecidos.begin(), c.parecidos.end(), [&](const Parecido& p) {
         return p.programa == programa && p.alumno == uno && p.otro == otro;
     });
