@@ -17,8 +17,8 @@ using Pares = std::vector<std::pair<std::string, std::string>>;
 
 /// The value `pares` gives `nombre`, if any.
 inline std::optional<std::string> valorDe(const Pares& pares, std::string_view nombre) {
-    for (const auto& [clave, valor] : pares) {
-        if (clave == nombre) {
+    for (const auto& [dado, valor] : pares) {
+        if (dado == nombre) {
             return valor;
         }
     }

@@ -122,22 +122,20 @@ std::vector<std::string> etiquetasDe(const Tabla& tabla, const std::vector<std::
 // A tag of `sin` no table has, if any.
 std::optional<std::string> etiquetaDeNadie(const std::vector<Tabla>& tablas,
                                            const std::vector<std::string>& sin) {
-    for (const auto& e : sin) {
-        if (std::none_of(tablas.begin(), tablas.end(),
-                         [&](const Tabla& t) { return valorDe(t.etiquetas, e).has_value(); })) {
-            return e;
-        }
-    }
-    return std::nullopt;
+    const auto e = std::find_if(sin.begin(), sin.end(), [&](const std::string& etiqueta) {
+        return std::none_of(tablas.begin(), tablas.end(), [&](const Tabla& t) {
+            return valorDe(t.etiquetas, etiqueta).has_value();
+        });
+    });
+    return e == sin.end() ? std::nullopt : std::optional<std::string>(*e);
 }
 
 // Each student's files shared out among the programs of `tablas`.
 std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
                                   const std::vector<Tabla>& tablas) {
-    std::vector<std::string> programas;
-    for (const auto& t : tablas) {
-        programas.push_back(t.programa);
-    }
+    std::vector<std::string> programas(tablas.size());
+    std::transform(tablas.begin(), tablas.end(), programas.begin(),
+                   [](const Tabla& t) { return t.programa; });
     std::vector<Reparto> r;
     for (const auto& a : estudiantes) {
         std::vector<std::string> nombres;
@@ -399,18 +397,18 @@ void Aula::resolverPython() {
 // All that decides `t`'s result: the source's bytes and what compiles, runs and judges it.
 std::string Aula::claveDe(const Trabajo& t) const {
     const std::string fuente = leer(t.entregado);
-    const std::string& herramienta = t.tipo == Tipo::c ? cc_ : t.tipo == Tipo::cxx ? cxx_ : python_;
+    const std::string& usada = t.tipo == Tipo::c ? cc_ : t.tipo == Tipo::cxx ? cxx_ : python_;
     std::vector<std::string> partes{"comprobar", huellaPropia_,
                                     std::to_string(static_cast<int>(t.tipo)),
                                     t.tipo == Tipo::c     ? o_.cc
                                     : t.tipo == Tipo::cxx ? o_.cxx
                                                           : o_.python,
-                                    herramienta,
+                                    usada,
                                     // The compiler or interpreter itself: a new one judges anew.
-                                    huellas_.at(herramienta), huellasDeTablas_[t.programa]};
-    for (const auto& a : ordenDeComprobar(t, {{}, {}, {}})) {
-        partes.push_back(a);  // its request: limits, rules, language, tags, account
-    }
+                                    huellas_.at(usada), huellasDeTablas_[t.programa]};
+    // Its request: limits, rules, language, tags, account.
+    const auto peticion = ordenDeComprobar(t, {{}, {}, {}});
+    partes.insert(partes.end(), peticion.begin(), peticion.end());
     partes.push_back(encierro_.palabras);
     std::vector<std::string_view> vistas(partes.begin(), partes.end());
     vistas.emplace_back(fuente);
@@ -429,31 +427,32 @@ std::string Aula::alumnoGuardado(const Trabajo& t) const {
 bool Aula::tomarGuardados(std::string& problema) {
     guardados_ = carpetaClase_ / ruta(std::string(kCarpetaGuardada));
     ultimos_ = leerUltimos(guardados_).value_or(Ultimos{});
-    for (const auto& nombre : o_.alumnos) {
-        if (std::none_of(clase_.alumnos.begin(), clase_.alumnos.end(), [&](const Alumno& a) {
-                return a.nombre == nombre || a.identificador == nombre;
-            })) {
-            problema = "no hay ningún alumno «" + visible(nombre) + "» en la clase";
-            return false;
-        }
+    const auto nadie = std::find_if(o_.alumnos.begin(), o_.alumnos.end(), [&](const auto& n) {
+        return std::none_of(clase_.alumnos.begin(), clase_.alumnos.end(),
+                            [&](const Alumno& a) { return a.nombre == n || a.identificador == n; });
+    });
+    if (nadie != o_.alumnos.end()) {
+        problema = "no hay ningún alumno «" + visible(*nadie) + "» en la clase";
+        return false;
     }
     // What every key shares, fingerprinted once: comprobar, the tools, the tables.
     huellaPropia_ = huella(leer(ruta(comprobarPropio_)));
     for (const auto& h : {cc_, cxx_, python_}) {
         huellas_.emplace(h, h.empty() ? "" : huella(leer(ruta(h))));
     }
-    for (const auto& programa : clase_.programas) {
-        huellasDeTablas_.push_back(huella(leer(casos_ / ruta(programa + ".json"))));
-    }
+    std::transform(clase_.programas.begin(), clase_.programas.end(),
+                   std::back_inserter(huellasDeTablas_), [&](const std::string& programa) {
+                       return huella(leer(casos_ / ruta(programa + ".json")));
+                   });
     for (std::size_t k = 0; k < trabajos_.size(); ++k) {
         const Trabajo& t = trabajos_[k];
         claves_.push_back(claveDe(t));
         Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
         const Alumno& a = clase_.alumnos[t.alumno];
-        const bool otro =
-            !o_.alumnos.empty() && std::none_of(o_.alumnos.begin(), o_.alumnos.end(), [&](auto& n) {
-                return n == a.nombre || n == a.identificador;
-            });
+        const bool otro = !o_.alumnos.empty() &&
+                          std::none_of(o_.alumnos.begin(), o_.alumnos.end(), [&](const auto& n) {
+                              return n == a.nombre || n == a.identificador;
+                          });
         const auto& suyos = ultimos_[alumnoGuardado(t)];
         const auto nombre = suyos.find(clase_.programas[t.programa]);
         auto hecho = otro && nombre != suyos.end()
@@ -489,10 +488,10 @@ void Aula::guardar(const Trabajo& t) {
 
 // The sources handed in, compared program by program.
 void Aula::buscarCopias() {
-    std::vector<Fuente> fuentes;
-    for (const auto& t : trabajos_) {
-        fuentes.push_back({t.alumno, t.programa, t.tipo, t.entregado});
-    }
+    std::vector<Fuente> fuentes(trabajos_.size());
+    std::transform(trabajos_.begin(), trabajos_.end(), fuentes.begin(), [](const Trabajo& t) {
+        return Fuente{t.alumno, t.programa, t.tipo, t.entregado};
+    });
     const auto carpeta = nuestra_ / ruta("copias");
     std::error_code e;
     std::filesystem::create_directory(carpeta, e);
@@ -509,10 +508,9 @@ bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
         problema = "no se pudo leer «" + visible(*o_.pesos) + "»";
         return false;
     }
-    std::vector<std::string> conocidos;
-    for (const auto& t : tablas) {
-        conocidos.push_back(t.programa);
-    }
+    std::vector<std::string> conocidos(tablas.size());
+    std::transform(tablas.begin(), tablas.end(), conocidos.begin(),
+                   [](const Tabla& t) { return t.programa; });
     auto pesos = leerPesos(texto, clase_.programas, conocidos, problema);
     if (pesos) {
         clase_.pesos = std::move(*pesos);

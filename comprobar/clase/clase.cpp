@@ -63,7 +63,7 @@ bool difierenPorLenguaje(const Clase& c) {
 
 std::size_t Entrega::malSinContar() const {
     return static_cast<std::size_t>(std::count_if(
-        casos.begin(), casos.end(), [](auto& c) { return !c.cuenta && c.terminoMal; }));
+        casos.begin(), casos.end(), [](const auto& c) { return !c.cuenta && c.terminoMal; }));
 }
 
 double nota(const Entrega& e, double sobre) {
@@ -77,10 +77,10 @@ double nota(const Entrega& e, double sobre) {
 double notaFinal(const Clase& c, const Alumno& a) {
     double suma = 0, pesos = 0;
     for (std::size_t i = 0; i < c.programas.size(); ++i) {
-        const double peso = i < c.pesos.size() ? c.pesos[i] : 1.0;
-        pesos += peso;
+        const double suyo = i < c.pesos.size() ? c.pesos[i] : 1.0;
+        pesos += suyo;
         if (i < a.entregas.size()) {
-            suma += peso * nota(a.entregas[i], c.sobre);
+            suma += suyo * nota(a.entregas[i], c.sobre);
         }
     }
     return pesos > 0 ? suma / pesos : 0;
@@ -150,10 +150,10 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
         const std::string programa(sinBlancos(e.substr(0, std::min(igual, e.size()))));
         std::string valor(igual == std::string_view::npos ? "" : sinBlancos(e.substr(igual + 1)));
         std::replace(valor.begin(), valor.end(), ',', '.');
-        double peso = -1;
-        const auto [fin, error] = std::from_chars(valor.data(), valor.data() + valor.size(), peso);
+        double dado = -1;
+        const auto [fin, error] = std::from_chars(valor.data(), valor.data() + valor.size(), dado);
         if (igual == std::string_view::npos || error != std::errc{} ||
-            fin != valor.data() + valor.size() || !(peso >= 0) || !std::isfinite(peso)) {
+            fin != valor.data() + valor.size() || !(dado >= 0) || !std::isfinite(dado)) {
             problema =
                 "--pesos: «" + visible(e) + "» no es «programa=peso», con un peso de 0 o más";
             return std::nullopt;
@@ -165,7 +165,7 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
         }
         const auto i = std::find(programas.begin(), programas.end(), programa);
         if (i != programas.end()) {
-            r[static_cast<std::size_t>(i - programas.begin())] = peso;
+            r[static_cast<std::size_t>(i - programas.begin())] = dado;
         }
     }
     return r;

@@ -217,11 +217,12 @@ json pesosEnJson(const Clase& c) {
 
 json parecidosEnJson(const Clase& c) {
     json r = json::array();
-    for (const auto& p : c.parecidos) {
-        r.push_back({{"programa", c.programas[p.programa]},
-                     {"alumnos", {c.alumnos[p.alumno].nombre, c.alumnos[p.otro].nombre}},
-                     {"porcentaje", p.porcentaje}});
-    }
+    std::transform(
+        c.parecidos.begin(), c.parecidos.end(), std::back_inserter(r), [&](const Parecido& p) {
+            return json{{"programa", c.programas[p.programa]},
+                        {"alumnos", {c.alumnos[p.alumno].nombre, c.alumnos[p.otro].nombre}},
+                        {"porcentaje", p.porcentaje}};
+        });
     return r;
 }
 

@@ -146,10 +146,9 @@ void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::
         }
     }
     for (const auto& [grupo, salida] : suyos) {
-        std::vector<std::string> nombres;
-        for (const auto* f : *grupo) {
-            nombres.push_back(enUtf8(f->ruta));
-        }
+        std::vector<std::string> nombres(grupo->size());
+        std::transform(grupo->begin(), grupo->end(), nombres.begin(),
+                       [](const Fuente* f) { return enUtf8(f->ruta); });
         for (const auto& [a, b, n] : leerSim(leer(salida), nombres)) {
             if (n >= kParecidoMinimo) {
                 anotar(c, (*grupo)[a]->programa, (*grupo)[a]->alumno, (*grupo)[b]->alumno, n);

@@ -1,6 +1,7 @@
 #include "clase/entregas.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <tuple>
@@ -167,6 +168,8 @@ void archivosDe(const std::filesystem::path& carpeta, const std::string& delante
 
 // A platform's name for a student's folder or file: the student, their number, and what follows.
 struct NombreDePlataforma {
+    // Read through the optional that carries it, which cppcheck does not follow.
+    // cppcheck-suppress unusedStructMember
     std::string alumno, numero, resto;
     bool archivo = true;  // Moodle's files; false for its text typed in the page
 };
@@ -200,9 +203,8 @@ std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
     };
     std::error_code e;
     std::vector<std::filesystem::directory_entry> entradas;
-    for (const auto& entrada : std::filesystem::directory_iterator(clase, e)) {
-        entradas.push_back(entrada);
-    }
+    std::copy(std::filesystem::directory_iterator(clase, e), std::filesystem::directory_iterator(),
+              std::back_inserter(entradas));
     std::vector<std::pair<std::string, std::string>> soloTexto;
     for (const auto& entrada : entradas) {
         const std::string nombre = enUtf8(entrada.path().filename());

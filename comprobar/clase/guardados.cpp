@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <numeric>
 
 #include "sistema.h"
 #include "sistema/rutas.h"
@@ -19,10 +20,11 @@ constexpr std::size_t kMayorGuardado = std::size_t{64} << 20;
 }  // namespace
 
 std::string huella(std::string_view clave) {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (const char c : clave) {
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
+    const std::uint64_t h =
+        std::accumulate(clave.begin(), clave.end(), std::uint64_t{14695981039346656037ULL},
+                        [](std::uint64_t suma, char c) {
+                            return (suma ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+                        });
     constexpr std::string_view kCifras = "0123456789abcdef";
     std::string r(16, '0');
     for (std::size_t i = 0; i < 16; ++i) {

@@ -19,7 +19,7 @@ inline constexpr std::string_view kCarpetaGuardada = ".comprobar";
 
 /// A short name for `texto` (FNV-1a, 16 hexadecimal digits): the name a result is kept by,
 /// never what decides whether it is reused.
-std::string huella(std::string_view texto);
+std::string huella(std::string_view clave);
 
 /// All that decides a result, each part told apart from the next whatever bytes it holds.
 std::string clave(const std::vector<std::string_view>& partes);

@@ -92,7 +92,7 @@ std::optional<std::chrono::milliseconds> segundos(std::string texto) {
 
 // What a check takes: its limits, which output it expects, which cases count.
 // A time in seconds as typed, into `campo`; `problema` and the range when it is not one.
-Poner enSegundos(std::chrono::milliseconds Opciones::*campo, std::string problema) {
+Poner enSegundos(std::chrono::milliseconds Opciones::*campo, const std::string& problema) {
     return [campo, problema](Opciones& o, const std::string& v) -> std::optional<std::string> {
         const auto t = segundos(v);
         if (!t) {

@@ -96,10 +96,10 @@ std::optional<int> probar(const std::string& bwrap, const std::string& propio,
     char plantilla[] = "/tmp/comprobar-bwrap-XXXXXX";
     const int fd = ::mkstemp(plantilla);
     std::optional<Encargo> e;
-    std::string problema;
     if (fd >= 0) {
         ::close(fd);
         ::unlink(plantilla);
+        std::string problema;
         e = encargar(prueba, plantilla, {}, problema);
     }
     std::optional<std::pair<std::size_t, int>> fin;

@@ -141,8 +141,11 @@ TEST(ClaseCsv, ComillasYFormulas) {
         Clase c;
         c.programas = {"multiplo"};
         c.alumnos = {{nombre, {comprobada({caso("uno", Veredicto::bien, true)})}}};
-        EXPECT_EQ(enCsv(c),
-                  "identificador,alumno,multiplo,total\r\n" + campo + "," + campo + ",10,10\r\n")
+        EXPECT_EQ(enCsv(c), std::string("identificador,alumno,multiplo,total\r\n")
+                                .append(campo)
+                                .append(",")
+                                .append(campo)
+                                .append(",10,10\r\n"))
             << nombre;
     }
 }
@@ -495,6 +498,8 @@ TEST(ClaseHtml, EscapaTodoYNoCargaNada) {
 
 TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
     const std::string h = enHtml(todosLosEstados());
+    // Each cell is one literal, cut where the line ends.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const std::vector<std::string> celdas = {
         "<td class=\"paso\" style=\"background: hsl(120, 70%, 78%)\"><a "
         "href=\"#a0-p0\">2/2</a></td>",
@@ -512,6 +517,7 @@ TEST(ClaseHtml, CadaCeldaConSuClaseSuTextoYSuDetalle) {
                     "</summary>\n<div id=\"a1-p1\">\n<pre>media.c:3:1: error: falta "
                     "&#39;;&#39;\n</pre>\n</div>\n</details>"),
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const auto& esperada : celdas) {
         EXPECT_NE(h.find(esperada), std::string::npos) << esperada;
     }

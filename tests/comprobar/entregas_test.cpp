@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,9 @@ TEST(Entregas, LosNombresQueDanLosAlumnos) {
         // The order files come in: by name, as the class mode gives them.
         std::sort(nombres.begin(), nombres.end());
         const auto r = repartir(nombres, std::vector<bool>(nombres.size(), true), kProgramas, "");
-        std::vector<std::string> tomados;
-        for (const auto& i : r.deCadaPrograma) {
-            tomados.push_back(i ? nombres[*i] : "");
-        }
+        std::vector<std::string> tomados(r.deCadaPrograma.size());
+        std::transform(r.deCadaPrograma.begin(), r.deCadaPrograma.end(), tomados.begin(),
+                       [&](const auto& i) { return i ? nombres[*i] : ""; });
         EXPECT_EQ(tomados, c.tomados) << c.archivos.front();
         EXPECT_EQ(r.notas, c.notas) << c.archivos.front();
     }
