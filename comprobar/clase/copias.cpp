@@ -136,7 +136,7 @@ void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::
         }
     }
     while (!encargos.empty()) {
-        const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
+        const auto fin = aguardarEncargo(encargos, std::chrono::seconds(1));
         if (interrumpido()) {
             pararEncargos(encargos);
             return;

@@ -5,8 +5,8 @@
 #include <regex>
 #include <tuple>
 
-#include "informe/informe.h"
 #include "sistema/rutas.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

@@ -39,7 +39,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             hijo->parar();
             hijo->recoger(microseconds{0}, r);
             r.fin = Resultado::Fin::tiempo;
-            r.esperasCiertas = hijo->veLaEspera();
+            r.pausasCiertas = hijo->pausasCiertas();
             return r;
         }
         const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);
@@ -58,25 +58,25 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             mirada = kPrimeraMirada;
             continue;
         }
-        if (!hijo->esperando()) {
+        if (!hijo->enPausa()) {
             mirada = std::min(mirada * 2, kMiradaMasLarga);
             continue;
         }
         // Waiting for input: everything it wrote before is in; that is what it had shown.
         hijo->recoger(microseconds{0}, r);
-        r.esperas.push_back(r.salida.size());
-        r.erroresAlEsperar.push_back(r.error.size());
+        r.pausas.push_back(r.salida.size());
+        r.erroresEnPausa.push_back(r.error.size());
         if (siguiente < lineas.size()) {
             pendiente = hijo->tecleable(lineas[siguiente++]);
-        } else if (fines < kFinesDeEntrada || !hijo->veLaEspera()) {
+        } else if (fines < kFinesDeEntrada || !hijo->pausasCiertas()) {
             hijo->finDeEntrada();
             ++fines;
         } else {
             // Blocked reading however often its input ends: it would wait for ever.
             hijo->parar();
             hijo->recoger(microseconds{0}, r);
-            r.fin = Resultado::Fin::esperaTrasElFin;
-            r.esperasCiertas = true;
+            r.fin = Resultado::Fin::pausaTrasElFin;
+            r.pausasCiertas = true;
             return r;
         }
         mirada = kPrimeraMirada;
@@ -85,7 +85,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     hijo->parar();
     hijo->recoger(microseconds{0}, r);
     hijo->fin(r);
-    r.esperasCiertas = hijo->veLaEspera();
+    r.pausasCiertas = hijo->pausasCiertas();
     return r;
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view nombreDelSistema(Sistema s) {
 extern const Sistema kEsteSistema;
 
 /// True where a run can tell a program waiting for its input from a busy one (Linux).
-bool seVeLaEspera();
+bool pausasVisibles();
 
 /// How many cores this machine has: how many the class mode runs at a time unless told.
 std::size_t nucleos();

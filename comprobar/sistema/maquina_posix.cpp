@@ -6,7 +6,7 @@ namespace comprobar {
 
 const Sistema kEsteSistema = Sistema::linux;
 
-bool seVeLaEspera() { return true; }
+bool pausasVisibles() { return true; }
 
 std::size_t nucleos() {
     const long n = ::sysconf(_SC_NPROCESSORS_ONLN);

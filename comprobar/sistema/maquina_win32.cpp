@@ -6,7 +6,7 @@ namespace comprobar {
 
 const Sistema kEsteSistema = Sistema::windows;
 
-bool seVeLaEspera() { return false; }
+bool pausasVisibles() { return false; }
 
 // The C++ library's count is 0 in the win32 thread model; the system's, every group's.
 std::size_t nucleos() {
