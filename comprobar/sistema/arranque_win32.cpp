@@ -14,6 +14,9 @@ namespace {
 using cimientos::ancho;
 using cimientos::utf8;
 
+// How many times a process start that failed with an internal error is tried.
+constexpr int kIntentosDeArranque = 4;
+
 // Quoted so that CommandLineToArgvW and the C runtime give back `argumento` as it is: only
 // backslashes before a quote, or before the closing one, are doubled.
 void citar(std::wstring& linea, std::wstring_view argumento) {
@@ -172,10 +175,20 @@ std::optional<Arrancado> arrancar(const Orden& orden, const std::array<HANDLE, 3
     const UINT modo = GetErrorMode();
     SetErrorMode(modo | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     PROCESS_INFORMATION pi{};
-    const BOOL creado = CreateProcessW(
-        programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas, entorno.data(),
-        carpeta.empty() ? nullptr : carpeta.c_str(), &inicio.StartupInfo, &pi);
-    const DWORD fallo = GetLastError();
+    BOOL creado = FALSE;
+    DWORD fallo = 0;
+    // Wine's process start fails now and then with an internal error when its server is busy
+    // (seen with many runs at once); a start that failed so is tried again, a few times.
+    for (int intento = 0; intento < kIntentosDeArranque; ++intento) {
+        creado = CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, TRUE, banderas,
+                                entorno.data(), carpeta.empty() ? nullptr : carpeta.c_str(),
+                                &inicio.StartupInfo, &pi);
+        fallo = GetLastError();
+        if (creado != 0 || fallo != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+        Sleep(50);
+    }
     SetErrorMode(modo);
     if (creado == 0) {
         problema = porQueNoArranca(orden.argumentos[0], fallo, programa);
