@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "clase/aula.h"
+#include "clase/planificador.h"
 #include "clase/protocolo.h"
 #include "consola.h"
 #include "modos/modos.h"

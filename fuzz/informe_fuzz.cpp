@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "informe/informe.h"
 #include "utf8.h"
+#include "visible/visible.h"
 
 namespace {
 

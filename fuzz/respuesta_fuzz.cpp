@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     if (!r) {
         return 0;
     }
-    exigir(r->bien() <= r->cuentan() && r->cuentan() <= r->casos.size(), "counts");
+    exigir(r->bien() <= r->contados() && r->contados() <= r->casos.size(), "counts");
     const auto otra = leerRespuesta(0, enTexto(*r));
     exigir(otra.has_value(), "an answer written is refused");
     exigir(*otra == *r, "an answer written reads back otherwise");

@@ -14,7 +14,7 @@ from ejecucion import Comprobaciones
 
 # From the bottom up: the system's primitives, the visible forms, the tables, a run, the
 # verdicts, the command line, the class, the modes.
-CAPAS = ["sistema", "informe", "casos", "corrida", "juicio", "opciones", "clase", "modos"]
+CAPAS = ["sistema", "visible", "casos", "corrida", "juicio", "opciones", "clase", "modos"]
 INCLUIR = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "casos/reglas.h"
-#include "informe/informe.h"
 #include "sistema/rutas.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "casos/carpeta.h"
-#include "informe/informe.h"
 #include "sistema/descriptor_posix.h"
 #include "sistema/rutas.h"
 #include "sistema_posix.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

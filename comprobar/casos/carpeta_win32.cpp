@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "casos/carpeta.h"
-#include "informe/informe.h"
 #include "sistema/rutas.h"
 #include "sistema_win32.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

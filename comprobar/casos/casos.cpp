@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "informe/informe.h"
 #include "sistema.h"
 #include "sistema/maquina.h"
 #include "sistema/rutas.h"
 #include "utf8.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <optional>
 
-#include "informe/informe.h"
 #include "sistema.h"
 #include "sistema/rutas.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
@@ -48,7 +48,7 @@ std::array<bool, 3> lenguajesDichos(const Clase& c) {
 
 bool difierenPorLenguaje(const Clase& c) {
     const auto dichos = lenguajesDichos(c);
-    return std::any_of(c.cuentan.begin(), c.cuentan.end(), [&](const Cuentan& n) {
+    return std::any_of(c.contados.begin(), c.contados.end(), [&](const Cuentan& n) {
         std::optional<std::size_t> visto;
         const std::size_t cuantos[] = {n.c, n.cxx, n.otro};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -63,14 +63,14 @@ bool difierenPorLenguaje(const Clase& c) {
 
 std::size_t Entrega::malSinContar() const {
     return static_cast<std::size_t>(std::count_if(
-        casos.begin(), casos.end(), [](const auto& c) { return !c.cuenta && c.terminoMal; }));
+        casos.begin(), casos.end(), [](const auto& c) { return !c.contado && c.terminoMal; }));
 }
 
 double nota(const Entrega& e, double sobre) {
     if (e.estado != Entrega::Estado::comprobada) {
         return 0;
     }
-    const std::size_t de = e.cuentan + e.malSinContar();
+    const std::size_t de = e.contados + e.malSinContar();
     return de == 0 ? sobre : sobre * static_cast<double>(e.bien) / static_cast<double>(de);
 }
 
@@ -182,7 +182,7 @@ std::string celda(const Entrega& e) {
         case Entrega::Estado::comprobada:
             break;
     }
-    return std::to_string(e.bien) + "/" + std::to_string(e.cuentan) +
+    return std::to_string(e.bien) + "/" + std::to_string(e.contados) +
            (e.terminoMal ? " ERROR" : "");
 }
 
@@ -219,7 +219,7 @@ std::string tablaDeClase(const Clase& c) {
             continue;
         }
         filas.push_back({std::string(fila)});
-        for (const auto& n : c.cuentan) {
+        for (const auto& n : c.contados) {
             filas.back().push_back(std::to_string(n.*cuantos));
         }
     }

@@ -22,7 +22,7 @@ struct Entrega {
     };
     Estado estado = Estado::noEntregada;
     std::string archivo;  // the file handed in, as named in the student's folder
-    std::size_t bien = 0, cuentan = 0;
+    std::size_t bien = 0, contados = 0;
     // Some case ended by a signal, an exception or the time limit: shown as ERROR.
     bool terminoMal = false;
     // The report as the terminal shows it for this program alone; for noCompila, the
@@ -33,7 +33,7 @@ struct Entrega {
     std::vector<CasoDeClase> casos;
 
     /// Every counted case passed and nothing ended badly.
-    bool paso() const { return estado == Estado::comprobada && bien == cuentan && !terminoMal; }
+    bool paso() const { return estado == Estado::comprobada && bien == contados && !terminoMal; }
     /// Cases that do not count but ended badly: each is one more case, and a wrong one, in its
     /// mark.
     std::size_t malSinContar() const;
@@ -60,7 +60,7 @@ struct Parecido {
 struct Clase {
     std::string carpeta;                 // the class folder, as given
     std::vector<std::string> programas;  // the columns: programs someone handed in
-    std::vector<Cuentan> cuentan;        // per column
+    std::vector<Cuentan> contados;       // per column
     // The languages someone handed in, whose counts the table tells apart; none said, all.
     bool hayC = false, hayCxx = false, hayOtro = false;
     std::vector<Alumno> alumnos;  // by folder name

@@ -61,8 +61,8 @@
 
 #include "casos/reglas.h"
 #include "clase/clase.h"
-#include "informe/informe.h"
 #include "utf8.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
@@ -80,7 +80,7 @@ json casosEnJson(const Entrega& e) {
                        return {{"nombre", c.nombre},
                                {"veredicto", nombreDeVeredicto(c.veredicto)},
                                {"razon", c.razon},
-                               {"cuenta", c.cuenta},
+                               {"cuenta", c.contado},
                                {"segundos", c.segundos}};
                    });
     return casos;
@@ -175,8 +175,8 @@ std::string primeraLinea(std::string_view texto, std::string_view siVacio) {
     return std::string(linea.empty() ? siVacio : linea);
 }
 
-// The class an HTML cell is coloured by.
-std::string_view claseDeCelda(const Entrega& e) {
+// The style class an HTML cell is coloured by.
+std::string_view estiloDeCelda(const Entrega& e) {
     switch (e.estado) {
         case Entrega::Estado::noEntregada:
             return "no-entregado";
@@ -228,9 +228,9 @@ json parecidosEnJson(const Clase& c) {
 
 json cuentanEnJson(const Clase& c) {
     json r = json::object();
-    for (std::size_t i = 0; i < c.programas.size() && i < c.cuentan.size(); ++i) {
+    for (std::size_t i = 0; i < c.programas.size() && i < c.contados.size(); ++i) {
         r[c.programas[i]] = {
-            {"c", c.cuentan[i].c}, {"c++", c.cuentan[i].cxx}, {"otro", c.cuentan[i].otro}};
+            {"c", c.contados[i].c}, {"c++", c.contados[i].cxx}, {"otro", c.contados[i].otro}};
     }
     return r;
 }
@@ -281,7 +281,7 @@ void casoCorrido(SuiteJunit& s, const CasoDeClase& caso) {
         ++s.fallos;
         s.casos += ">\n      <failure message=\"" + razon + "\">" + marcado(caso.razon) +
                    "</failure>\n    </testcase>\n";
-    } else if (!caso.cuenta) {
+    } else if (!caso.contado) {
         ++s.saltados;
         s.casos += ">\n      <skipped message=\"" + razon + "\"/>\n    </testcase>\n";
     } else {
@@ -365,7 +365,7 @@ std::string enJsonDeClase(const Clase& c) {
                                          {"archivo", e.archivo},
                                          {"celda", celda(e)},
                                          {"bien", e.bien},
-                                         {"cuentan", e.cuentan},
+                                         {"cuentan", e.contados},
                                          {"termino_mal", e.terminoMal},
                                          {"paso", e.paso()},
                                          {"informe", e.informe},
@@ -515,7 +515,7 @@ std::string filaDeTabla(const Clase& c, std::size_t k) {
                     marcado(sinInvisibles(a.nombre)) + "</a></th>";
     for (std::size_t i = 0; i < c.programas.size(); ++i) {
         const Entrega& e = entregaDe(a, i);
-        r += "<td class=\"" + std::string(claseDeCelda(e)) + "\"" + fondo(e, c.sobre) +
+        r += "<td class=\"" + std::string(estiloDeCelda(e)) + "\"" + fondo(e, c.sobre) +
              "><a href=\"#" + ancla(k, i) + "\">" + marcado(celda(e)) + "</a></td>";
     }
     return r + "<td class=\"nota\">" + enNumero(notaFinal(c, a)) + "</td></tr>\n";
@@ -538,7 +538,7 @@ std::string seccionDeAlumno(const Clase& c, std::size_t k, bool abiertas) {
         // The anchor is inside the body: a link to it opens the details, as a link to the
         // details element itself would not.
         r += std::string(abiertas ? "<details open>" : "<details>") + "\n<summary>" +
-             marcado(c.programas[i]) + " <span class=\"" + std::string(claseDeCelda(e)) + "\">" +
+             marcado(c.programas[i]) + " <span class=\"" + std::string(estiloDeCelda(e)) + "\">" +
              marcado(celda(e)) + "</span> nota " + enNumero(nota(e, c.sobre)) +
              "</summary>\n<div id=\"" + ancla(k, i) + "\">\n";
         if (!e.archivo.empty()) {

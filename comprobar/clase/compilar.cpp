@@ -1,7 +1,7 @@
 #include "clase/compilar.h"
 
-#include "informe/informe.h"
 #include "sistema/rutas.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

@@ -153,7 +153,7 @@ std::vector<Pedido> lanzarSim(const Grupos& grupos, const std::filesystem::path&
 // Until every sim has ended; false when interrupted, the rest stopped.
 bool esperarTodos(std::vector<Encargo>& encargos) {
     while (!encargos.empty()) {
-        const auto fin = esperarEncargo(encargos, std::chrono::seconds(1));
+        const auto fin = aguardarEncargo(encargos, std::chrono::seconds(1));
         if (interrumpido()) {
             pararEncargos(encargos);
             return false;

@@ -6,8 +6,8 @@
 #include <regex>
 #include <tuple>
 
-#include "informe/informe.h"
 #include "sistema/rutas.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

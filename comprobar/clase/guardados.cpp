@@ -61,7 +61,7 @@ std::optional<Entrega> deTexto(const std::string& texto) {
         }
         e.estado = Entrega::Estado::comprobada;
         e.bien = r->bien();
-        e.cuentan = r->cuentan();
+        e.contados = r->contados();
         e.terminoMal = r->terminoMal();
         e.casos = r->casos;
         return e;

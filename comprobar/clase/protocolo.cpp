@@ -109,7 +109,7 @@ constexpr Campo kCampos[] = {
 bool coherente(const CasoDeClase& c) {
     const bool apartado = c.veredicto == Veredicto::eleccion || c.veredicto == Veredicto::deC ||
                           c.veredicto == Veredicto::aparte;
-    return (c.veredicto != Veredicto::bien || c.cuenta) && !(apartado && c.cuenta) &&
+    return (c.veredicto != Veredicto::bien || c.contado) && !(apartado && c.contado) &&
            std::isfinite(c.segundos) && c.segundos >= 0;
 }
 
@@ -180,9 +180,9 @@ std::optional<Peticion> leerPeticion(const std::vector<std::string>& args) {
     return p;
 }
 
-std::size_t Respuesta::cuentan() const {
+std::size_t Respuesta::contados() const {
     return static_cast<std::size_t>(
-        std::count_if(casos.begin(), casos.end(), [](const CasoDeClase& c) { return c.cuenta; }));
+        std::count_if(casos.begin(), casos.end(), [](const CasoDeClase& c) { return c.contado; }));
 }
 
 std::size_t Respuesta::bien() const {
@@ -220,14 +220,14 @@ std::string enTexto(const Respuesta& r) {
                        return {{"nombre", c.nombre},
                                {"veredicto", nombreDeVeredicto(c.veredicto)},
                                {"razon", c.razon},
-                               {"cuenta", c.cuenta},
+                               {"cuenta", c.contado},
                                {"termino_mal", c.terminoMal},
                                {"segundos", c.segundos}};
                    });
     const json j = {{"formato", kFormato},
                     {"version", 1},
                     {"bien", r.bien()},
-                    {"cuentan", r.cuentan()},
+                    {"cuentan", r.contados()},
                     {"casos", std::move(casos)}};
     // A case's name is a table's, which may hold any bytes: never a reason to throw.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -257,9 +257,9 @@ std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto) {
             }
         }
         // The counts are said for a reader's sake; they must be those of the cases.
-        const json &bien = j.at("bien"), &cuentan = j.at("cuentan");
+        const json &bien = j.at("bien"), &contados = j.at("cuentan");
         if (!bien.is_number_unsigned() || bien.get<std::size_t>() != r.bien() ||
-            !cuentan.is_number_unsigned() || cuentan.get<std::size_t>() != r.cuentan()) {
+            !contados.is_number_unsigned() || contados.get<std::size_t>() != r.contados()) {
             return std::nullopt;
         }
         return r;

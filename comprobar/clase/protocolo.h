@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "juicio/cuenta.h"
+#include "juicio/recuento.h"
 #include "sistema/maquina.h"
 
 namespace comprobar {
@@ -51,7 +51,7 @@ struct CasoDeClase {
     std::string nombre;
     Veredicto veredicto = Veredicto::mal;
     std::string razon;        // the case's line in the report, in Spanish, without its mark
-    bool cuenta = false;      // whether it counts in N/M
+    bool contado = false;     // whether it counts in N/M
     bool terminoMal = false;  // it ended badly (juicio's terminoMal), whatever it weighs
     double segundos = 0;      // how long its run took
 
@@ -63,7 +63,7 @@ struct Respuesta {
     std::vector<CasoDeClase> casos;
 
     /// The cases that count, and those of them that passed.
-    std::size_t cuentan() const;
+    std::size_t contados() const;
     std::size_t bien() const;
     /// Some case ended badly, whatever it weighs: the program is shown as ERROR.
     bool terminoMal() const;

@@ -26,7 +26,7 @@ Resultado& cortar(Hijo& hijo, Resultado& r, Resultado::Fin como) {
     hijo.recoger(microseconds{0}, r);
     r.fin = como;
     // Blocked after its input ended is a wait seen for sure.
-    r.esperasCiertas = como == Resultado::Fin::esperaTrasElFin || hijo.veLaEspera();
+    r.pausasCiertas = como == Resultado::Fin::pausaTrasElFin || hijo.pausasCiertas();
     return r;
 }
 
@@ -36,11 +36,11 @@ bool atenderEspera(Hijo& hijo, const std::vector<std::string>& lineas, std::size
                    std::size_t& fines, std::string& pendiente, Resultado& r) {
     // Everything it wrote before is in; that is what it had shown.
     hijo.recoger(microseconds{0}, r);
-    r.esperas.push_back(r.salida.size());
-    r.erroresAlEsperar.push_back(r.error.size());
+    r.pausas.push_back(r.salida.size());
+    r.erroresEnPausa.push_back(r.error.size());
     if (siguiente < lineas.size()) {
         pendiente = hijo.tecleable(lineas[siguiente++]);
-    } else if (fines < kFinesDeEntrada || !hijo.veLaEspera()) {
+    } else if (fines < kFinesDeEntrada || !hijo.pausasCiertas()) {
         hijo.finDeEntrada();
         ++fines;
     } else {
@@ -83,13 +83,13 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             mirada = kPrimeraMirada;
             continue;
         }
-        if (!hijo->esperando()) {
+        if (!hijo->enPausa()) {
             mirada = std::min(mirada * 2, kMiradaMasLarga);
             continue;
         }
         if (!atenderEspera(*hijo, lineas, siguiente, fines, pendiente, r)) {
             // Blocked reading however often its input ends: it would wait for ever.
-            return cortar(*hijo, r, Resultado::Fin::esperaTrasElFin);
+            return cortar(*hijo, r, Resultado::Fin::pausaTrasElFin);
         }
         mirada = kPrimeraMirada;
     }
@@ -97,7 +97,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     hijo->parar();
     hijo->recoger(microseconds{0}, r);
     hijo->fin(r);
-    r.esperasCiertas = hijo->veLaEspera();
+    r.pausasCiertas = hijo->pausasCiertas();
     return r;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "informe/informe.h"
 #include "sistema/maquina.h"
 #include "utf8.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
@@ -81,22 +81,21 @@ std::optional<std::string> loQueLlegoTarde(std::string_view despues,
 // nothing, so the wait after it is not judged. The line, and what of its prompt came late.
 std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(const Esperado& e,
                                                                               const Resultado& r) {
-    if (e.salida.empty() || !e.preguntas || !r.esperasCiertas) {
+    if (e.salida.empty() || !e.preguntas || !r.pausasCiertas) {
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < r.esperas.size() && k < e.lineas.size(); ++k) {
+    for (std::size_t k = 0; k < r.pausas.size() && k < e.lineas.size(); ++k) {
         if (k > 0 && enBlanco(e.lineas[k - 1])) {
             continue;
         }
-        const std::size_t antes = k == 0 ? 0 : r.esperas[k - 1];
+        const std::size_t antes = k == 0 ? 0 : r.pausas[k - 1];
         const std::string_view salida = r.salida;
-        if (r.esperas[k] <= antes) {
+        if (r.pausas[k] <= antes) {
             return std::pair{k, std::optional<std::string>{}};
         }
-        if (!terminaEnPregunta(salida.substr(0, r.esperas[k]), e.finesDePregunta)) {
-            return std::pair{k,
-                             loQueLlegoTarde(salida.substr(std::min(r.esperas[k], salida.size())),
-                                             e.finesDePregunta)};
+        if (!terminaEnPregunta(salida.substr(0, r.pausas[k]), e.finesDePregunta)) {
+            return std::pair{k, loQueLlegoTarde(salida.substr(std::min(r.pausas[k], salida.size())),
+                                                e.finesDePregunta)};
         }
     }
     return std::nullopt;
@@ -105,9 +104,9 @@ std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(co
 // A case whose input ends with a whole line is answered without the end of input: a program
 // that waits past that line (reading all input before it answers) makes a person wait for
 // ever, unless the case is about the end of input.
-bool esperoDeMas(const Esperado& e, const Resultado& r) {
-    return r.esperasCiertas && !e.finDeEntrada && !e.lineas.empty() &&
-           e.lineas.back().ends_with('\n') && r.esperas.size() > e.lineas.size();
+bool pausoDeMas(const Esperado& e, const Resultado& r) {
+    return r.pausasCiertas && !e.finDeEntrada && !e.lineas.empty() &&
+           e.lineas.back().ends_with('\n') && r.pausas.size() > e.lineas.size();
 }
 
 // What a signal or an exception means, for a learner.
@@ -151,19 +150,19 @@ std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long
 }  // namespace
 
 Resultado comoSeVe(const Resultado& r) {
-    if (!r.esperasCiertas || r.error.empty()) {
+    if (!r.pausasCiertas || r.error.empty()) {
         return r;
     }
     Resultado v = r;
     v.salida.clear();
     v.error.clear();
     std::size_t salida = 0, error = 0;
-    for (std::size_t k = 0; k < r.esperas.size(); ++k) {
-        v.salida.append(r.salida, salida, r.esperas[k] - salida);
-        v.salida.append(r.error, error, r.erroresAlEsperar[k] - error);
-        salida = r.esperas[k];
-        error = r.erroresAlEsperar[k];
-        v.esperas[k] = v.salida.size();
+    for (std::size_t k = 0; k < r.pausas.size(); ++k) {
+        v.salida.append(r.salida, salida, r.pausas[k] - salida);
+        v.salida.append(r.error, error, r.erroresEnPausa[k] - error);
+        salida = r.pausas[k];
+        error = r.erroresEnPausa[k];
+        v.pausas[k] = v.salida.size();
     }
     v.salida.append(r.salida, salida);
     v.error.append(r.error, error);
@@ -199,7 +198,7 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
         case Fin::tiempo:
             j.faltas.push_back(Falta::tiempo);
             break;
-        case Fin::esperaTrasElFin:
+        case Fin::pausaTrasElFin:
             j.faltas.push_back(Falta::trasElFin);
             break;
         case Fin::senal:
@@ -222,7 +221,7 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
         j.tarde = falta->second;
         j.faltas.push_back(Falta::pregunta);
     }
-    if (esperoDeMas(esperado, r)) {
+    if (pausoDeMas(esperado, r)) {
         j.faltas.push_back(Falta::masEntrada);
     }
     return j;
@@ -277,7 +276,7 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
                 // With no console of its own, a read of the keyboard waits for ever (its
                 // prompt may be held in a buffer, so whatever it showed).
-                if (!seVeLaEspera()) {
+                if (!pausasVisibles()) {
                     esta +=
                         " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
                         "con scanf, fgets o cin)";

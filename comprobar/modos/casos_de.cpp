@@ -5,10 +5,10 @@
 
 #include "casos/casos.h"
 #include "consola.h"
-#include "informe/informe.h"
 #include "modos/modos.h"
 #include "sistema/maquina.h"
 #include "sistema/rutas.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

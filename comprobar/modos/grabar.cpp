@@ -8,7 +8,6 @@
 #include "casos/reglas.h"
 #include "consola.h"
 #include "corrida/tecleo.h"
-#include "informe/informe.h"
 #include "juicio/juicio.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
@@ -17,6 +16,7 @@
 #include "sistema/rutas.h"
 #include "sistema/senales.h"
 #include "sistema/ubicar.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

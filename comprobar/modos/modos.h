@@ -1,7 +1,7 @@
 // What comprobar does, one mode per file over the core: one program checked against its table
 // (programa.cpp, also for the class mode, as one of its workers), the programs listed
 // (lista.cpp), one table's cases listed (casos_de.cpp), a table recorded (grabar.cpp). The
-// class mode itself is the class's (clase/aula.h). Each says its report and gives its exit
+// class mode itself is the class's (clase/planificador.h). Each says its report and gives its exit
 // status.
 #pragma once
 

@@ -11,10 +11,9 @@
 #include "casos/reglas.h"
 #include "consola.h"
 #include "corrida/tecleo.h"
-#include "informe/informe.h"
-#include "juicio/cuenta.h"
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
+#include "juicio/recuento.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
 #include "sistema.h"
@@ -24,13 +23,14 @@
 #include "sistema/rutas.h"
 #include "sistema/senales.h"
 #include "sistema/ubicar.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
 namespace {
 
 // Said once, first, where the system cannot tell when a program waits for its input.
-constexpr std::string_view kSinEsperas =
+constexpr std::string_view kSinPausas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
     "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
     "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
@@ -92,7 +92,7 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         a.razon += "; " + memoria;
     }
     escribir(partido(a.linea(), "  "));
-    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::cuenta, mal,
+    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::contado, mal,
                                std::chrono::duration<double>(tiempo).count()});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
@@ -187,8 +187,8 @@ void cabecera(const Opciones& o, const Tabla& tabla) {
     escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
                          "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
                      "  "));
-    if (!seVeLaEspera()) {
-        escribir(kSinEsperas);
+    if (!pausasVisibles()) {
+        escribir(kSinPausas);
     }
     if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
         escribir(avisoDeLenguaje(o.enLenguaje));

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "consola.h"
-#include "informe/informe.h"
 #include "juicio/lenguaje.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 

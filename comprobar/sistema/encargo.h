@@ -1,4 +1,6 @@
 // comprobar's own helper processes: a compiler, or a comprobar checking one program of a class.
+// Unlike a Hijo (hijo.h), the learner's program talked to while it runs, an Encargo runs to its
+// end on no input, its output and error going to files, and is only waited for or stopped.
 #pragma once
 
 #include <chrono>
@@ -30,8 +32,8 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
 /// Waits at most `plazo` for one of `encargos` to end: its place in the list, and its exit
 /// status (-1 when it did not end by itself). Nothing when none ended by then, or once
 /// comprobar is interrupted.
-std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
-                                                          std::chrono::milliseconds plazo);
+std::optional<std::pair<std::size_t, int>> aguardarEncargo(const std::vector<Encargo>& encargos,
+                                                           std::chrono::milliseconds plazo);
 
 /// Asks each of `encargos` to stop, then waits until all are gone.
 void pararEncargos(const std::vector<Encargo>& encargos);

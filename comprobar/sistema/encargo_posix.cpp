@@ -72,8 +72,8 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     return Encargo{pid};
 }
 
-std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
-                                                          std::chrono::milliseconds plazo) {
+std::optional<std::pair<std::size_t, int>> aguardarEncargo(const std::vector<Encargo>& encargos,
+                                                           std::chrono::milliseconds plazo) {
     const auto hasta = std::chrono::steady_clock::now() + plazo;
     while (!interrumpido()) {
         int estado = 0;

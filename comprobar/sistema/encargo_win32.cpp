@@ -88,8 +88,8 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
     return encargo;
 }
 
-std::optional<std::pair<std::size_t, int>> esperarEncargo(const std::vector<Encargo>& encargos,
-                                                          std::chrono::milliseconds plazo) {
+std::optional<std::pair<std::size_t, int>> aguardarEncargo(const std::vector<Encargo>& encargos,
+                                                           std::chrono::milliseconds plazo) {
     const auto hasta = std::chrono::steady_clock::now() + plazo;
     const std::vector<HANDLE> asas = asasDe(encargos);
     // MAXIMUM_WAIT_OBJECTS at a time; a short wait each, so an interruption is seen.
@@ -117,11 +117,11 @@ void pararEncargos(const std::vector<Encargo>& encargos) {
     // A Ctrl-C at the console reached them as well: a while to stop their runs and remove
     // their folders. Then each is ended, and its own job ends its run with it.
     const std::vector<HANDLE> asas = asasDe(encargos);
-    const DWORD espera = interrumpido() ? 5000 : 0;
+    const DWORD demora = interrumpido() ? 5000 : 0;
     for (std::size_t desde = 0; desde < asas.size(); desde += MAXIMUM_WAIT_OBJECTS) {
         const auto n =
             static_cast<DWORD>(std::min<std::size_t>(MAXIMUM_WAIT_OBJECTS, asas.size() - desde));
-        WaitForMultipleObjects(n, asas.data() + desde, TRUE, espera);
+        WaitForMultipleObjects(n, asas.data() + desde, TRUE, demora);
     }
     for (std::size_t i = 0; i < asas.size(); ++i) {
         if (asas[i] != nullptr) {

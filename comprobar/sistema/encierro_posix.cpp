@@ -104,7 +104,7 @@ std::optional<int> probar(const std::string& bwrap, const std::string& propio,
     }
     std::optional<std::pair<std::size_t, int>> fin;
     while (e && !fin && !interrumpido()) {
-        fin = esperarEncargo({*e}, std::chrono::seconds(1));
+        fin = aguardarEncargo({*e}, std::chrono::seconds(1));
     }
     porQue.clear();
     (void)cimientos::leerArchivo(plantilla, 4096, porQue);

@@ -1,5 +1,8 @@
-// The few calls the typing needs from each system, in hijo_posix.cpp and hijo_win32.cpp;
-// the typing itself (tecleo.cpp) is written once on top of them.
+// The child a case runs: the learner's program, talked to while it runs (typed to line by line,
+// its output collected, its waits for input seen), with every process it starts. An Encargo
+// (encargo.h) is a child too, but one of comprobar's own, run to its end on no input with its
+// output in files. The few calls the typing needs from each system are here, in hijo_posix.cpp
+// and hijo_win32.cpp; the typing itself (tecleo.cpp) is written once on top of them.
 #pragma once
 
 #include <chrono>
@@ -21,9 +24,9 @@ public:
     Hijo(const Hijo&) = delete;
     Hijo& operator=(const Hijo&) = delete;
 
-    /// True when `esperando` tells a program blocked reading its input from one that is busy;
-    /// where it cannot, `esperando` only says the input typed so far has been read.
-    bool veLaEspera() const;
+    /// True when `enPausa` tells a program blocked reading its input from one that is busy;
+    /// where it cannot, `enPausa` only says the input typed so far has been read.
+    bool pausasCiertas() const;
 
     /// Waits at most `plazo` for output, room to type or the end, then appends what standard
     /// output and standard error hold to `r.salida` and `r.error` (each kept under
@@ -39,7 +42,7 @@ public:
 
     /// True once all that was typed has been read and the program is waiting for more; output
     /// written before is then all in what `recoger` gives.
-    bool esperando();
+    bool enPausa();
 
     /// The end of input, as Ctrl-D (Ctrl-Z on Windows) at the start of a line gives it; a
     /// program that reads again may be given it again.

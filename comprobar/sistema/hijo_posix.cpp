@@ -379,7 +379,7 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     return std::unique_ptr<Hijo>(new Hijo(std::move(e)));
 }
 
-bool Hijo::veLaEspera() const { return e_->veo; }
+bool Hijo::pausasCiertas() const { return e_->veo; }
 
 void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     std::array<pollfd, 3> fds{};
@@ -394,9 +394,9 @@ void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     }
     if (plazo.count() > 0) {
         const auto s = std::chrono::duration_cast<std::chrono::seconds>(plazo);
-        const timespec espera{static_cast<time_t>(s.count()),
+        const timespec demora{static_cast<time_t>(s.count()),
                               static_cast<long>((plazo - s).count()) * 1000};
-        ::ppoll(fds.data(), n, &espera, nullptr);
+        ::ppoll(fds.data(), n, &demora, nullptr);
     }
     // A read of our end that finds nothing first hands over what the program's side still
     // holds, so once the program waits, all it wrote is read here.
@@ -440,7 +440,7 @@ std::size_t Hijo::teclear(std::string_view texto) {
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-bool Hijo::esperando() {
+bool Hijo::enPausa() {
     // Typed and not yet read? (A look at our end of the program's side first takes in what
     // is still on its way.)
     pollfd fd{e_->esclavo.fd(), POLLIN, 0};

@@ -290,7 +290,7 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
 }
 
 // A pipe does not tell a program waiting for input from a busy one.
-bool Hijo::veLaEspera() const { return false; }
+bool Hijo::pausasCiertas() const { return false; }
 
 void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     e_->sinDepurador->vigilar();
@@ -327,7 +327,7 @@ std::size_t Hijo::teclear(std::string_view texto) {
     return escritos;
 }
 
-bool Hijo::esperando() { return e_->entrada && enTuberia(e_->lector.h()) == 0; }
+bool Hijo::enPausa() { return e_->entrada && enTuberia(e_->lector.h()) == 0; }
 
 // Closing the pipe: a pipe has no end of input but its end.
 void Hijo::finDeEntrada() { e_->cerrarEntrada(); }

@@ -29,7 +29,7 @@ extern const std::string_view kCompiladorCxx;
 extern const std::string_view kPython;
 
 /// True where a run can tell a program waiting for its input from a busy one (Linux).
-bool seVeLaEspera();
+bool pausasVisibles();
 
 /// How many cores this machine has: how many the class mode runs at a time unless told.
 std::size_t nucleos();

@@ -10,7 +10,7 @@ const std::string_view kCompiladorC = "cc";
 const std::string_view kCompiladorCxx = "c++";
 const std::string_view kPython = "python3";
 
-bool seVeLaEspera() { return true; }
+bool pausasVisibles() { return true; }
 
 std::size_t nucleos() {
     const long n = ::sysconf(_SC_NPROCESSORS_ONLN);

@@ -10,7 +10,7 @@ const std::string_view kCompiladorC = "gcc";
 const std::string_view kCompiladorCxx = "g++";
 const std::string_view kPython = "python";
 
-bool seVeLaEspera() { return false; }
+bool pausasVisibles() { return false; }
 
 // The C++ library's count is 0 in the win32 thread model; the system's, every group's.
 std::size_t nucleos() {

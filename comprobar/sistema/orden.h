@@ -34,8 +34,8 @@ inline constexpr std::size_t kTamanoPropio = std::size_t{32} << 20;
 /// How a run ended and what it wrote.
 struct Resultado {
     // `senal` on Linux, `excepcion` on Windows.
-    // `esperaTrasElFin`: it kept waiting for input once all of it had been typed and ended.
-    enum class Fin { normal, senal, excepcion, tiempo, esperaTrasElFin };
+    // `pausaTrasElFin`: it kept waiting for input once all of it had been typed and ended.
+    enum class Fin { normal, senal, excepcion, tiempo, pausaTrasElFin };
     Fin fin = Fin::normal;
     // The exit status, the signal's number or the exception's code, as `fin` says.
     unsigned long codigo = 0;
@@ -49,11 +49,11 @@ struct Resultado {
     // Where the program waited for input: the bytes of standard output and of standard error
     // it had written by then. Entry k is the wait for input line k; those past the last line
     // are waits for the end of input.
-    std::vector<std::size_t> esperas;
-    std::vector<std::size_t> erroresAlEsperar;
+    std::vector<std::size_t> pausas;
+    std::vector<std::size_t> erroresEnPausa;
     // False where the system cannot tell a program waiting for input from a busy one: the
     // waits are then only the moments each line had been read.
-    bool esperasCiertas = true;
+    bool pausasCiertas = true;
 };
 
 /// Output kept of each stream; the rest is read and dropped, so a runaway writer neither

@@ -22,12 +22,12 @@ using nlohmann::json;
 // Names a student could give a folder, and texts a program could write, meant to break a file.
 const std::string kHostil = "<script>alert(1)</script>]]>&amp;\"'\x01\x1b[31m\xff\xc3";
 
-CasoDeClase caso(std::string nombre, Veredicto veredicto, bool cuenta, double segundos = 0.5) {
+CasoDeClase caso(std::string nombre, Veredicto veredicto, bool contado, double segundos = 0.5) {
     CasoDeClase c;
     c.nombre = std::move(nombre);
     c.veredicto = veredicto;
     c.razon = "razón de " + c.nombre;
-    c.cuenta = cuenta;
+    c.contado = contado;
     c.segundos = segundos;
     return c;
 }
@@ -37,8 +37,8 @@ Entrega comprobada(std::vector<CasoDeClase> casos, bool terminoMal = false) {
     e.estado = Entrega::Estado::comprobada;
     e.archivo = "programa.c";
     for (const auto& c : casos) {
-        e.cuentan += c.cuenta ? 1U : 0U;
-        e.bien += c.cuenta && c.veredicto == Veredicto::bien ? 1U : 0U;
+        e.contados += c.contado ? 1U : 0U;
+        e.bien += c.contado && c.veredicto == Veredicto::bien ? 1U : 0U;
     }
     e.casos = std::move(casos);
     e.terminoMal = terminoMal;
@@ -176,7 +176,7 @@ TEST(ClaseJson, CadaEstadoConSusCampos) {
     struct Esperado {
         std::size_t alumno;
         std::string programa, estado, celda;
-        std::size_t bien, cuentan, casos;
+        std::size_t bien, contados, casos;
         bool terminoMal, paso;
     };
     const std::vector<Esperado> tabla = {
@@ -194,7 +194,7 @@ TEST(ClaseJson, CadaEstadoConSusCampos) {
         EXPECT_EQ(p.at("estado"), e.estado);
         EXPECT_EQ(p.at("celda"), e.celda);
         EXPECT_EQ(p.at("bien"), e.bien);
-        EXPECT_EQ(p.at("cuentan"), e.cuentan);
+        EXPECT_EQ(p.at("cuentan"), e.contados);
         EXPECT_EQ(p.at("termino_mal"), e.terminoMal);
         EXPECT_EQ(p.at("paso"), e.paso);
         EXPECT_EQ(p.at("casos").size(), e.casos);

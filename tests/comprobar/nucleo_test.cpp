@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "casos/reglas.h"
-#include "informe/informe.h"
-#include "juicio/cuenta.h"
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
+#include "juicio/recuento.h"
 #include "opciones/opciones.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 namespace {
@@ -28,12 +28,12 @@ Caso caso(std::string entrada, std::string salida) {
 }
 
 // A run that showed `salida`, having waited for each line at the given output sizes.
-Resultado corrida(std::string salida, std::vector<std::size_t> esperas) {
+Resultado corrida(std::string salida, std::vector<std::size_t> pausas) {
     Resultado r;
     r.salida = std::move(salida);
     r.llegados = r.salida.size();
-    r.esperas = std::move(esperas);
-    r.erroresAlEsperar.assign(r.esperas.size(), 0);
+    r.pausas = std::move(pausas);
+    r.erroresEnPausa.assign(r.pausas.size(), 0);
     return r;
 }
 
@@ -57,7 +57,7 @@ TEST(Juicio, CadaFaltaEnSuOrdenYEnPalabras) {
               "la salida es distinta; no terminó en 2,5 s");
 }
 
-TEST(Juicio, LaPreguntaSeMideEnCadaEspera) {
+TEST(Juicio, LaPreguntaSeMideEnCadaPausa) {
     const Esperado e = esperado(caso("1\n2\n", "a\n> b\n> c\n"), {}, Sistema::linux);
     // Shown before each wait: passes.
     EXPECT_TRUE(juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 8}), false).paso());
@@ -66,14 +66,14 @@ TEST(Juicio, LaPreguntaSeMideEnCadaEspera) {
     EXPECT_EQ(j.sinPregunta, 1U);
     // Where the waits cannot be seen, no prompt is judged.
     Resultado incierta = corrida("a\n> b\n> c\n", {0, 0, 0});
-    incierta.esperasCiertas = false;
+    incierta.pausasCiertas = false;
     EXPECT_TRUE(juzgar(e, 0, incierta, false).paso());
 }
 
 // The whole prompt is judged where the table says how its prompts end: a line end shown and
 // the "> " after the answer (C++'s endl with cin.tie(nullptr), Python's print(end="") then
 // readline) is a prompt shown in part, and the part that came late is said.
-TEST(Juicio, LaPreguntaEnteraAntesDeLaEspera) {
+TEST(Juicio, LaPreguntaEnteraAntesDeLaPausa) {
     Esperado e = esperado(caso("1\n2\n", "a\n> b\n> c\n"), {}, Sistema::linux);
     e.finesDePregunta = {"> "};
     EXPECT_TRUE(juzgar(e, 0, corrida("a\n> b\n> c\n", {4, 8}), false).paso());
@@ -88,7 +88,7 @@ TEST(Juicio, LaPreguntaEnteraAntesDeLaEspera) {
 
 // A program that waits past the last whole line answers only at the end of input, which a
 // person typing never gives; a case about the end of input may.
-TEST(Juicio, EsperarMasEntradaDeLaQuePide) {
+TEST(Juicio, PausarPorMasEntradaDeLaQuePide) {
     Esperado e = esperado(caso("1\n", "> b\n"), {}, Sistema::linux);
     const Resultado r = corrida("> b\n", {2, 2});
     EXPECT_EQ(juzgar(e, 0, r, false).faltas, std::vector<Falta>{Falta::masEntrada});
@@ -106,7 +106,7 @@ TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     Resultado r = corrida("49\n", {0});
     r.error = "> ";
     r.llegadosError = 2;
-    r.erroresAlEsperar = {2};
+    r.erroresEnPausa = {2};
     const auto [visto, j] = juzgarComoSeVe(e, 0, r, false);
     EXPECT_TRUE(j.paso());
     EXPECT_EQ(visto.salida, "> 49\n");
@@ -114,7 +114,7 @@ TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     EXPECT_EQ(visto.llegadosError, 0U);
     // Where the waits cannot be seen, nothing is moved: what went to standard error stays.
     Resultado incierta = r;
-    incierta.esperasCiertas = false;
+    incierta.pausasCiertas = false;
     const auto [tal, juicio] = juzgarComoSeVe(e, 0, incierta, false);
     EXPECT_EQ(tal.salida, "49\n");
     EXPECT_EQ(tal.error, "> ");
@@ -122,7 +122,7 @@ TEST(Juicio, LaPreguntaEnLaSalidaDeErrorSeVeComoEnElTerminal) {
     // A note written before the prompt, whose output is right, stays a note on stderr.
     Resultado nota = corrida("> 49\n", {2});
     nota.error = "aviso\n";
-    nota.erroresAlEsperar = {6};
+    nota.erroresEnPausa = {6};
     EXPECT_EQ(juzgarComoSeVe(e, 0, nota, false).second.faltas,
               std::vector<Falta>{Falta::salidaError});
 }
@@ -161,12 +161,12 @@ TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
         std::vector<std::string> etiquetas;
         Peso c, cpp, otro;
     } filas[] = {
-        {{"enteros"}, Peso::cuenta, Peso::cuenta, Peso::deC},
-        {{"scanf"}, Peso::cuenta, Peso::deC, Peso::deC},
+        {{"enteros"}, Peso::contado, Peso::contado, Peso::deC},
+        {{"scanf"}, Peso::contado, Peso::deC, Peso::deC},
         {{"nan"}, Peso::deC, Peso::deC, Peso::deC},
-        {{"suelta"}, Peso::cuenta, Peso::deC, Peso::deC},
-        {{"enteros", "scanf"}, Peso::cuenta, Peso::deC, Peso::deC},
-        {{}, Peso::cuenta, Peso::cuenta, Peso::cuenta},
+        {{"suelta"}, Peso::contado, Peso::deC, Peso::deC},
+        {{"enteros", "scanf"}, Peso::contado, Peso::deC, Peso::deC},
+        {{}, Peso::contado, Peso::contado, Peso::contado},
     };
     for (const auto& f : filas) {
         Caso c = caso("", "a\n");
@@ -175,7 +175,7 @@ TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
         EXPECT_EQ(peso(c, t, Lenguaje::cpp, false), f.cpp);
         EXPECT_EQ(peso(c, t, Lenguaje::otro, false), f.otro);
         // Our own programs, checked strictly, count every case.
-        EXPECT_EQ(peso(c, t, Lenguaje::c, true), Peso::cuenta);
+        EXPECT_EQ(peso(c, t, Lenguaje::c, true), Peso::contado);
     }
 }
 
@@ -231,11 +231,11 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     Caso deC = caso("", "c\n");
     deC.etiquetas = {"enteros"};
     EXPECT_EQ(peso(deC, t, Lenguaje::otro, false), Peso::deC);
-    EXPECT_EQ(peso(deC, t, Lenguaje::c, false), Peso::cuenta);
-    EXPECT_EQ(peso(eleccion, t, Lenguaje::c, true), Peso::cuenta);
+    EXPECT_EQ(peso(deC, t, Lenguaje::c, false), Peso::contado);
+    EXPECT_EQ(peso(eleccion, t, Lenguaje::c, true), Peso::contado);
     // --sin sets a tag's cases apart, even where every case counts.
     EXPECT_EQ(peso(deC, t, Lenguaje::c, true, {"enteros"}), Peso::apartado);
-    EXPECT_EQ(peso(normal, t, Lenguaje::c, false, {"enteros"}), Peso::cuenta);
+    EXPECT_EQ(peso(normal, t, Lenguaje::c, false, {"enteros"}), Peso::contado);
     t.casos = {normal, eleccion, deC};
     EXPECT_EQ(cuentanPara(t, Lenguaje::c, false, {}, Sistema::linux), 2U);
     EXPECT_EQ(cuentanPara(t, Lenguaje::otro, false, {}, Sistema::linux), 1U);
@@ -249,7 +249,7 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     const Juicio paso;
     Juicio falla;
     falla.faltas = {Falta::salida, Falta::senal};
-    (void)anotar(normal, t, Peso::cuenta, paso, bien, milliseconds{1000}, false, n);
+    (void)anotar(normal, t, Peso::contado, paso, bien, milliseconds{1000}, false, n);
     EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n).linea(),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
@@ -265,7 +265,7 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     EXPECT_EQ(resumen(n, Sistema::linux),
               "MAL: 1 elección terminó mal y 1 caso apartado terminó mal; 1 de 1 caso igual; 1 "
               "depende de una elección y no cuenta; 2 prueban algo propio de C y no cuentan");
-    (void)anotar(normal, t, Peso::cuenta, falla, roto, milliseconds{1000}, true, n);
+    (void)anotar(normal, t, Peso::contado, falla, roto, milliseconds{1000}, true, n);
     EXPECT_TRUE(resumen(n, Sistema::linux)
                     .starts_with("MAL: 1 caso falla, 1 elección terminó mal y 1 caso apartado "
                                  "terminó mal; 1 de 2"));

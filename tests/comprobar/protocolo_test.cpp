@@ -84,13 +84,9 @@ TEST(Peticion, LoQueNoEsUnaSeRechaza) {
     }
 }
 
-CasoDeClase caso(std::string nombre, Veredicto v, bool cuenta, bool mal = false) {
-    return {std::move(nombre),
-            v,
-            "razón: «" + std::to_string(static_cast<int>(v)) + "»",
-            cuenta,
-            mal,
-            0.25};
+CasoDeClase caso(std::string nombre, Veredicto v, bool contado, bool mal = false) {
+    return {std::move(nombre), v,   "razón: «" + std::to_string(static_cast<int>(v)) + "»",
+            contado,           mal, 0.25};
 }
 
 Respuesta cadaVeredicto() {
@@ -109,7 +105,7 @@ TEST(Respuesta, IdaYVuelta) {
         }
     }
     const Respuesta r = cadaVeredicto();
-    EXPECT_EQ(r.cuentan(), 3U);
+    EXPECT_EQ(r.contados(), 3U);
     EXPECT_EQ(r.bien(), 2U);
     // A name from a table need not be UTF-8: it comes back with its stray byte replaced.
     Respuesta rara{{caso("jos\xe9", Veredicto::bien, true)}};
@@ -122,7 +118,7 @@ TEST(Respuesta, IdaYVuelta) {
 TEST(Respuesta, TerminoMalEnCualquierCaso) {
     struct Caso {
         Veredicto veredicto;
-        bool cuenta, mal, terminoMal;
+        bool contado, mal, terminoMal;
     };
     const Caso tabla[] = {
         {Veredicto::mal, true, true, true},     {Veredicto::mal, false, true, true},
@@ -130,7 +126,7 @@ TEST(Respuesta, TerminoMalEnCualquierCaso) {
         {Veredicto::aparte, false, true, true}, {Veredicto::eleccion, false, false, false},
     };
     for (const auto& c : tabla) {
-        const Respuesta r{{caso("uno", c.veredicto, c.cuenta, c.mal)}};
+        const Respuesta r{{caso("uno", c.veredicto, c.contado, c.mal)}};
         EXPECT_EQ(r.terminoMal(), c.terminoMal) << nombreDeVeredicto(c.veredicto) << " " << c.mal;
     }
 }

@@ -17,12 +17,12 @@ struct Tecleo {
     const char* guion;                // run by sh -c
     std::vector<std::string> lineas;  // typed
     std::string salida;               // all it showed
-    std::vector<std::size_t> esperas;
+    std::vector<std::size_t> pausas;
     Resultado::Fin fin;
     unsigned long codigo;
 };
 
-TEST(Tecleo, CadaLineaCuandoEspera) {
+TEST(Tecleo, CadaLineaEnSuPausa) {
     const Tecleo kCasos[] = {
         // A prompt before each read: each wait comes after it.
         {"printf '> '; read a; printf '%s\\n> ' \"$a\"; read b; echo \"$b.\"",
@@ -51,12 +51,12 @@ TEST(Tecleo, CadaLineaCuandoEspera) {
         const auto r = ejecutar(orden, c.lineas, milliseconds{2000}, problema);
         ASSERT_TRUE(r) << problema;
         EXPECT_EQ(r->salida, c.salida) << c.guion;
-        EXPECT_EQ(r->esperas, c.esperas) << c.guion;
+        EXPECT_EQ(r->pausas, c.pausas) << c.guion;
         EXPECT_EQ(r->fin, c.fin) << c.guion;
         if (c.fin == Resultado::Fin::normal) {
             EXPECT_EQ(r->codigo, c.codigo) << c.guion;
         }
-        EXPECT_TRUE(r->esperasCiertas);
+        EXPECT_TRUE(r->pausasCiertas);
     }
 }
 

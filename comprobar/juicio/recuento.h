@@ -20,7 +20,7 @@ namespace comprobar {
 
 /// What a case weighs for the program checked.
 enum class Peso {
-    cuenta,    // counted
+    contado,   // counted
     eleccion,  // its output is the implementer's choice: only ending badly counts
     deC,       // it tests what the program's language does not have (C's scanf, the C
                // library's printf): set apart
@@ -44,7 +44,7 @@ std::size_t cuentanPara(const Tabla& tabla, Lenguaje lenguaje, bool estricto,
 
 /// How the cases went so far.
 struct Recuento {
-    std::size_t cuentan = 0, bien = 0;
+    std::size_t contados = 0, bien = 0;
     std::size_t elecciones = 0, eleccionesMal = 0;  // choices, and those that ended badly
     std::size_t deC = 0;                            // set apart for another language
     std::size_t apartados = 0;                      // set apart by a tag (--sin)
@@ -53,7 +53,7 @@ struct Recuento {
 
     /// The fails counted so far: what the exit status and the details go by. Ending badly is
     /// a fail in every case, whether its output counts or not.
-    std::size_t fallos() const { return cuentan - bien + eleccionesMal + apartadosMal; }
+    std::size_t fallos() const { return contados - bien + eleccionesMal + apartadosMal; }
 };
 
 /// How a case did, as its line's mark says it.

@@ -1,4 +1,4 @@
-#include "informe/informe.h"
+#include "visible/visible.h"
 
 #include <algorithm>
 #include <array>

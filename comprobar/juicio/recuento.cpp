@@ -1,8 +1,8 @@
-#include "juicio/cuenta.h"
+#include "juicio/recuento.h"
 
 #include <algorithm>
 
-#include "informe/informe.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
@@ -64,13 +64,13 @@ Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto
         return Peso::apartado;
     }
     if (estricto) {
-        return Peso::cuenta;
+        return Peso::contado;
     }
     if (std::any_of(caso.etiquetas.begin(), caso.etiquetas.end(),
                     [&](const std::string& e) { return !cuentaEn(tabla, e, lenguaje); })) {
         return Peso::deC;
     }
-    return caso.eleccion ? Peso::eleccion : Peso::cuenta;
+    return caso.eleccion ? Peso::eleccion : Peso::contado;
 }
 
 std::size_t cuentanPara(const Tabla& tabla, Lenguaje lenguaje, bool estricto,
@@ -78,7 +78,7 @@ std::size_t cuentanPara(const Tabla& tabla, Lenguaje lenguaje, bool estricto,
     return static_cast<std::size_t>(
         std::count_if(tabla.casos.begin(), tabla.casos.end(), [&](const Caso& c) {
             return (!c.solo || *c.solo == sistema) &&
-                   peso(c, tabla, lenguaje, estricto, sin) == Peso::cuenta;
+                   peso(c, tabla, lenguaje, estricto, sin) == Peso::contado;
         }));
 }
 
@@ -137,10 +137,10 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
                     nombre + ": " + (j.paso() ? std::string("igual") : std::string("distinta")) +
                         "; depende de una elección (" + eleccion + "); no cuenta"};
         }
-        case Peso::cuenta:
+        case Peso::contado:
             break;
     }
-    ++recuento.cuentan;
+    ++recuento.contados;
     if (j.paso()) {
         ++recuento.bien;
         return {
@@ -155,8 +155,8 @@ std::string resumen(const Recuento& c, Sistema sistema) {
     std::string r;
     if (c.fallos() > 0) {
         std::vector<std::string> partes;
-        if (c.cuentan > c.bien) {
-            partes.push_back(plural(c.cuentan - c.bien, "caso falla", "casos fallan"));
+        if (c.contados > c.bien) {
+            partes.push_back(plural(c.contados - c.bien, "caso falla", "casos fallan"));
         }
         if (c.eleccionesMal > 0) {
             partes.push_back(
@@ -172,8 +172,8 @@ std::string resumen(const Recuento& c, Sistema sistema) {
         }
         r += "; ";
     }
-    r += std::to_string(c.bien) + " de " + plural(c.cuentan, "caso", "casos") +
-         (c.cuentan == 1 ? " igual" : " iguales");
+    r += std::to_string(c.bien) + " de " + plural(c.contados, "caso", "casos") +
+         (c.contados == 1 ? " igual" : " iguales");
     if (c.elecciones > 0) {
         r += "; " + plural(c.elecciones, "depende de una elección y no cuenta",
                            "dependen de una elección y no cuentan");
@@ -220,7 +220,7 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
     }
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
-        const std::size_t hasta = std::min(r.esperas[k], r.salida.size());
+        const std::size_t hasta = std::min(r.pausas[k], r.salida.size());
         texto +=
             partido("    al esperar la línea " + std::to_string(k + 1) + " («" +
                         visibleCorto(e.lineas[k]) + "») había mostrado " + std::to_string(hasta) +

@@ -1,4 +1,4 @@
-#include "clase/aula.h"
+#include "clase/planificador.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,9 +17,8 @@
 #include "clase/guardados.h"
 #include "clase/protocolo.h"
 #include "consola.h"
-#include "informe/informe.h"
-#include "juicio/cuenta.h"
 #include "juicio/lenguaje.h"
+#include "juicio/recuento.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
 #include "sistema/encierro.h"
@@ -28,6 +27,7 @@
 #include "sistema/rutas.h"
 #include "sistema/senales.h"
 #include "sistema/ubicar.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
@@ -37,7 +37,7 @@ namespace {
 constexpr std::size_t kLineasDelCompilador = 12;
 
 // One student's one program, from what was handed in to its check.
-struct Trabajo {
+struct Tarea {
     std::size_t alumno = 0, programa = 0;
     Tipo tipo = Tipo::ejecutable;
     std::filesystem::path entregado;                // the student's file, absolute
@@ -169,9 +169,10 @@ struct Vista {
 };
 
 // Everything a class's run needs, and where it stands.
-class Aula {
+class Planificador {
 public:
-    Aula(const Opciones& o, std::filesystem::path casos) : o_(o), casos_(std::move(casos)) {}
+    Planificador(const Opciones& o, std::filesystem::path casos)
+        : o_(o), casos_(std::move(casos)) {}
 
     int comprobar();
 
@@ -180,7 +181,7 @@ private:
     struct Necesarias {
         bool c = false, cxx = false, python = false;
     };
-    // What runs at a moment: the encargos, and the trabajo of each.
+    // What runs at a moment: the encargos, and the tarea of each.
     struct EnCurso {
         std::vector<Encargo> encargos;
         std::vector<std::size_t> deQuien;
@@ -193,23 +194,23 @@ private:
     bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
     void buscarCopias();
     void resolverPython();
-    std::string claveDe(const Trabajo& t) const;
-    std::string alumnoGuardado(const Trabajo& t) const;
+    std::string claveDe(const Tarea& t) const;
+    std::string alumnoGuardado(const Tarea& t) const;
     bool tomarGuardados(std::string& problema);
-    void guardar(const Trabajo& t);
+    void guardar(const Tarea& t);
     std::string deAntes() const;
     bool herramientas(const Necesarias& n, std::string& problema);
     bool correrTodos(std::string& problema);
     bool lanzar(std::size_t quien, EnCurso& en, std::string& problema);
-    std::vector<std::string> ordenDeComprobar(const Trabajo& t, const Vista& v) const;
-    Orden ordenDeLaComprobacion(const Trabajo& t) const;
+    std::vector<std::string> ordenDeComprobar(const Tarea& t, const Vista& v) const;
+    Orden ordenDeLaComprobacion(const Tarea& t) const;
     // Where the compiler puts what it makes of `t`'s source.
-    std::string compilado(const Trabajo& t) const {
+    std::string compilado(const Tarea& t) const {
         return enUtf8(t.carpeta /
                       ruta(clase_.programas[t.programa] + std::string(kExtensionEjecutable)));
     }
-    std::optional<Encargo> empezar(Trabajo& t, std::string& problema);
-    void terminado(Trabajo& t, int estado);
+    std::optional<Encargo> empezar(Tarea& t, std::string& problema);
+    void terminado(Tarea& t, int estado);
     std::string cabecera() const;
     bool encerrable(std::string& problema);
     std::optional<std::pair<std::size_t, int>> vencido(const std::vector<Encargo>& encargos,
@@ -224,11 +225,11 @@ private:
     std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
     std::vector<std::size_t> casosDe_;           // per column: how many cases its table has
     std::vector<std::string> enlaces_;           // the class's folders that are links, not graded
-    std::vector<Trabajo> trabajos_;
-    std::vector<std::size_t> porHacer_;  // the trabajos to run: those not taken from before
+    std::vector<Tarea> tareas_;
+    std::vector<std::size_t> porHacer_;  // the tareas to run: those not taken from before
     std::filesystem::path guardados_;    // what the class keeps between runs
     Ultimos ultimos_;                    // each student's last results, kept there
-    std::vector<std::string> claves_;    // per trabajo: all that decides its result
+    std::vector<std::string> claves_;    // per tarea: all that decides its result
     std::size_t tomados_ = 0;            // results taken unchanged from before
     std::size_t deAntes_ = 0;            // results kept from before for others than --alumno
     // Fingerprints of comprobar's own bytes (a new build judges anew), of each tool's, and
@@ -242,14 +243,14 @@ private:
     std::size_t anchoDelProgreso_ = 0;
 };
 
-// A column for each program someone handed in, and its trabajos.
-Aula::Necesarias Aula::columnas(const std::vector<Estudiante>& estudiantes,
-                                const std::vector<Tabla>& tablas) {
+// A column for each program someone handed in, and its tareas.
+Planificador::Necesarias Planificador::columnas(const std::vector<Estudiante>& estudiantes,
+                                                const std::vector<Tabla>& tablas) {
     Necesarias n;
     const auto repartos = repartirTodo(estudiantes, tablas);
     for (std::size_t k = 0; k < tablas.size(); ++k) {
         const Tabla& t = tablas[k];
-        std::vector<Trabajo> columna;
+        std::vector<Tarea> columna;
         for (std::size_t a = 0; a < estudiantes.size(); ++a) {
             if (const auto i = repartos[a].deCadaPrograma[k]) {
                 const auto& archivo = estudiantes[a].archivos[*i];
@@ -277,15 +278,16 @@ Aula::Necesarias Aula::columnas(const std::vector<Estudiante>& estudiantes,
         clase_.programas.push_back(t.programa);
         sin_.push_back(etiquetasDe(t, o_.sin));
         casosDe_.push_back(t.casos.size());
-        clase_.cuentan.push_back(cuentanDe(t, o_, sin_.back()));
-        trabajos_.insert(trabajos_.end(), columna.begin(), columna.end());
+        clase_.contados.push_back(cuentanDe(t, o_, sin_.back()));
+        tareas_.insert(tareas_.end(), columna.begin(), columna.end());
     }
     filas(estudiantes, repartos);
     return n;
 }
 
 // A row per student: their name and number, and what is said of their files.
-void Aula::filas(const std::vector<Estudiante>& estudiantes, const std::vector<Reparto>& repartos) {
+void Planificador::filas(const std::vector<Estudiante>& estudiantes,
+                         const std::vector<Reparto>& repartos) {
     for (std::size_t a = 0; a < estudiantes.size(); ++a) {
         Alumno alumno{estudiantes[a].nombre, std::vector<Entrega>(clase_.programas.size())};
         alumno.identificador = estudiantes[a].identificador;
@@ -296,7 +298,7 @@ void Aula::filas(const std::vector<Estudiante>& estudiantes, const std::vector<R
         }
         clase_.alumnos.push_back(std::move(alumno));
     }
-    for (const auto& t : trabajos_) {
+    for (const auto& t : tareas_) {
         const auto& archivos = estudiantes[t.alumno].archivos;
         const auto i = std::find_if(archivos.begin(), archivos.end(),
                                     [&](const Archivo& x) { return x.ruta == t.entregado; });
@@ -305,7 +307,7 @@ void Aula::filas(const std::vector<Estudiante>& estudiantes, const std::vector<R
 }
 
 // comprobar itself, and the compilers and Python the sources need.
-bool Aula::herramientas(const Necesarias& n, std::string& problema) {
+bool Planificador::herramientas(const Necesarias& n, std::string& problema) {
     const auto propio = cimientos::carpetaDelPrograma();
     comprobarPropio_ = canonica(
         enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kExtensionEjecutable))));
@@ -314,7 +316,7 @@ bool Aula::herramientas(const Necesarias& n, std::string& problema) {
            herramienta(n.python, o_.python, "--python", python_, problema);
 }
 
-bool Aula::preparar(std::string& problema) {
+bool Planificador::preparar(std::string& problema) {
     std::error_code e;
     // Every wall is built from real paths: one reached through a link would hide the link only.
     carpetaClase_ = ruta(canonica(enUtf8(std::filesystem::absolute(ruta(*o_.clase), e))));
@@ -367,7 +369,7 @@ bool Aula::preparar(std::string& problema) {
 
 // The interpreter itself rather than what PATH names (a shell's shim starts in ten times the
 // time): asked once, and run for every case.
-void Aula::resolverPython() {
+void Planificador::resolverPython() {
     std::string problema;
     const auto salida = nuestra_ / ruta("python.txt");
     const auto e =
@@ -377,7 +379,7 @@ void Aula::resolverPython() {
         return;
     }
     const std::vector<Encargo> uno{*e};
-    const auto fin = esperarEncargo(uno, std::chrono::seconds(10));
+    const auto fin = aguardarEncargo(uno, std::chrono::seconds(10));
     if (!fin) {
         pararEncargos(uno);
         return;
@@ -391,7 +393,7 @@ void Aula::resolverPython() {
 }
 
 // All that decides `t`'s result: the source's bytes and what compiles, runs and judges it.
-std::string Aula::claveDe(const Trabajo& t) const {
+std::string Planificador::claveDe(const Tarea& t) const {
     const std::string fuente = leer(t.entregado);
     const std::string& usada = t.tipo == Tipo::c ? cc_ : t.tipo == Tipo::cxx ? cxx_ : python_;
     std::vector<std::string> partes{"comprobar", huellaPropia_,
@@ -412,7 +414,7 @@ std::string Aula::claveDe(const Trabajo& t) const {
 }
 
 // How a student is kept among the last results.
-std::string Aula::alumnoGuardado(const Trabajo& t) const {
+std::string Planificador::alumnoGuardado(const Tarea& t) const {
     const Alumno& a = clase_.alumnos[t.alumno];
     return a.nombre + "\t" + a.identificador;
 }
@@ -420,7 +422,7 @@ std::string Aula::alumnoGuardado(const Trabajo& t) const {
 // What need not run again: with --alumno, every other student's last results; else each
 // result kept for exactly what decides it. False, and `problema` said, for a --alumno that is
 // no one of the class.
-bool Aula::tomarGuardados(std::string& problema) {
+bool Planificador::tomarGuardados(std::string& problema) {
     guardados_ = carpetaClase_ / ruta(std::string(kCarpetaGuardada));
     ultimos_ = leerUltimos(guardados_).value_or(Ultimos{});
     const auto nadie = std::find_if(o_.alumnos.begin(), o_.alumnos.end(), [&](const auto& n) {
@@ -440,8 +442,8 @@ bool Aula::tomarGuardados(std::string& problema) {
                    std::back_inserter(huellasDeTablas_), [&](const std::string& programa) {
                        return huella(leer(casos_ / ruta(programa + ".json")));
                    });
-    for (std::size_t k = 0; k < trabajos_.size(); ++k) {
-        const Trabajo& t = trabajos_[k];
+    for (std::size_t k = 0; k < tareas_.size(); ++k) {
+        const Tarea& t = tareas_[k];
         claves_.push_back(claveDe(t));
         Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
         const Alumno& a = clase_.alumnos[t.alumno];
@@ -467,14 +469,14 @@ bool Aula::tomarGuardados(std::string& problema) {
     }
     // The longest first (by their tables' cases), so that none is left to run alone at the end.
     std::stable_sort(porHacer_.begin(), porHacer_.end(), [&](std::size_t a, std::size_t b) {
-        return casosDe_[trabajos_[a].programa] > casosDe_[trabajos_[b].programa];
+        return casosDe_[tareas_[a].programa] > casosDe_[tareas_[b].programa];
     });
     return true;
 }
 
 // Keeps `t`'s result under its key, and as its student's last.
-void Aula::guardar(const Trabajo& t) {
-    const auto k = static_cast<std::size_t>(&t - trabajos_.data());
+void Planificador::guardar(const Tarea& t) {
+    const auto k = static_cast<std::size_t>(&t - tareas_.data());
     const std::string nombre =
         recordar(guardados_, claves_[k], clase_.alumnos[t.alumno].entregas[t.programa]);
     if (!nombre.empty()) {
@@ -483,9 +485,9 @@ void Aula::guardar(const Trabajo& t) {
 }
 
 // The sources handed in, compared program by program.
-void Aula::buscarCopias() {
-    std::vector<Fuente> fuentes(trabajos_.size());
-    std::transform(trabajos_.begin(), trabajos_.end(), fuentes.begin(), [](const Trabajo& t) {
+void Planificador::buscarCopias() {
+    std::vector<Fuente> fuentes(tareas_.size());
+    std::transform(tareas_.begin(), tareas_.end(), fuentes.begin(), [](const Tarea& t) {
         return Fuente{t.alumno, t.programa, t.tipo, t.entregado};
     });
     const auto carpeta = nuestra_ / ruta("copias");
@@ -495,7 +497,7 @@ void Aula::buscarCopias() {
 }
 
 // The weights of --pesos, typed or in the file it names.
-bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
+bool Planificador::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
     std::string texto = *o_.pesos;
     std::error_code e;
     if (std::filesystem::is_regular_file(ruta(*o_.pesos), e) &&
@@ -515,7 +517,7 @@ bool Aula::ponerPesos(const std::vector<Tabla>& tablas, std::string& problema) {
 }
 
 // What the header says of the results taken from before.
-std::string Aula::deAntes() const {
+std::string Planificador::deAntes() const {
     std::string r;
     if (!o_.alumnos.empty()) {
         r += partido(
@@ -525,7 +527,7 @@ std::string Aula::deAntes() const {
             "");
     }
     if (tomados_ > 0) {
-        r += partido(std::to_string(tomados_) + " de " + std::to_string(trabajos_.size()) +
+        r += partido(std::to_string(tomados_) + " de " + std::to_string(tareas_.size()) +
                          " entregas no han cambiado desde que se comprobaron y se toman de "
                          "entonces (" +
                          visible(enUtf8(guardados_)) + ": bórrala para comprobarlo todo de nuevo).",
@@ -536,7 +538,7 @@ std::string Aula::deAntes() const {
 
 // Strangers' programs are graded only shut in, or when the teacher says in so many words that
 // they may run with the teacher's rights.
-bool Aula::encerrable(std::string& problema) {
+bool Planificador::encerrable(std::string& problema) {
     encierro_ = encierroPosible(comprobarPropio_);
     if (encierro_.programa.empty() && !o_.sinAislamiento) {
         problema = "no se comprueba la clase: " + encierro_.porQue + "; " + encierro_.remedio +
@@ -547,7 +549,7 @@ bool Aula::encerrable(std::string& problema) {
     return true;
 }
 
-std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v) const {
+std::vector<std::string> Planificador::ordenDeComprobar(const Tarea& t, const Vista& v) const {
     Peticion p{v.casos,     clase_.programas[t.programa],
                {},          o_.tiempo,
                o_.cpu,      o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
@@ -565,7 +567,7 @@ std::vector<std::string> Aula::ordenDeComprobar(const Trabajo& t, const Vista& v
 // A check's comprobar, shut in with all it runs: it reads the system, itself, its one table and
 // what it checks, and writes only folders of its own, each run then set apart in them (the
 // table hidden from it); its report comes out through the files we opened.
-Orden Aula::ordenDeLaComprobacion(const Trabajo& t) const {
+Orden Planificador::ordenDeLaComprobacion(const Tarea& t) const {
     const std::string programa =
         t.tipo == Tipo::c || t.tipo == Tipo::cxx ? compilado(t) : canonica(enUtf8(t.entregado));
     const std::string tabla = clase_.programas[t.programa] + ".json";
@@ -597,7 +599,7 @@ Orden Aula::ordenDeLaComprobacion(const Trabajo& t) const {
 }
 
 // Starts what `t` needs next: its compiler, when it is a source not compiled yet, or its check.
-std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
+std::optional<Encargo> Planificador::empezar(Tarea& t, std::string& problema) {
     if (t.carpeta.empty()) {
         t.carpeta = nuestra_ / ruta(std::to_string(t.alumno)) / ruta(std::to_string(t.programa));
         std::error_code e;
@@ -621,11 +623,11 @@ std::optional<Encargo> Aula::empezar(Trabajo& t, std::string& problema) {
 }
 
 // The first of `encargos` past its deadline, stopped: its place, and kFueraDePlazo.
-std::optional<std::pair<std::size_t, int>> Aula::vencido(const std::vector<Encargo>& encargos,
-                                                         const std::vector<std::size_t>& deQuien) {
+std::optional<std::pair<std::size_t, int>> Planificador::vencido(
+    const std::vector<Encargo>& encargos, const std::vector<std::size_t>& deQuien) {
     const auto ahora = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < encargos.size(); ++i) {
-        if (ahora >= trabajos_[deQuien[i]].plazo) {
+        if (ahora >= tareas_[deQuien[i]].plazo) {
             pararEncargos({encargos[i]});
             return std::pair{i, kFueraDePlazo};
         }
@@ -633,7 +635,7 @@ std::optional<std::pair<std::size_t, int>> Aula::vencido(const std::vector<Encar
     return std::nullopt;
 }
 
-void Aula::terminado(Trabajo& t, int estado) {
+void Planificador::terminado(Tarea& t, int estado) {
     Entrega& e = clase_.alumnos[t.alumno].entregas[t.programa];
     if (t.compilando) {
         t.compilando = false;
@@ -665,12 +667,12 @@ void Aula::terminado(Trabajo& t, int estado) {
     }
     e.estado = Entrega::Estado::comprobada;
     e.bien = respuesta->bien();
-    e.cuentan = respuesta->cuentan();
+    e.contados = respuesta->contados();
     e.terminoMal = respuesta->terminoMal();
     e.casos = respuesta->casos;
 }
 
-std::string Aula::cabecera() const {
+std::string Planificador::cabecera() const {
     std::string r;
     if (encierro_.programa.empty()) {
         r = partido("SIN AISLAMIENTO (--sin-aislamiento): " + encierro_.porQue +
@@ -712,7 +714,7 @@ std::string Aula::cabecera() const {
     return r;
 }
 
-void Aula::progreso(std::size_t hechos, bool ultimo) {
+void Planificador::progreso(std::size_t hechos, bool ultimo) {
     if (!errorEsTerminal()) {
         return;
     }
@@ -731,7 +733,7 @@ void Aula::progreso(std::size_t hechos, bool ultimo) {
     consola::escribirError("\r" + linea + (ultimo ? "\r" : ""));
 }
 
-bool Aula::escribirArchivos(std::string& problema) const {
+bool Planificador::escribirArchivos(std::string& problema) const {
     const std::pair<const std::optional<std::string>*, std::string (*)(const Clase&)> kArchivos[] =
         {{&o_.csv, enCsv}, {&o_.json, enJsonDeClase}, {&o_.junit, enJunit}, {&o_.html, enHtml}};
     for (const auto& [archivo, hacer] : kArchivos) {
@@ -758,9 +760,9 @@ bool Aula::escribirArchivos(std::string& problema) const {
     return true;
 }
 
-// Starts what trabajos_[quien] needs next, kept in `en`.
-bool Aula::lanzar(std::size_t quien, EnCurso& en, std::string& problema) {
-    const auto e = empezar(trabajos_[quien], problema);
+// Starts what tareas_[quien] needs next, kept in `en`.
+bool Planificador::lanzar(std::size_t quien, EnCurso& en, std::string& problema) {
+    const auto e = empezar(tareas_[quien], problema);
     if (!e) {
         return false;
     }
@@ -769,10 +771,10 @@ bool Aula::lanzar(std::size_t quien, EnCurso& en, std::string& problema) {
     return true;
 }
 
-// Every trabajo done, o_.hilos at a time (one per core unless told), a compiled source's check
+// Every tarea done, o_.hilos at a time (one per core unless told), a compiled source's check
 // ahead of what has not started; false, and `problema` said, when one could not start, with
 // every encargo under way stopped.
-bool Aula::correrTodos(std::string& problema) {
+bool Planificador::correrTodos(std::string& problema) {
     const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
     EnCurso en;
     std::size_t siguiente = 0, hechos = 0;
@@ -785,7 +787,7 @@ bool Aula::correrTodos(std::string& problema) {
             }
         }
         // A second at most, so that the time the progress line says goes on.
-        auto fin = esperarEncargo(en.encargos, std::chrono::seconds(1));
+        auto fin = aguardarEncargo(en.encargos, std::chrono::seconds(1));
         if (!fin && !interrumpido()) {
             fin = vencido(en.encargos, en.deQuien);
         }
@@ -804,7 +806,7 @@ bool Aula::correrTodos(std::string& problema) {
         const std::size_t quien = en.deQuien[i];
         en.encargos.erase(en.encargos.begin() + static_cast<std::ptrdiff_t>(i));
         en.deQuien.erase(en.deQuien.begin() + static_cast<std::ptrdiff_t>(i));
-        Trabajo& t = trabajos_[quien];
+        Tarea& t = tareas_[quien];
         const bool compilaba = t.compilando;
         terminado(t, estado);
         if (compilaba &&
@@ -823,7 +825,7 @@ bool Aula::correrTodos(std::string& problema) {
     return true;
 }
 
-int Aula::comprobar() {
+int Planificador::comprobar() {
     std::string problema;
     if (!preparar(problema) || !tomarGuardados(problema)) {
         if (!nuestra_.empty()) {
@@ -871,7 +873,7 @@ int Aula::comprobar() {
 
 int comprobarClase(const Opciones& o, const std::filesystem::path& casos) {
     std::error_code e;
-    return Aula(o, std::filesystem::absolute(casos, e)).comprobar();
+    return Planificador(o, std::filesystem::absolute(casos, e)).comprobar();
 }
 
 }  // namespace comprobar

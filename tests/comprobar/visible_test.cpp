@@ -1,5 +1,5 @@
 // The visible forms and the diff, example by example: what a learner reads of a difference.
-#include "informe/informe.h"
+#include "visible/visible.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct Visto {
     std::string_view visto;
 };
 
-TEST(Informe, VisibleDeCadaClaseDeByte) {
+TEST(Visible, VisibleDeCadaClaseDeByte) {
     using namespace std::string_view_literals;
     static constexpr Visto kCasos[] = {
         {"hola", "hola"},
@@ -47,7 +47,7 @@ struct Diferencia {
     std::string_view diff;
 };
 
-TEST(Informe, DiferenciasComoDiffUnificado) {
+TEST(Visible, DiferenciasComoDiffUnificado) {
     static constexpr Diferencia kCasos[] = {
         // One line changed among equal ones.
         {"a\nb\nc\n", "a\nB\nc\n", 0,
@@ -68,7 +68,7 @@ TEST(Informe, DiferenciasComoDiffUnificado) {
     }
 }
 
-TEST(Informe, PrimeraDiferencia) {
+TEST(Visible, PrimeraDiferencia) {
     EXPECT_EQ(primeraDiferencia("abc", "abd"), 2U);
     EXPECT_EQ(primeraDiferencia("ab", "abc"), 2U);
     EXPECT_EQ(primeraDiferencia("", "x"), 0U);
