@@ -85,9 +85,14 @@ std::vector<std::tuple<std::size_t, std::size_t, int>> leerSim(
     return r;
 }
 
-void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::path& carpeta,
-                     Clase& c) {
-    // Byte for byte the same, whatever the kind.
+namespace {
+
+using Grupos = std::map<std::pair<std::size_t, Tipo>, std::vector<const Fuente*>>;
+// A group of sources handed to sim, and the file its answer goes to.
+using Pedido = std::pair<const std::vector<const Fuente*>*, std::filesystem::path>;
+
+// Byte for byte the same, whatever the kind.
+void anotarIdenticas(const std::vector<Fuente>& fuentes, Clase& c) {
     std::map<std::pair<std::size_t, std::string>, std::vector<std::size_t>> iguales;
     for (const auto& f : fuentes) {
         if (f.tipo != Tipo::ejecutable) {
@@ -101,16 +106,23 @@ void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::
             }
         }
     }
-    // Then sim, once per program and kind with two sources or more.
-    std::map<std::pair<std::size_t, Tipo>, std::vector<const Fuente*>> grupos;
+}
+
+// The sources sim compares together: one program, one kind.
+Grupos agrupar(const std::vector<Fuente>& fuentes) {
+    Grupos grupos;
     for (const auto& f : fuentes) {
         if (f.tipo != Tipo::ejecutable) {
             grupos[{f.programa, f.tipo}].push_back(&f);
         }
     }
-    std::vector<Encargo> encargos;
-    std::vector<std::pair<const std::vector<const Fuente*>*, std::filesystem::path>> suyos;
-    std::vector<std::string> faltan;
+    return grupos;
+}
+
+// Starts sim once per group of two sources or more; the comparers not found go to `faltan`.
+std::vector<Pedido> lanzarSim(const Grupos& grupos, const std::filesystem::path& carpeta,
+                              std::vector<Encargo>& encargos, std::vector<std::string>& faltan) {
+    std::vector<Pedido> suyos;
     for (const auto& [clave, grupo] : grupos) {
         std::string problema;
         const std::string nombre(comparador(clave.second));
@@ -135,16 +147,26 @@ void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::
             suyos.emplace_back(&grupo, salida);
         }
     }
+    return suyos;
+}
+
+// Until every sim has ended; false when interrupted, the rest stopped.
+bool esperarTodos(std::vector<Encargo>& encargos) {
     while (!encargos.empty()) {
         const auto fin = aguardarEncargo(encargos, std::chrono::seconds(1));
         if (interrumpido()) {
             pararEncargos(encargos);
-            return;
+            return false;
         }
         if (fin) {
             encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(fin->first));
         }
     }
+    return true;
+}
+
+// The pairs each sim found alike enough.
+void anotarSim(const std::vector<Pedido>& suyos, Clase& c) {
     for (const auto& [grupo, salida] : suyos) {
         std::vector<std::string> nombres(grupo->size());
         std::transform(grupo->begin(), grupo->end(), nombres.begin(),
@@ -155,9 +177,10 @@ void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::
             }
         }
     }
-    std::sort(c.parecidos.begin(), c.parecidos.end(), [](const Parecido& x, const Parecido& y) {
-        return std::tie(x.programa, x.alumno, x.otro) < std::tie(y.programa, y.alumno, y.otro);
-    });
+}
+
+// Whether the search was whole, and why not when a comparer is missing.
+void anotarFaltan(const std::vector<std::string>& faltan, Clase& c) {
     c.parecidosBuscados = faltan.empty();
     if (!faltan.empty()) {
         std::string lista;
@@ -167,6 +190,26 @@ void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::
         c.sinParecidos = "no se encuentra " + lista +
                          " (el paquete similarity-tester); solo se buscaron entregas idénticas";
     }
+}
+
+}  // namespace
+
+void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::path& carpeta,
+                     Clase& c) {
+    anotarIdenticas(fuentes, c);
+    // The groups outlive the sim runs: each run points at its own.
+    const Grupos grupos = agrupar(fuentes);
+    std::vector<Encargo> encargos;
+    std::vector<std::string> faltan;
+    const auto suyos = lanzarSim(grupos, carpeta, encargos, faltan);
+    if (!esperarTodos(encargos)) {
+        return;
+    }
+    anotarSim(suyos, c);
+    std::sort(c.parecidos.begin(), c.parecidos.end(), [](const Parecido& x, const Parecido& y) {
+        return std::tie(x.programa, x.alumno, x.otro) < std::tie(y.programa, y.alumno, y.otro);
+    });
+    anotarFaltan(faltan, c);
 }
 
 }  // namespace comprobar

@@ -49,12 +49,6 @@ struct Tarea {
 // The exit status given to an encargo stopped at its deadline.
 constexpr int kFueraDePlazo = -2;
 
-#ifdef _WIN32
-constexpr std::string_view kEjecutable = ".exe";
-#else
-constexpr std::string_view kEjecutable = "";
-#endif
-
 // An ORDEN as typed ("gcc -std=c99"): its words.
 std::vector<std::string> palabras(const std::string& orden) {
     std::vector<std::string> r;
@@ -144,7 +138,7 @@ std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
             nombres.push_back(archivo.nombre);
             propios.push_back(archivo.propio);
         }
-        r.push_back(repartir(nombres, propios, programas, kEjecutable));
+        r.push_back(repartir(nombres, propios, programas, kExtensionEjecutable));
     }
     return r;
 }
@@ -212,7 +206,8 @@ private:
     Orden ordenDeLaComprobacion(const Tarea& t) const;
     // Where the compiler puts what it makes of `t`'s source.
     std::string compilado(const Tarea& t) const {
-        return enUtf8(t.carpeta / ruta(clase_.programas[t.programa] + std::string(kEjecutable)));
+        return enUtf8(t.carpeta /
+                      ruta(clase_.programas[t.programa] + std::string(kExtensionEjecutable)));
     }
     std::optional<Encargo> empezar(Tarea& t, std::string& problema);
     void terminado(Tarea& t, int estado);
@@ -259,12 +254,13 @@ Planificador::Necesarias Planificador::columnas(const std::vector<Estudiante>& e
         for (std::size_t a = 0; a < estudiantes.size(); ++a) {
             if (const auto i = repartos[a].deCadaPrograma[k]) {
                 const auto& archivo = estudiantes[a].archivos[*i];
-                columna.push_back({a,
-                                   clase_.programas.size(),
-                                   tipoDe(archivo.nombre, kEjecutable).value_or(Tipo::ejecutable),
-                                   archivo.ruta,
-                                   {},
-                                   false});
+                columna.push_back(
+                    {a,
+                     clase_.programas.size(),
+                     tipoDe(archivo.nombre, kExtensionEjecutable).value_or(Tipo::ejecutable),
+                     archivo.ruta,
+                     {},
+                     false});
             }
         }
         if (columna.empty()) {
@@ -313,8 +309,8 @@ void Planificador::filas(const std::vector<Estudiante>& estudiantes,
 // comprobar itself, and the compilers and Python the sources need.
 bool Planificador::herramientas(const Necesarias& n, std::string& problema) {
     const auto propio = cimientos::carpetaDelPrograma();
-    comprobarPropio_ =
-        canonica(enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kEjecutable))));
+    comprobarPropio_ = canonica(
+        enUtf8(ruta(propio.value_or("")) / ruta("comprobar" + std::string(kExtensionEjecutable))));
     return herramienta(n.c, o_.cc, "--cc", cc_, problema) &&
            herramienta(n.cxx, o_.cxx, "--c++", cxx_, problema) &&
            herramienta(n.python, o_.python, "--python", python_, problema);
@@ -346,7 +342,7 @@ bool Planificador::preparar(std::string& problema) {
         problema = "ningún alumno de «" + visible(enUtf8(carpetaClase_)) +
                    "» entregó un programa de los que hay casos: se buscan PROGRAMA.c, .cpp, .py "
                    "o el ejecutable PROGRAMA" +
-                   std::string(kEjecutable) + " («comprobar --lista» dice los programas)";
+                   std::string(kExtensionEjecutable) + " («comprobar --lista» dice los programas)";
         return false;
     }
     if (!herramientas(necesarias, problema)) {

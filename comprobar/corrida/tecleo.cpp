@@ -20,6 +20,35 @@ using std::chrono::microseconds;
 constexpr microseconds kPrimeraMirada{50};
 constexpr microseconds kMiradaMasLarga{10000};
 
+// Stops the program and takes in what it wrote, the run ended as `como`.
+Resultado& cortar(Hijo& hijo, Resultado& r, Resultado::Fin como) {
+    hijo.parar();
+    hijo.recoger(microseconds{0}, r);
+    r.fin = como;
+    // Blocked after its input ended is a wait seen for sure.
+    r.pausasCiertas = como == Resultado::Fin::pausaTrasElFin || hijo.pausasCiertas();
+    return r;
+}
+
+// The program waits for input: notes what it had shown, then types the next line or ends its
+// input. False when it keeps reading however often its input ends.
+bool atenderEspera(Hijo& hijo, const std::vector<std::string>& lineas, std::size_t& siguiente,
+                   std::size_t& fines, std::string& pendiente, Resultado& r) {
+    // Everything it wrote before is in; that is what it had shown.
+    hijo.recoger(microseconds{0}, r);
+    r.pausas.push_back(r.salida.size());
+    r.erroresEnPausa.push_back(r.error.size());
+    if (siguiente < lineas.size()) {
+        pendiente = hijo.tecleable(lineas[siguiente++]);
+    } else if (fines < kFinesDeEntrada || !hijo.pausasCiertas()) {
+        hijo.finDeEntrada();
+        ++fines;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
@@ -36,11 +65,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     while (!hijo->terminado()) {
         const auto ahora = Reloj::now();
         if (ahora >= fin || interrumpido()) {
-            hijo->parar();
-            hijo->recoger(microseconds{0}, r);
-            r.fin = Resultado::Fin::tiempo;
-            r.pausasCiertas = hijo->pausasCiertas();
-            return r;
+            return cortar(*hijo, r, Resultado::Fin::tiempo);
         }
         const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);
         const std::size_t antes = r.llegados + r.llegadosError;  // past the cap too
@@ -62,22 +87,9 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
             mirada = std::min(mirada * 2, kMiradaMasLarga);
             continue;
         }
-        // Waiting for input: everything it wrote before is in; that is what it had shown.
-        hijo->recoger(microseconds{0}, r);
-        r.pausas.push_back(r.salida.size());
-        r.erroresEnPausa.push_back(r.error.size());
-        if (siguiente < lineas.size()) {
-            pendiente = hijo->tecleable(lineas[siguiente++]);
-        } else if (fines < kFinesDeEntrada || !hijo->pausasCiertas()) {
-            hijo->finDeEntrada();
-            ++fines;
-        } else {
+        if (!atenderEspera(*hijo, lineas, siguiente, fines, pendiente, r)) {
             // Blocked reading however often its input ends: it would wait for ever.
-            hijo->parar();
-            hijo->recoger(microseconds{0}, r);
-            r.fin = Resultado::Fin::pausaTrasElFin;
-            r.pausasCiertas = true;
-            return r;
+            return cortar(*hijo, r, Resultado::Fin::pausaTrasElFin);
         }
         mirada = kPrimeraMirada;
     }

@@ -24,12 +24,6 @@ inline constexpr std::chrono::milliseconds kCpuPorOmision{1000};
 /// The memory a class's runs may take unless --memoria says, in MiB, and the most it takes.
 inline constexpr std::size_t kMemoriaDeClase = 512;
 inline constexpr std::size_t kMemoriaMaxima = std::size_t{1} << 20;
-/// What compiles and runs a class's sources unless told otherwise.
-#ifdef _WIN32
-inline constexpr std::string_view kCompiladorC = "gcc", kCompiladorCxx = "g++", kPython = "python";
-#else
-inline constexpr std::string_view kCompiladorC = "cc", kCompiladorCxx = "c++", kPython = "python3";
-#endif
 /// The exit status when the command cannot be carried out.
 inline constexpr int kEstadoDeUso = 2;
 /// The time and memory each compiler of a class's sources has, unless --compilacion says.

@@ -18,6 +18,16 @@ constexpr std::string_view nombreDelSistema(Sistema s) {
 /// The system comprobar runs on.
 extern const Sistema kEsteSistema;
 
+/// What ends an executable's name here: ".exe" on Windows, nothing on Linux.
+extern const std::string_view kExtensionEjecutable;
+
+/// The C compiler a class's sources get unless told otherwise.
+extern const std::string_view kCompiladorC;
+/// The C++ compiler a class's sources get unless told otherwise.
+extern const std::string_view kCompiladorCxx;
+/// What runs a class's Python sources unless told otherwise.
+extern const std::string_view kPython;
+
 /// True where a run can tell a program waiting for its input from a busy one (Linux).
 bool pausasVisibles();
 

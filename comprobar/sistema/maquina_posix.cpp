@@ -5,6 +5,10 @@
 namespace comprobar {
 
 const Sistema kEsteSistema = Sistema::linux;
+const std::string_view kExtensionEjecutable = "";
+const std::string_view kCompiladorC = "cc";
+const std::string_view kCompiladorCxx = "c++";
+const std::string_view kPython = "python3";
 
 bool pausasVisibles() { return true; }
 

@@ -5,6 +5,10 @@
 namespace comprobar {
 
 const Sistema kEsteSistema = Sistema::windows;
+const std::string_view kExtensionEjecutable = ".exe";
+const std::string_view kCompiladorC = "gcc";
+const std::string_view kCompiladorCxx = "g++";
+const std::string_view kPython = "python";
 
 bool pausasVisibles() { return false; }
 
