@@ -272,36 +272,87 @@ std::optional<Tipo> tipoDe(std::string_view nombre, std::string_view ejecutable)
     return std::nullopt;
 }
 
-Reparto repartir(const std::vector<std::string>& nombres, const std::vector<bool>& propios,
-                 const std::vector<std::string>& programas, std::string_view ejecutable) {
-    // Each file's program and how near, as (cercanía, one folder deep, kind): lower is better.
-    using Puesto = std::tuple<Cercania, bool, int>;
-    std::vector<std::optional<std::pair<std::size_t, Puesto>>> de(nombres.size());
-    std::vector<std::string> notas(nombres.size());
-    std::map<std::string, std::size_t> fuentesPorCarpeta;
+namespace {
+
+// A file's program and how near, as (cercanía, one folder deep, kind): lower is better.
+using Puesto = std::tuple<Cercania, bool, int>;
+using Candidato = std::optional<std::pair<std::size_t, Puesto>>;
+
+// How many sources each folder of `nombres` holds.
+std::map<std::string, std::size_t> fuentesPorCarpeta(const std::vector<std::string>& nombres,
+                                                     std::string_view ejecutable) {
+    std::map<std::string, std::size_t> r;
     for (const auto& n : nombres) {
         const auto t = tipoDe(n, ejecutable);
         if (t && *t != Tipo::ejecutable && !carpetaDe(n).empty()) {
-            ++fuentesPorCarpeta[std::string(carpetaDe(n))];
+            ++r[std::string(carpetaDe(n))];
         }
     }
+    return r;
+}
+
+// The programs `nombre` may be and how near: by its own name, or as the one source in a
+// folder named as the program ("multiplo/main.c").
+std::pair<std::vector<std::size_t>, Cercania> posiblesDe(
+    const std::string& nombre, std::optional<Tipo> tipo, std::size_t fuentesEnSuCarpeta,
+    const std::vector<std::string>& programas) {
+    auto r = tipo ? programasDe(nombre, programas)
+                  : std::pair{std::vector<std::size_t>{}, Cercania::carpeta};
+    if (tipo && r.first.empty() && *tipo != Tipo::ejecutable && !carpetaDe(nombre).empty() &&
+        fuentesEnSuCarpeta == 1) {
+        const std::string carpeta(carpetaDe(nombre));
+        for (std::size_t p = 0; p < programas.size(); ++p) {
+            const auto c = cercania(carpeta, programas[p]);
+            if (c && *c <= Cercania::copia) {
+                r = {{p}, Cercania::carpeta};
+            }
+        }
+    }
+    return r;
+}
+
+// Program `p`'s file: the nearest of those that may be it, none when two are as near; a note
+// for each file not taken.
+void elegir(std::size_t p, const std::vector<Candidato>& de,
+            const std::vector<std::string>& nombres, const std::vector<std::string>& programas,
+            std::vector<std::string>& notas, Reparto& r) {
+    std::vector<std::size_t> suyos;
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+        if (de[i] && de[i]->first == p) {
+            suyos.push_back(i);
+        }
+    }
+    std::sort(suyos.begin(), suyos.end(),
+              [&](std::size_t a, std::size_t b) { return de[a]->second < de[b]->second; });
+    if (suyos.empty()) {
+        return;
+    }
+    if (suyos.size() > 1 && de[suyos[0]]->second == de[suyos[1]]->second) {
+        for (const auto i : suyos) {
+            notas[i] = "hay más de uno que puede ser " + visible(programas[p]) +
+                       ", y no se toma ninguno: deja uno solo";
+        }
+        return;
+    }
+    r.deCadaPrograma[p] = suyos[0];
+    for (std::size_t k = 1; k < suyos.size(); ++k) {
+        notas[suyos[k]] =
+            "para " + visible(programas[p]) + " se toma " + visible(nombres[suyos[0]]);
+    }
+}
+
+}  // namespace
+
+Reparto repartir(const std::vector<std::string>& nombres, const std::vector<bool>& propios,
+                 const std::vector<std::string>& programas, std::string_view ejecutable) {
+    std::vector<Candidato> de(nombres.size());
+    std::vector<std::string> notas(nombres.size());
+    auto fuentes = fuentesPorCarpeta(nombres, ejecutable);
     for (std::size_t i = 0; i < nombres.size(); ++i) {
         const auto tipo = tipoDe(nombres[i], ejecutable);
         const bool honda = !carpetaDe(nombres[i]).empty();
-        auto [posibles, cerca] = tipo ? programasDe(nombres[i], programas)
-                                      : std::pair{std::vector<std::size_t>{}, Cercania::carpeta};
-        if (tipo && posibles.empty() && *tipo != Tipo::ejecutable && honda &&
-            fuentesPorCarpeta[std::string(carpetaDe(nombres[i]))] == 1) {
-            // The one source in a folder named as the program ("multiplo/main.c").
-            const std::string carpeta(carpetaDe(nombres[i]));
-            for (std::size_t p = 0; p < programas.size(); ++p) {
-                const auto c = cercania(carpeta, programas[p]);
-                if (c && *c <= Cercania::copia) {
-                    posibles = {p};
-                    cerca = Cercania::carpeta;
-                }
-            }
-        }
+        const auto [posibles, cerca] =
+            posiblesDe(nombres[i], tipo, fuentes[std::string(carpetaDe(nombres[i]))], programas);
         if (posibles.size() > 1) {
             notas[i] = "no sé de qué programa es: podría ser " + lista(programas, posibles);
         } else if (posibles.empty()) {
@@ -314,29 +365,7 @@ Reparto repartir(const std::vector<std::string>& nombres, const std::vector<bool
     }
     Reparto r{std::vector<std::optional<std::size_t>>(programas.size()), {}};
     for (std::size_t p = 0; p < programas.size(); ++p) {
-        std::vector<std::size_t> suyos;
-        for (std::size_t i = 0; i < nombres.size(); ++i) {
-            if (de[i] && de[i]->first == p) {
-                suyos.push_back(i);
-            }
-        }
-        std::sort(suyos.begin(), suyos.end(),
-                  [&](std::size_t a, std::size_t b) { return de[a]->second < de[b]->second; });
-        if (suyos.empty()) {
-            continue;
-        }
-        if (suyos.size() > 1 && de[suyos[0]]->second == de[suyos[1]]->second) {
-            for (const auto i : suyos) {
-                notas[i] = "hay más de uno que puede ser " + visible(programas[p]) +
-                           ", y no se toma ninguno: deja uno solo";
-            }
-            continue;
-        }
-        r.deCadaPrograma[p] = suyos[0];
-        for (std::size_t k = 1; k < suyos.size(); ++k) {
-            notas[suyos[k]] =
-                "para " + visible(programas[p]) + " se toma " + visible(nombres[suyos[0]]);
-        }
+        elegir(p, de, nombres, programas, notas, r);
     }
     for (std::size_t i = 0; i < nombres.size(); ++i) {
         if (!notas[i].empty()) {
