@@ -102,7 +102,8 @@ def escenarios(windows):
                   solo="linux"),
         Escenario("revienta", uno + ["ALUMNO", "revienta"], 1,
                   f"[MAL] multiplo_12_4: la salida es distinta; {senal}", PRIMERA),
-        Escenario("bucle", ["--tiempo", "1"] + uno + ["ALUMNO", "bucle"], 1,
+        # The wall clock's limit, the processor's set past it: both at 1 s would race.
+        Escenario("bucle", ["--tiempo", "1", "--cpu", "10"] + uno + ["ALUMNO", "bucle"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta; no terminó en 1 s", PRIMERA),
         Escenario("error", uno + ["ALUMNO", "error"], 1,
                   "[MAL] multiplo_12_4: escribió en la salida de error"),
