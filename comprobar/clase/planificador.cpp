@@ -550,13 +550,15 @@ bool Planificador::encerrable(std::string& problema) {
 }
 
 std::vector<std::string> Planificador::ordenDeComprobar(const Tarea& t, const Vista& v) const {
-    Peticion p{v.casos,     clase_.programas[t.programa],
-               {},          o_.tiempo,
-               o_.cpu,      o_.memoria > 0 ? o_.memoria : kMemoriaDeClase,
-               o_.sistema,  o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado),
-               o_.estricto, sin_[t.programa],
-               o_.usuario,  o_.clave,
-               o_.todo,     encierro_.aparte};
+    // The teacher's settings, as told, with this task's own.
+    Peticion p;
+    static_cast<Comprobacion&>(p) = o_;
+    p.casos = v.casos;
+    p.programa = clase_.programas[t.programa];
+    p.memoria = o_.memoria > 0 ? o_.memoria : kMemoriaDeClase;
+    p.enLenguaje = o_.lenguaje ? o_.enLenguaje : lenguajeEntregado(t.tipo, t.entregado);
+    p.sin = sin_[t.programa];
+    p.aparte = encierro_.aparte;
     p.orden = t.tipo == Tipo::python ? std::vector<std::string>{python_, v.programa}
                                      : std::vector<std::string>{v.programa};
     auto r = enArgumentos(p);

@@ -71,7 +71,7 @@ constexpr Campo kCampos[] = {
          return v == "linux" || v == "windows";
      }},
     {"lenguaje", true,
-     [](Peticion& p, const std::string& v) { return leerLenguaje(v, p.lenguaje); }},
+     [](Peticion& p, const std::string& v) { return leerLenguaje(v, p.enLenguaje); }},
     {"estricto", true,
      [](Peticion& p, const std::string& v) {
          p.estricto = v == "si";
@@ -134,7 +134,7 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
                                "cpu=" + std::to_string(p.cpu.count()),
                                "memoria=" + std::to_string(p.memoria),
                                p.sistema == Sistema::linux ? "sistema=linux" : "sistema=windows",
-                               "lenguaje=" + std::string(nombreDelLenguaje(p.lenguaje)),
+                               "lenguaje=" + std::string(nombreDelLenguaje(p.enLenguaje)),
                                p.estricto ? "estricto=si" : "estricto=no"};
     if (p.todo) {
         r.emplace_back("todo=si");
@@ -158,6 +158,7 @@ std::optional<Peticion> leerPeticion(const std::vector<std::string>& args) {
         return std::nullopt;
     }
     Peticion p;
+    p.cpu = std::chrono::milliseconds{0};  // a request that says no cpu sets no processor limit
     std::size_t obligados = 0, i = 2;
     for (; i < args.size() && args[i] != kFinDePeticion; ++i) {
         const auto igual = args[i].find('=');

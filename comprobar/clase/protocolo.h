@@ -4,7 +4,6 @@
 // read as a stranger's text: the program it checked ran beside the comprobar that wrote it.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,26 +11,14 @@
 #include <vector>
 
 #include "juicio/recuento.h"
-#include "sistema/maquina.h"
+#include "opciones/comprobacion.h"
 
 namespace comprobar {
 
-/// What the class asks of the comprobar that checks one student's program.
-struct Peticion {
-    std::string casos;                    // the folder of the case files
-    std::string programa;                 // whose table
-    std::vector<std::string> orden;       // what runs: the executable and its arguments
-    std::chrono::milliseconds tiempo{0};  // each case's limit
-    std::chrono::milliseconds cpu{0};     // each case's processor time; 0 for no limit
-    std::size_t memoria = 0;              // MiB each run may take
-    Sistema sistema = kEsteSistema;       // whose rules the output follows
-    Lenguaje lenguaje = Lenguaje::c;      // which tagged cases count
-    bool estricto = false;
-    std::vector<std::string> sin;               // tags whose cases are set apart
-    std::optional<std::string> usuario, clave;  // login's account: both or neither
-    bool todo = false;  // every failing case in full, not only the first ones
-    // Shut in where each run can have namespaces of its own: it is to have them.
-    bool aparte = false;
+/// What the class asks of the comprobar that checks one student's program: how to check it, and
+/// the folder of the case files.
+struct Peticion : Comprobacion {
+    std::string casos;
 
     bool operator==(const Peticion&) const = default;
 };

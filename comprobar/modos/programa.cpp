@@ -240,20 +240,9 @@ int comprobarPrograma(Opciones o) { return comprobarTabla(std::move(o), false); 
 // One student's program checked for the class mode, as its request says.
 int comprobarParaLaClase(const Peticion& p) {
     Opciones o;
+    static_cast<Comprobacion&>(o) = p;
     o.casos = p.casos;
-    o.programa = p.programa;
-    o.orden = p.orden;
-    o.tiempo = p.tiempo;
-    o.cpu = p.cpu;
-    o.memoria = p.memoria;
-    o.sistema = p.sistema;
-    o.lenguaje = nombreDelLenguaje(p.lenguaje);
-    o.enLenguaje = p.lenguaje;
-    o.estricto = p.estricto;
-    o.todo = p.todo;
-    o.sin = p.sin;
-    o.usuario = p.usuario;
-    o.clave = p.clave;
+    o.lenguaje = nombreDelLenguaje(p.enLenguaje);  // told, not to be guessed again
     o.aparte = p.aparte && entrarAparte();
     return comprobarTabla(std::move(o), true);
 }

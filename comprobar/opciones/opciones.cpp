@@ -35,9 +35,9 @@ struct Opcion {
     Poner poner;
 };
 
-// The value kept as it is typed, in `campo`.
-template <typename Campo>
-Poner guardar(Campo Opciones::*campo) {
+// The value kept as it is typed, in `campo` (of Opciones, or of the Comprobacion it carries).
+template <typename Campo, typename De>
+Poner guardar(Campo De::*campo) {
     return [campo](Opciones& o, const std::string& v) -> std::optional<std::string> {
         o.*campo = v;
         return std::nullopt;
@@ -45,8 +45,8 @@ Poner guardar(Campo Opciones::*campo) {
 }
 
 // An option with no value: `campo` set to `valor`.
-template <typename Campo>
-Poner poner(Campo Opciones::*campo, Campo valor) {
+template <typename Campo, typename De>
+Poner poner(Campo De::*campo, Campo valor) {
     return [campo, valor](Opciones& o, const std::string&) -> std::optional<std::string> {
         o.*campo = valor;
         return std::nullopt;

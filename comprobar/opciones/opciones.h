@@ -9,18 +9,14 @@
 #include <variant>
 #include <vector>
 
-#include "casos/casos.h"
+#include "opciones/comprobacion.h"
 #include "sistema/maquina.h"
 
 namespace comprobar {
 
-/// Each case's time, unless --tiempo says, and what --tiempo takes.
-inline constexpr std::chrono::milliseconds kTiempoPorOmision{5000};
+/// What --tiempo takes.
 inline constexpr std::chrono::milliseconds kTiempoMinimo{1};
 inline constexpr std::chrono::milliseconds kTiempoMaximo{86400 * 1000};
-/// The processor time each case may take unless --cpu says: ours use a few ms, Python's start
-/// about 0.2 s; a program that spins ends by it well before the wall clock's limit.
-inline constexpr std::chrono::milliseconds kCpuPorOmision{1000};
 /// The memory a class's runs may take unless --memoria says, in MiB, and the most it takes.
 inline constexpr std::size_t kMemoriaDeClase = 512;
 inline constexpr std::size_t kMemoriaMaxima = std::size_t{1} << 20;
@@ -32,26 +28,17 @@ inline constexpr std::size_t kMemoriaDeCompilacion = 1024;
 /// Failing cases shown in full unless --todo asks for every one.
 inline constexpr std::size_t kDetallesPorOmision = 3;
 
-struct Opciones {
-    std::chrono::milliseconds tiempo = kTiempoPorOmision;
-    std::chrono::milliseconds cpu = kCpuPorOmision;
-    bool todo = false;
-    bool estricto = false;
+// The check's own settings are the Comprobacion's; these are the command line's.
+struct Opciones : Comprobacion {
     bool ayuda = false;
     bool lista = false;
-    // The program's language, which the tags' cases count in or not. Told from the command
-    // and the executable unless --lenguaje says (then `lenguaje` holds its word).
-    Lenguaje enLenguaje = Lenguaje::c;
+    // The program's language (enLenguaje) is told from the command and the executable unless
+    // --lenguaje says; then this holds its word.
     std::optional<std::string> lenguaje;
-    Sistema sistema = kEsteSistema;  // whose rules the output follows
-    std::optional<std::string> usuario, clave, casos, caso;
+    std::optional<std::string> casos, caso;
     std::optional<std::string> casosDe;  // the program whose cases are listed
     std::optional<std::string> grabar;   // the program whose cases are recorded
-    std::vector<std::string> sin;        // tags whose cases are set apart
-    std::string programa;
-    std::vector<std::string> orden;     // the executable and its arguments
-    std::vector<std::string> entradas;  // with --grabar, the input files
-    std::size_t memoria = 0;            // MiB each run may take; 0 for no limit
+    std::vector<std::string> entradas;   // with --grabar, the input files
 
     // A class checked at once (--clase): its folder, how many runs at a time (0: one per
     // core), the compilers and Python, and the files the results go to.
@@ -62,8 +49,6 @@ struct Opciones {
     std::chrono::milliseconds compilacion = kTiempoDeCompilacion;
     // Strangers' programs run with the teacher's rights, asked for in so many words.
     bool sinAislamiento = false;
-    // For the comprobar the class starts shut in: each run in namespaces of its own.
-    bool aparte = false;
     std::optional<std::string> informes;  // the folder for a page per student
     std::vector<std::string> alumnos;     // --alumno: only these checked again
     // Marks: the best one, and each program's weight in the total as typed (or a file of them).

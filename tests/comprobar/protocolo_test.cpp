@@ -24,7 +24,7 @@ Peticion completa() {
     p.tiempo = milliseconds{2500};
     p.memoria = 512;
     p.sistema = Sistema::windows;
-    p.lenguaje = Lenguaje::otro;
+    p.enLenguaje = Lenguaje::otro;
     p.estricto = true;
     p.sin = {"enteros", "a=b"};
     p.usuario = "ana";
