@@ -90,7 +90,6 @@ std::optional<std::chrono::milliseconds> segundos(std::string texto) {
     return std::chrono::milliseconds(static_cast<long long>(valor * 1000));
 }
 
-// What a check takes: its limits, which output it expects, which cases count.
 // A time in seconds as typed, into `campo`; `problema` and the range when it is not one.
 Poner enSegundos(std::chrono::milliseconds Opciones::*campo, const std::string& problema) {
     return [campo, problema](Opciones& o, const std::string& v) -> std::optional<std::string> {
@@ -104,6 +103,7 @@ Poner enSegundos(std::chrono::milliseconds Opciones::*campo, const std::string& 
     };
 }
 
+// What a check takes: its limits, which output it expects, which cases count.
 std::vector<Opcion> deLaComprobacion() {
     return {
         {"--tiempo", "S", "los segundos que tiene cada caso; vale 2,5 o 2.5",
@@ -185,7 +185,6 @@ std::vector<Opcion> deOtrosModos() {
     };
 }
 
-// What only a class takes: how many at a time, what builds and runs its sources, its files.
 // A class's marks, its pages to hand back and its reruns.
 std::vector<Opcion> deLasNotas() {
     return {
@@ -222,6 +221,7 @@ std::vector<Opcion> deLasNotas() {
     };
 }
 
+// What only a class takes: how many at a time, what builds and runs its sources, its files.
 std::vector<Opcion> deLaClase() {
     return {
         {"-j", "N", "con --clase, cuántos programas se comprueban a la vez (si no, uno por núcleo)",
