@@ -76,18 +76,15 @@ std::optional<double> real(std::string texto) {
     return valor;
 }
 
-std::optional<std::chrono::milliseconds> segundos(std::string texto) {
-    // 2,5 as a Spanish speaker writes it, or 2.5.
-    std::replace(texto.begin(), texto.end(), ',', '.');
-    double valor = 0;
-    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+// A time as typed in seconds, from kTiempoMinimo to kTiempoMaximo.
+std::optional<std::chrono::milliseconds> segundos(const std::string& texto) {
+    const auto valor = real(texto);
     const double minimo = static_cast<double>(kTiempoMinimo.count()) / 1000.0;
     const double maximo = static_cast<double>(kTiempoMaximo.count()) / 1000.0;
-    if (error != std::errc{} || fin != texto.data() + texto.size() || !(valor >= minimo) ||
-        valor > maximo) {
+    if (!valor || *valor < minimo || *valor > maximo) {
         return std::nullopt;
     }
-    return std::chrono::milliseconds(static_cast<long long>(valor * 1000));
+    return std::chrono::milliseconds(static_cast<long long>(*valor * 1000));
 }
 
 // A time in seconds as typed, into `campo`; `problema` and the range when it is not one.
@@ -107,16 +104,7 @@ Poner enSegundos(std::chrono::milliseconds Opciones::*campo, const std::string& 
 std::vector<Opcion> deLaComprobacion() {
     return {
         {"--tiempo", "S", "los segundos que tiene cada caso; vale 2,5 o 2.5",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             const auto t = segundos(v);
-             if (!t) {
-                 return "--tiempo pide los segundos de cada caso, de " +
-                        segundosEnPalabras(kTiempoMinimo) + " a " +
-                        segundosEnPalabras(kTiempoMaximo);
-             }
-             o.tiempo = *t;
-             return std::nullopt;
-         }},
+         enSegundos(&Opciones::tiempo, "--tiempo pide los segundos de cada caso")},
         {"--cpu", "S",
          "los segundos de procesador que tiene cada caso (si no, " +
              segundosEnPalabras(kCpuPorOmision) + "): uno que calcula sin fin acaba antes",
@@ -198,10 +186,7 @@ std::vector<Opcion> deLasNotas() {
         {"--informes", "CARPETA",
          "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
          "para devolvérsela",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.informes = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::informes)},
         {"--sobre", "N", "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              const auto n = real(v);
@@ -214,10 +199,7 @@ std::vector<Opcion> deLasNotas() {
         {"--pesos", "P",
          "con --clase, lo que pesa cada programa en la nota: «multiplo=2,hola=0,5» o un "
          "archivo con una línea «programa=peso» por programa; los demás pesan 1",
-         [](Opciones& o, const std::string& v) -> std::optional<std::string> {
-             o.pesos = v;
-             return std::nullopt;
-         }},
+         guardar(&Opciones::pesos)},
     };
 }
 
