@@ -234,6 +234,20 @@ std::string plegado(std::string_view nombre) {
     return r;
 }
 
+// `hacer(nombre, campo)` for each name the case makes that is not a folder, in its field.
+template <typename Hacer>
+void cadaHoja(const Caso& c, Hacer&& hacer) {
+    for (const auto& archivo : c.archivos) {
+        hacer(archivo.first, "archivos");
+    }
+    for (const auto& nombre : c.fifos) {
+        hacer(nombre, "fifos");
+    }
+    for (const auto& enlace : c.enlaces) {
+        hacer(enlace.first, "enlaces");
+    }
+}
+
 // The folder is new, so what the case makes is all there is in it: a name under a file, FIFO
 // or link would be reached through it, and a mode set on a link would be set on its target.
 void sinEnlacesEnMedio(const Caso& c, const Lugar& l) {
@@ -243,15 +257,7 @@ void sinEnlacesEnMedio(const Caso& c, const Lugar& l) {
             l.rechazar(campo, entreComillas(nombre) + " ya lo nombra otro campo");
         }
     };
-    for (const auto& [nombre, contenido] : c.archivos) {
-        anotar(nombre, "archivos");
-    }
-    for (const auto& nombre : c.fifos) {
-        anotar(nombre, "fifos");
-    }
-    for (const auto& [nombre, destino] : c.enlaces) {
-        anotar(nombre, "enlaces");
-    }
+    cadaHoja(c, anotar);
     auto revisar = [&](const std::string& nombre, std::string_view campo) {
         const std::string p = plegado(nombre);
         for (auto barra = p.find('/'); barra != std::string::npos; barra = p.find('/', barra + 1)) {
@@ -262,15 +268,7 @@ void sinEnlacesEnMedio(const Caso& c, const Lugar& l) {
             }
         }
     };
-    for (const auto& [nombre, contenido] : c.archivos) {
-        revisar(nombre, "archivos");
-    }
-    for (const auto& nombre : c.fifos) {
-        revisar(nombre, "fifos");
-    }
-    for (const auto& [nombre, destino] : c.enlaces) {
-        revisar(nombre, "enlaces");
-    }
+    cadaHoja(c, revisar);
     for (const auto& permiso : c.permisos) {
         const std::string& nombre = permiso.first;
         if (nombre == ".") {
