@@ -10,6 +10,7 @@ multiplo (ALUMNO), which is right, and a program that never ends (SIN_FIN), to b
 """
 
 import argparse
+import contextlib
 import csv
 import io
 import json
@@ -29,6 +30,22 @@ from ejecucion import PLAZO, TOPE, Comprobaciones, correr, entorno
 from pantalla import GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
+
+
+@contextlib.contextmanager
+def solo_el_compilador():
+    """A folder for PATH with the C compiler and what it calls, and nothing else: no bubblewrap,
+    no similarity tester."""
+    sin = tempfile.mkdtemp()
+    try:
+        for programa in ("cc", "gcc", "ld", "as"):
+            destino = shutil.which(programa)
+            if destino:
+                os.symlink(destino, os.path.join(sin, programa))
+        yield sin
+    finally:
+        shutil.rmtree(sin)
+
 
 HOLA = '#include <stdio.h>\nint main(void) { printf("Hola, mundo!\\n"); return 0; }\n'
 MULTIPLO = """#include <stdio.h>
@@ -331,17 +348,10 @@ def copias(c, comprobar, env):
                     not any("dani" in p for p in pares) and
                     "multiplo: ana y beto, 100 % igual" in salida,
                     f"copies: {pares}\n{salida}{r.stderr.decode()}")
-        sin = tempfile.mkdtemp()
-        try:
-            for programa in ("cc", "gcc", "ld", "as"):
-                destino = shutil.which(programa)
-                if destino:
-                    os.symlink(destino, os.path.join(sin, programa))
+        with solo_el_compilador() as sin:
             # No bubblewrap there either: the class runs only when told it may run unisolated.
             r = correr(orden + ["--sin-aislamiento"], capture_output=True, timeout=TOPE, cwd=t,
                        env=dict(env, PATH=sin))
-        finally:
-            shutil.rmtree(sin)
         salida = " ".join(r.stdout.decode("utf-8", "replace").split())
         datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
         pares = [tuple(p["alumnos"]) for p in datos["parecidos"]]
@@ -636,12 +646,7 @@ def aislado(c, comprobar, env):
                         f"bubblewrap is here and the runs are not isolated:\n{salida}")
         # Without bubblewrap on PATH: refused, saying how to have it; with --sin-aislamiento
         # graded, said first, and the program then does reach out.
-        sin = tempfile.mkdtemp()
-        try:
-            for programa in ("cc", "gcc", "ld", "as"):
-                destino = shutil.which(programa)
-                if destino:
-                    os.symlink(destino, os.path.join(sin, programa))
+        with solo_el_compilador() as sin:
             (t / "clase.json").unlink()
             rechazo = correr(orden, capture_output=True, timeout=TOPE, cwd=t,
                              env=dict(env, PATH=sin))
@@ -649,8 +654,6 @@ def aislado(c, comprobar, env):
             r = correr(orden + ["--sin-aislamiento", "--csv", "n.csv", "--junit", "n.xml",
                                 "--html", "n.html"],
                        capture_output=True, timeout=TOPE, cwd=t, env=dict(env, PATH=sin))
-        finally:
-            shutil.rmtree(sin)
         error = rechazo.stderr.decode("utf-8", "replace").replace("\n", " ")
         c.comprobar(rechazo.returncode == 2 and "no está bubblewrap" in error and
                     "apt install bubblewrap" in error and "--sin-aislamiento" in error and
@@ -661,7 +664,6 @@ def aislado(c, comprobar, env):
                     "escribió en la clase" in ana["informe"] and "beto    2/2" in salida and
                     "carlos  2/2" not in salida,
                     f"without bubblewrap, asked for:\n{salida}{r.stderr.decode()}")
-        # Every file says so before anything else it holds.
         # Every file says so before anything else it holds (a page, before its heading).
         primeras = {n: (t / n).read_text(encoding="utf-8").splitlines()[:2]
                     for n in ("n.csv", "clase.json", "n.xml") if (t / n).exists()}
