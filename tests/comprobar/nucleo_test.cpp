@@ -150,6 +150,23 @@ TEST(Reglas, WindowsYLaPreguntaOculta) {
     EXPECT_EQ(e.salidaOculta, "U: C: \r\n\r\n-nan(ind)\r\n");
 }
 
+// An answer read key by key may be masked with asterisks, after the hidden prompt only.
+TEST(Reglas, LaMascaraDeLaPreguntaOculta) {
+    Caso c = caso("u\nc\n", "U: C: \nbien\n");
+    c.oculta = "C: ";
+    const Esperado e = esperado(c, {}, Sistema::linux);
+    for (const char* bien : {"U: C: \nbien\n", "U: C: \n\nbien\n", "U: C: ***\nbien\n",
+                             "U: C: *\n\nbien\n"}) {
+        EXPECT_TRUE(comoSeEspera(e, bien)) << bien;
+    }
+    for (const char* mal : {"U: C: ***bien\n", "U: *C: \nbien\n", "U: C: \nbien*\n",
+                            "U: C: c\nbien\n", "U: C: **c\nbien\n"}) {
+        EXPECT_FALSE(comoSeEspera(e, mal)) << mal;
+    }
+    Caso sinOculta = caso("u\n", "U: \n");
+    EXPECT_FALSE(comoSeEspera(esperado(sinOculta, {}, Sistema::linux), "U: *\n"));
+}
+
 // Each tag counts in the languages its table names: C's integers in C and C++, what scanf
 // reads in C alone, how the C library writes a NaN in none; a tag not named, in C alone.
 TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
