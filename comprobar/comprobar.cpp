@@ -11,6 +11,7 @@
 #include "sistema.h"
 #include "sistema/aparte.h"
 #include "sistema/encargo.h"
+#include "sistema/hijo.h"
 #include "sistema/senales.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     // Asked by the class mode in the sandbox it will run its comprobars in.
     if (args.size() == 2 && args[1] == "--probar-aparte") {
         return probarAparte();
+    }
+    // Our own first step at a console made for a run, which needs one.
+    if (args.size() == 2 && args[1] == "--teclado") {
+        return abrirTeclado();
     }
     if (const auto peticion = leerPeticion(args)) {
         cerrarseALosSuyos();

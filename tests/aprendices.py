@@ -25,6 +25,7 @@ AQUI = pathlib.Path(__file__).resolve().parent / "aprendices"
 CXX = "Es un programa en C++"
 OTRO = "No es un programa en C"
 PREGUNTA_TARDE = "sin haber mostrado antes su pregunta"
+CONSOLA = "Lee el teclado (getch, kbhit): se le da"
 
 
 @dataclass
@@ -67,11 +68,14 @@ APRENDICES = [
     Aprendiz("circunferencia_pi.c", "circunferencia", "[MAL] area_grande: la salida es distinta"),
     # C's float counts in C.
     Aprendiz("media_double.c", "media", "[MAL] precision_simple: la salida es distinta"),
-    # Windows: a password read with getch() cannot be typed where there is no console.
-    Aprendiz("login_getch.c", "login", "no terminó en 2 s (si lee el teclado con getch() o "
-             "_kbhit(), aquí nada le llega", solo="windows",
-             opciones=("--caso", "correcto_al_primero", "--tiempo", "2", "--usuario", "ejemplo1",
-                       "--clave", "tortilla")),
+    # Windows: a password read with getch() gets its keys at a console of its own, Enter as
+    # '\r'; the second word of a line is scanf's, and never reaches getch().
+    Aprendiz("login_getch.c", "login", dice=CONSOLA, solo="windows",
+             opciones=("--sin", "scanf_palabra", "--usuario", "ejemplo1", "--clave", "tortilla")),
+    Aprendiz("login_getch_intro.c", "login", "[MAL] correcto_al_primero: la salida es "
+             "distinta; no terminó en 2 s entrada: ejemplo1",
+             solo="windows", opciones=("--caso", "correcto_al_primero", "--tiempo", "2",
+                                       "--usuario", "ejemplo1", "--clave", "tortilla")),
     Aprendiz("multiplo_consola.c", "multiplo", solo="windows"),
     Aprendiz("multiplo_pausa.c", "multiplo", "además de la salida esperada pide una tecla, como "
              "hace system(\"pause\"): quítalo", solo="windows", opciones=("--caso", "multiplo_12_4")),

@@ -48,6 +48,7 @@ Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema) {
     if (caso.oculta) {
         const std::string pregunta = paraSalida(*caso.oculta, sistema);
         r.salidaOculta = reemplazar(r.salida, pregunta, pregunta + paraSalida("\n", sistema));
+        r.preguntaOculta = pregunta;
     }
     if (caso.forma) {
         Forma f;
@@ -59,6 +60,24 @@ Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema) {
         r.forma = std::move(f);
     }
     return r;
+}
+
+bool comoSeEspera(const Esperado& e, const std::string& salida) {
+    if (salida == e.salida || salida == e.salidaOculta) {
+        return true;
+    }
+    if (!e.preguntaOculta || e.preguntaOculta->empty()) {
+        return false;
+    }
+    std::string sinMascaras = salida;
+    const std::string& pregunta = *e.preguntaOculta;
+    for (auto i = sinMascaras.find(pregunta); i != std::string::npos;
+         i = sinMascaras.find(pregunta, i)) {
+        i += pregunta.size();
+        const auto fin = sinMascaras.find_first_not_of('*', i);
+        sinMascaras.erase(i, (fin == std::string::npos ? sinMascaras.size() : fin) - i);
+    }
+    return sinMascaras != salida && (sinMascaras == e.salida || sinMascaras == e.salidaOculta);
 }
 
 bool enBlanco(std::string_view linea) {

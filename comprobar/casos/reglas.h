@@ -17,6 +17,9 @@ struct Esperado {
     // The output of a program that hides an answer at a terminal: a line end after each
     // hidden prompt. Either is right.
     std::optional<std::string> salidaOculta;
+    // That prompt, as written: asterisks right after it mask the answer, as a program that
+    // reads it key by key (getch) shows it.
+    std::optional<std::string> preguntaOculta;
     std::optional<Forma> forma;
     bool preguntas = true;  // a prompt comes before each read
     // How the table's prompts end: what was shown at each wait must end so (none: anything).
@@ -28,6 +31,10 @@ struct Esperado {
 /// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else
 /// from the case's own account.
 Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema);
+
+/// True when `salida` is what `e` expects: as it is, with a line end after each hidden prompt,
+/// or either with the asterisks after each hidden prompt left out.
+bool comoSeEspera(const Esperado& e, const std::string& salida);
 
 /// `texto` with every `viejo` in it made `nuevo`.
 std::string reemplazar(std::string texto, std::string_view viejo, std::string_view nuevo);

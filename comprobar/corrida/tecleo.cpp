@@ -58,6 +58,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
         return std::nullopt;
     }
     Resultado r;
+    r.consola = orden.consola;
     const auto fin = Reloj::now() + limite;
     std::size_t siguiente = 0, fines = 0;
     std::string pendiente;  // what of the current line is still to be typed

@@ -183,7 +183,7 @@ bool Juicio::tiene(Falta f) const {
 
 Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exacto) {
     Juicio j;
-    if (r.salida != esperado.salida && r.salida != esperado.salidaOculta) {
+    if (!comoSeEspera(esperado, r.salida)) {
         if (!exacto && esperado.forma && tieneLaForma(*esperado.forma, r.salida)) {
             j.enForma = true;
         } else {
@@ -276,7 +276,7 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
                 // With no console of its own, a read of the keyboard waits for ever (its
                 // prompt may be held in a buffer, so whatever it showed).
-                if (!pausasVisibles()) {
+                if (!pausasVisibles() && !r.consola) {
                     esta +=
                         " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
                         "con scanf, fgets o cin)";

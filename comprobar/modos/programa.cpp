@@ -18,6 +18,7 @@
 #include "modos/modos.h"
 #include "sistema.h"
 #include "sistema/aparte.h"
+#include "sistema/imagen.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
 #include "sistema/rutas.h"
@@ -32,8 +33,15 @@ namespace {
 // Said once, first, where the system cannot tell when a program waits for its input.
 constexpr std::string_view kSinPausas =
     "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
-    "pregunta antes de leer la respuesta. Tampoco tiene una consola en la que se\n"
+    "pregunta antes de leer la respuesta.";
+// Then what it reads from the keyboard, as it is run.
+constexpr std::string_view kSinConsola =
+    " Tampoco tiene una consola en la que se\n"
     "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
+constexpr std::string_view kEnConsola =
+    " Lee el teclado (getch, kbhit): se le da\n"
+    "una consola, y su entrada se teclea allí, cada línea con Intro, el final con\n"
+    "Ctrl-Z e Intro.\n";
 
 // What a stranger's case left in the temporary folders (/tmp, and ours, where every case's
 // folder is made) goes before the next: no case sees another's.
@@ -51,13 +59,26 @@ void vaciarTemporales() {
     }
 }
 
+// What a check needs before its first case: the table, the account its cases use, the
+// command; nothing when it cannot be made, and `problema` says why.
+struct Preparativos {
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
+    Tabla tabla;
+    Pares cuenta;
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
+    std::vector<std::string> argumentos;
+    // It reads the keyboard itself, and is run at a console of its own.
+    bool consola = false;
+};
+
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
-bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
-                const std::vector<std::string>& argumentos, const Pares& cuenta, Recuento& recuento,
+bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recuento& recuento,
                 Respuesta& respuesta, std::string& problema) {
+    const Tabla& tabla = p.tabla;
     const auto carpetaCaso = carpetaNueva(problema);
-    Orden orden{argumentos, {}, {}};
+    Orden orden{p.argumentos, {}, {}};
+    orden.consola = p.consola;
     if (!carpetaCaso || !preparar(caso, *carpetaCaso, orden, problema)) {
         if (carpetaCaso) {
             borrar(*carpetaCaso);
@@ -71,7 +92,7 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
         orden.aparte = true;
         orden.entorno.emplace_back("TMPDIR", "/tmp");
     }
-    Esperado e = esperado(caso, cuenta, o.sistema);
+    Esperado e = esperado(caso, p.cuenta, o.sistema);
     e.finesDePregunta = tabla.finesDePregunta;
     const auto inicio = std::chrono::steady_clock::now();
     auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
@@ -85,14 +106,14 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    const Peso p = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
+    const Peso cuanto = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = terminoMal(r, caso.estado);
-    Anotacion a = anotar(caso, tabla, p, j, r, o.tiempo, mal, recuento);
+    Anotacion a = anotar(caso, tabla, cuanto, j, r, o.tiempo, mal, recuento);
     if (const auto memoria = mal ? porLaMemoria(r, o.memoria) : ""; !memoria.empty()) {
         a.razon += "; " + memoria;
     }
     escribir(partido(a.linea(), "  "));
-    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, p == Peso::contado, mal,
+    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, mal,
                                std::chrono::duration<double>(tiempo).count()});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
@@ -101,16 +122,6 @@ bool correrCaso(const Caso& caso, const Tabla& tabla, const Opciones& o,
     consola::vaciarSalida();
     return true;
 }
-
-// What a check needs before its first case: the table, the account its cases use, the
-// command; nothing when it cannot be made, and `problema` says why.
-struct Preparativos {
-    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
-    Tabla tabla;
-    Pares cuenta;
-    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
-    std::vector<std::string> argumentos;
-};
 
 std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     const auto carpeta = carpetaDeCasos(o.casos);
@@ -154,7 +165,8 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     }
-    return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden)};
+    return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden),
+                        consolasPropias() && ejecutableLeeElTeclado(*ejecutable)};
 }
 
 // Why some cases do not count for a program in `lenguaje`, said before the first.
@@ -174,7 +186,8 @@ std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
 }
 
 // What the report says before the first case, at once.
-void cabecera(const Opciones& o, const Tabla& tabla) {
+void cabecera(const Opciones& o, const Preparativos& p) {
+    const Tabla& tabla = p.tabla;
     const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (!o.usuario && conCuenta != tabla.casos.end()) {
@@ -188,7 +201,7 @@ void cabecera(const Opciones& o, const Tabla& tabla) {
                          "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
                      "  "));
     if (!pausasVisibles()) {
-        escribir(kSinPausas);
+        escribir(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola));
     }
     if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
         escribir(avisoDeLenguaje(o.enLenguaje));
@@ -208,7 +221,7 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
     if (o.aparte) {
         (void)ocultar(enUtf8(carpetaDeCasos(o.casos)));
     }
-    cabecera(o, p->tabla);
+    cabecera(o, *p);
     Recuento recuento;
     Respuesta respuesta;
     for (const auto& caso : p->tabla.casos) {
@@ -219,8 +232,7 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
             ++recuento.ajenos;
             continue;
         }
-        if (!correrCaso(caso, p->tabla, o, p->argumentos, p->cuenta, recuento, respuesta,
-                        problema)) {
+        if (!correrCaso(caso, *p, o, recuento, respuesta, problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoDeUso);

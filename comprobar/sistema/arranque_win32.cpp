@@ -149,12 +149,16 @@ std::string porQueNoArranca(const std::string& programa, DWORD fallo, const std:
 }
 
 std::optional<Arrancado> arrancar(const Orden& orden, const std::array<HANDLE, 3>& estandar,
-                                  DWORD banderas, std::string& problema) {
+                                  DWORD banderas, std::string& problema, void* consola) {
     // The list names each handle once: the error may go where the output goes.
     std::array<HANDLE, 3> distintas = estandar;
     const auto n = static_cast<std::size_t>(std::unique(distintas.begin(), distintas.end()) -
                                             distintas.begin());
-    SoloEstas soloEstas(distintas.data(), n);
+    SoloEstas soloEstas(distintas.data(), n, consola);
+    if (consola != nullptr && soloEstas.lista() == nullptr) {
+        problema = "no se pudo dar una consola al programa: " + mensajeDe(GetLastError());
+        return std::nullopt;
+    }
     // Without the list it takes every inheritable handle of ours, which are only these.
     STARTUPINFOEXW inicio{};
     inicio.StartupInfo.cb = soloEstas.lista() != nullptr ? sizeof inicio : sizeof(STARTUPINFOW);

@@ -45,25 +45,30 @@ private:
     HANDLE h_;
 };
 
-/// The attribute that hands the child just `asas`; null where the system will not make one.
+/// The attribute that hands the child just `asas`, and `consola` for its console where it is
+/// given one (a pseudo-console); null where the system will not make them.
 class SoloEstas {
 public:
     // `n` distinct handles from `asas`.
-    SoloEstas(HANDLE* asas, std::size_t n) {
+    SoloEstas(HANDLE* asas, std::size_t n, void* consola = nullptr) {
+        const DWORD cuantos = consola != nullptr ? 2 : 1;
         SIZE_T tamano = 0;
-        InitializeProcThreadAttributeList(nullptr, 1, 0, &tamano);
+        InitializeProcThreadAttributeList(nullptr, cuantos, 0, &tamano);
         void* memoria = tamano > 0 ? HeapAlloc(GetProcessHeap(), 0, tamano) : nullptr;
         if (memoria == nullptr) {
             return;
         }
         auto* nueva = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoria);
-        if (InitializeProcThreadAttributeList(nueva, 1, 0, &tamano) == 0) {
+        if (InitializeProcThreadAttributeList(nueva, cuantos, 0, &tamano) == 0) {
             HeapFree(GetProcessHeap(), 0, memoria);
             return;
         }
         lista_ = nueva;
         if (UpdateProcThreadAttribute(nueva, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, asas,
-                                      sizeof(HANDLE) * n, nullptr, nullptr) == 0) {
+                                      sizeof(HANDLE) * n, nullptr, nullptr) == 0 ||
+            (consola != nullptr &&
+             UpdateProcThreadAttribute(nueva, 0, kAtributoDeConsola, consola, sizeof consola,
+                                       nullptr, nullptr) == 0)) {
             liberar();
         }
     }
@@ -73,6 +78,8 @@ public:
     LPPROC_THREAD_ATTRIBUTE_LIST lista() const { return lista_; }
 
 private:
+    // PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, which MinGW declares only for newer targets than ours.
+    static constexpr DWORD_PTR kAtributoDeConsola = 0x00020016;
     void liberar() {
         if (lista_ != nullptr) {
             DeleteProcThreadAttributeList(lista_);
@@ -112,10 +119,11 @@ struct Arrancado {
 };
 
 /// Starts `orden` suspended, handed `estandar` (its input, output and error, each inheritable)
-/// and no other handle of ours, with `banderas` besides the ones every start takes; a crash in
-/// it ends it rather than opening a window that waits for someone. Nothing, and `problema`
-/// said, when it could not start.
+/// and no other handle of ours, with `banderas` besides the ones every start takes, at the
+/// pseudo-console `consola` where one is given; a crash in it ends it rather than opening a
+/// window that waits for someone. Nothing, and `problema` said, when it could not start.
 std::optional<Arrancado> arrancar(const Orden& orden, const std::array<HANDLE, 3>& estandar,
-                                  DWORD banderas, std::string& problema);
+                                  DWORD banderas, std::string& problema,
+                                  void* consola = nullptr);
 
 }  // namespace comprobar

@@ -65,4 +65,9 @@ private:
     std::unique_ptr<Estado> e_;
 };
 
+/// comprobar's own first step at a console made for a run (Windows): it hands that console's
+/// keyboard over to the comprobar that made it, as `comprobar --teclado`. Nothing to do where
+/// runs are at a terminal.
+int abrirTeclado();
+
 }  // namespace comprobar

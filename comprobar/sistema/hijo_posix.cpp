@@ -381,6 +381,8 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
 
 bool Hijo::pausasCiertas() const { return e_->veo; }
 
+int abrirTeclado() { return 2; }
+
 void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     std::array<pollfd, 3> fds{};
     nfds_t n = 0;

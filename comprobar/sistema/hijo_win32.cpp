@@ -1,4 +1,5 @@
-// A run on Windows: the program on pipes, its whole tree in a job object.
+// A run on Windows: the program on pipes, its whole tree in a job object; one that reads the
+// keyboard itself reads its input at a console of its own (teclado_win32.h).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <psapi.h>
@@ -14,6 +15,7 @@
 #include "sistema/arranque_win32.h"
 #include "sistema/hijo.h"
 #include "sistema/senales.h"
+#include "sistema/teclado_win32.h"
 #include "texto_ancho.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -28,6 +30,11 @@ using cimientos::utf8;
 namespace {
 
 constexpr DWORD kCuotaEntrada = 65536;
+
+// How many times the end of input is typed at a console: enough for every read our programs
+// make past it (login's six answers). Each one there is a key that is read once, and a program
+// that goes on reading keys past them waits, as at a console nobody types at.
+constexpr std::size_t kFinesEnConsola = 8;
 
 DWORD enTuberia(HANDLE lector) {
     DWORD n = 0;
@@ -179,6 +186,9 @@ struct Hijo::Estado {
     Asa entrada, lector, salida, error, proceso, trabajo;
     std::unique_ptr<SinDepurador> sinDepurador;
     std::unique_ptr<Medidor> medidor;
+    // Its input, where it is a console's keyboard; the pipe's ends above are then closed.
+    std::unique_ptr<Teclado> teclado;
+    std::size_t fines = 0;
     Siesta siesta;
     DWORD cuota = kCuotaEntrada;
     bool terminado = false;
@@ -274,8 +284,19 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     if (!e->abrirTuberias(delHijo, problema) || !e->prepararTrabajo(orden, problema)) {
         return nullptr;
     }
-    auto arrancado = arrancar(orden, {delHijo[0].h(), delHijo[1].h(), delHijo[2].h()},
-                              CREATE_NO_WINDOW, problema);
+    HANDLE entrada = delHijo[0].h();
+    if (orden.consola) {
+        e->teclado = Teclado::abrir(problema);
+        if (!e->teclado) {
+            return nullptr;
+        }
+        e->cerrarEntrada();
+        entrada = e->teclado->entrada();
+    }
+    auto arrancado =
+        arrancar(orden, {entrada, delHijo[1].h(), delHijo[2].h()},
+                 e->teclado ? 0 : CREATE_NO_WINDOW, problema,
+                 e->teclado ? e->teclado->consola() : nullptr);
     if (!arrancado) {
         return nullptr;
     }
@@ -294,6 +315,9 @@ bool Hijo::pausasCiertas() const { return false; }
 
 void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
     e_->sinDepurador->vigilar();
+    if (e_->teclado) {
+        e_->teclado->vaciar();
+    }
     if (!e_->terminado && e_->medidor->sobrepasado()) {
         TerminateJobObject(e_->trabajo.h(), static_cast<UINT>(STATUS_NO_MEMORY));
     }
@@ -309,6 +333,9 @@ void Hijo::recoger(std::chrono::microseconds plazo, Resultado& r) {
 std::string Hijo::tecleable(std::string_view linea) const { return std::string(linea); }
 
 std::size_t Hijo::teclear(std::string_view texto) {
+    if (e_->teclado) {
+        return e_->terminado ? texto.size() : e_->teclado->teclear(texto);
+    }
     if (!e_->entrada) {
         return texto.size();
     }
@@ -327,10 +354,23 @@ std::size_t Hijo::teclear(std::string_view texto) {
     return escritos;
 }
 
-bool Hijo::enPausa() { return e_->entrada && enTuberia(e_->lector.h()) == 0; }
+bool Hijo::enPausa() {
+    if (e_->teclado) {
+        return !e_->terminado && e_->fines < kFinesEnConsola && e_->teclado->leido();
+    }
+    return e_->entrada && enTuberia(e_->lector.h()) == 0;
+}
 
-// Closing the pipe: a pipe has no end of input but its end.
-void Hijo::finDeEntrada() { e_->cerrarEntrada(); }
+// Closing the pipe: a pipe has no end of input but its end. At a console, Ctrl-Z and Enter,
+// typed again each time it reads again, kFinesEnConsola times at most.
+void Hijo::finDeEntrada() {
+    if (e_->teclado) {
+        e_->teclado->finDeEntrada();
+        ++e_->fines;
+    } else {
+        e_->cerrarEntrada();
+    }
+}
 
 bool Hijo::terminado() {
     if (!e_->terminado && WaitForSingleObject(e_->proceso.h(), 0) == WAIT_OBJECT_0) {

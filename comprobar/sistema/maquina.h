@@ -31,6 +31,10 @@ extern const std::string_view kPython;
 /// True where a run can tell a program waiting for its input from a busy one (Linux).
 bool pausasVisibles();
 
+/// True where a run can be given a console of its own, whose keyboard comprobar types at: what
+/// a program reads with getch() or kbhit() reaches it (Windows, with pseudo-consoles).
+bool consolasPropias();
+
 /// How many cores this machine has: how many the class mode runs at a time unless told.
 std::size_t nucleos();
 

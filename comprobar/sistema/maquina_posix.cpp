@@ -12,6 +12,9 @@ const std::string_view kPython = "python3";
 
 bool pausasVisibles() { return true; }
 
+// A run is at a terminal of its own already.
+bool consolasPropias() { return false; }
+
 std::size_t nucleos() {
     const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? static_cast<std::size_t>(n) : 1;

@@ -24,6 +24,9 @@ struct Orden {
     // namespace of their own (they cannot see or signal ours, and all go when it ends), at most
     // kProcesosPorCaso of them. Where the system cannot, it runs as any other.
     bool aparte = false;
+    // At a console of its own where the system gives one (consolasPropias), its input typed
+    // there as keys: for a program that reads the keyboard itself, as getch() does.
+    bool consola = false;
 };
 
 /// The most processes a class's run may have at once, and the bytes each folder of its own
@@ -54,6 +57,8 @@ struct Resultado {
     // False where the system cannot tell a program waiting for input from a busy one: the
     // waits are then only the moments each line had been read.
     bool pausasCiertas = true;
+    // It ran at a console of its own (Orden::consola).
+    bool consola = false;
 };
 
 /// Output kept of each stream; the rest is read and dropped, so a runaway writer neither

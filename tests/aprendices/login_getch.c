@@ -1,4 +1,5 @@
-/* login as Windows courses teach it: the password read with getch(), an asterisk for each key. */
+/* login as Windows courses teach it: the password read with getch(), an asterisk for each key,
+   then the line end that Enter would have shown. */
 #include <conio.h>
 #include <stdio.h>
 #include <string.h>
@@ -16,8 +17,9 @@ int main(void) {
             putchar('*');
         }
         clave[n] = '\0';
+        putchar('\n');
         if (strcmp(usuario, "ejemplo1") == 0 && strcmp(clave, "tortilla") == 0) {
-            printf("\n[+] Contraseña correcta.\n[*] Bienvenido, %s.\n", usuario);
+            printf("[+] Contraseña correcta.\n[*] Bienvenido, %s.\n", usuario);
             return 0;
         }
         printf("\n[!] ERROR: Contraseña incorrecta.\n[*] Número de intentos: %d.\n\n", intento);

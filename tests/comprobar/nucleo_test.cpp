@@ -2,6 +2,7 @@
 // the options make of it. The runs are made up here; tests/comprobar.py runs real programs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
 #include "juicio/recuento.h"
+#include "sistema/imagen.h"
 #include "opciones/opciones.h"
 #include "visible/visible.h"
 
@@ -150,6 +152,23 @@ TEST(Reglas, WindowsYLaPreguntaOculta) {
     EXPECT_EQ(e.salidaOculta, "U: C: \r\n\r\n-nan(ind)\r\n");
 }
 
+// An answer read key by key may be masked with asterisks, after the hidden prompt only.
+TEST(Reglas, LaMascaraDeLaPreguntaOculta) {
+    Caso c = caso("u\nc\n", "U: C: \nbien\n");
+    c.oculta = "C: ";
+    const Esperado e = esperado(c, {}, Sistema::linux);
+    for (const char* bien : {"U: C: \nbien\n", "U: C: \n\nbien\n", "U: C: ***\nbien\n",
+                             "U: C: *\n\nbien\n"}) {
+        EXPECT_TRUE(comoSeEspera(e, bien)) << bien;
+    }
+    for (const char* mal : {"U: C: ***bien\n", "U: *C: \nbien\n", "U: C: \nbien*\n",
+                            "U: C: c\nbien\n", "U: C: **c\nbien\n"}) {
+        EXPECT_FALSE(comoSeEspera(e, mal)) << mal;
+    }
+    Caso sinOculta = caso("u\n", "U: \n");
+    EXPECT_FALSE(comoSeEspera(esperado(sinOculta, {}, Sistema::linux), "U: *\n"));
+}
+
 // Each tag counts in the languages its table names: C's integers in C and C++, what scanf
 // reads in C alone, how the C library writes a NaN in none; a tag not named, in C alone.
 TEST(Cuenta, CadaEtiquetaEnSusLenguajes) {
@@ -218,6 +237,60 @@ TEST(Lenguaje, ElEjecutableDiceSiEsCxx) {
     EXPECT_EQ(l, Lenguaje::cpp);
     EXPECT_FALSE(leerLenguaje("C", l));
     EXPECT_EQ(lenguajeDe("python3"), Lenguaje::otro);
+}
+
+// A PE file as small as the loader reads: one section holding an import table that names
+// `printf` and `funcion` from one DLL, and a third function imported by number.
+std::string peQueImporta(std::string_view funcion) {
+    std::string pe(0x400, '\0');
+    const auto poner = [&pe](std::size_t en, std::uint64_t valor, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            pe[en + i] = static_cast<char>((valor >> (8 * i)) & 0xFF);
+        }
+    };
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    poner(0x3C, 0x40, 4);
+    pe.replace(0x40, 4, std::string("PE\0\0", 4));
+    poner(0x44, 0x8664, 2);  // x86-64
+    poner(0x46, 1, 2);       // one section
+    poner(0x54, 0xF0, 2);    // the optional header's size
+    poner(0x58, 0x20B, 2);   // PE32+
+    poner(0x58 + 108, 16, 4);
+    poner(0x58 + 120, 0x1000, 4);  // the import table's address
+    const std::size_t seccion = 0x58 + 0xF0;
+    poner(seccion + 8, 0x200, 4);
+    poner(seccion + 12, 0x1000, 4);
+    poner(seccion + 16, 0x200, 4);
+    poner(seccion + 20, 0x200, 4);
+    poner(0x200, 0x1040, 4);  // the names' thunks
+    poner(0x20C, 0x1080, 4);  // the DLL's name
+    poner(0x210, 0x1040, 4);
+    poner(0x240, 0x1100, 8);
+    poner(0x248, 0x1110, 8);
+    poner(0x250, 0x8000000000000005ULL, 8);
+    pe.replace(0x280, 10, "msvcrt.dll");
+    pe.replace(0x302, 6, "printf");
+    pe.replace(0x312, funcion.size(), funcion);
+    return pe;
+}
+
+// What reads the keyboard itself is told by the functions it imports by name; a file that is
+// not a PE file, or one cut short anywhere, is read within its bounds.
+TEST(Imagen, LoQueLeeElTecladoSeVeEnSusImportaciones) {
+    const std::string pe = peQueImporta("_getch");
+    EXPECT_EQ(importaciones(pe), (std::vector<std::string>{"printf", "_getch"}));
+    for (const char* lee : {"_getch", "getch", "_kbhit", "_getwch", "ReadConsoleInputW"}) {
+        EXPECT_TRUE(leeElTeclado(peQueImporta(lee))) << lee;
+    }
+    for (const char* no : {"_getchar", "getchar", "ReadConsoleW", "fgets", "_getc"}) {
+        EXPECT_FALSE(leeElTeclado(peQueImporta(no))) << no;
+    }
+    for (std::size_t n = 0; n < 0x318; n += 7) {  // up to where the name is whole
+        EXPECT_FALSE(leeElTeclado(pe.substr(0, n))) << n;
+    }
+    EXPECT_FALSE(leeElTeclado(bytesDe("/proc/self/exe")));
+    EXPECT_FALSE(ejecutableLeeElTeclado("/no/existe"));
 }
 
 // The same count of cases for every program: what ends badly in a choice is told apart, and a
