@@ -12,13 +12,13 @@
 namespace comprobar {
 
 int listar(const Opciones& o) {
-    const auto& carpeta = o.casos;
+    const auto carpeta = carpetaDeCasos(o.casos);
     std::vector<std::string> problemas;
-    const auto tablas = leerTablas(carpetaDeCasos(carpeta), problemas);
+    const auto tablas = leerTablas(carpeta, problemas);
     if (tablas.empty()) {
-        return usoIncorrecto(problemas.empty() ? "no hay archivos de casos en " +
-                                                     visible(enUtf8(carpetaDeCasos(carpeta)))
-                                               : problemas.front());
+        return usoIncorrecto(problemas.empty()
+                                 ? "no hay archivos de casos en " + visible(enUtf8(carpeta))
+                                 : problemas.front());
     }
     // A refused file is said, and the others listed.
     for (const auto& p : problemas) {
