@@ -71,9 +71,10 @@ int grabarCasos(const Opciones& o) {
     }
     const auto carpeta = ruta(o.casos.value_or("."));
     const std::string nombre = o.programa + ".json";
+    const auto archivo = carpeta / ruta(nombre);
     std::error_code e;
-    if (std::filesystem::exists(std::filesystem::symlink_status(carpeta / ruta(nombre), e))) {
-        return usoIncorrecto("ya existe «" + visible(enUtf8(carpeta / ruta(nombre))) +
+    if (std::filesystem::exists(std::filesystem::symlink_status(archivo, e))) {
+        return usoIncorrecto("ya existe «" + visible(enUtf8(archivo)) +
                              "»: bórralo o graba en otra carpeta (--casos CARPETA)");
     }
     Tabla t{o.programa, "casos grabados con " + enUtf8(ruta(o.orden[0]).filename()), {}, {}, {},
@@ -90,14 +91,13 @@ int grabarCasos(const Opciones& o) {
         return usoIncorrecto(problema);
     }
     // Read back as comprobar will read it: what it would refuse is said now, and not kept.
-    if (!leerTabla(carpeta / ruta(nombre), problema)) {
-        std::filesystem::remove(carpeta / ruta(nombre), e);
+    if (!leerTabla(archivo, problema)) {
+        std::filesystem::remove(archivo, e);
         return usoIncorrecto(problema);
     }
-    escribir("Escrito " + visible(enUtf8(carpeta / ruta(nombre))) + ": " +
-             std::to_string(t.casos.size()) + (t.casos.size() == 1 ? " caso" : " casos") +
-             ". Pruébalo con: comprobar --casos " + visible(enUtf8(carpeta)) + " " +
-             visible(o.programa) + " EJECUTABLE\n");
+    escribir("Escrito " + visible(enUtf8(archivo)) + ": " + std::to_string(t.casos.size()) +
+             (t.casos.size() == 1 ? " caso" : " casos") + ". Pruébalo con: comprobar --casos " +
+             visible(enUtf8(carpeta)) + " " + visible(o.programa) + " EJECUTABLE\n");
     return consola::terminar(0);
 }
 
