@@ -16,6 +16,7 @@ problems found, an empty list when there are none; textos_de_pagina(html) gives 
 prints of a page and the DOM it builds.
 """
 
+import contextlib
 import os
 import pathlib
 import re
@@ -32,7 +33,7 @@ import zlib
 TOPE = 60
 ANCHO, ALTO = 1280, 900
 PNG = b"\x89PNG\r\n\x1a\n"
-# The cells' backgrounds in the page's style (comprobar/clase_archivos.cpp): paso, falla,
+# The cells' backgrounds in the page's style (comprobar/clase/clase_archivos.cpp): paso, falla,
 # error, no-compila, no-entregado.
 COLORES = {(0xC8, 0xF0, 0xC8), (0xF6, 0xC6, 0xC0), (0xF0, 0xA0, 0x40), (0xD8, 0xC8, 0xE8),
            (0xDD, 0xDD, 0xDD)}
@@ -41,7 +42,8 @@ PIXELES_DE_CELDA = 100
 
 
 def _chromium(chromium, perfil, argumentos):
-    """Runs Chromium on its own profile; (status, stdout), status None when it was stopped."""
+    """Runs Chromium on its own profile; (status, stdout, stderr), status None and both empty
+    when it was stopped."""
     orden = [chromium, "--headless", "--disable-gpu", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--disable-extensions", f"--user-data-dir={perfil}",
@@ -158,17 +160,25 @@ def _normal(texto):
     return " ".join(texto.split())
 
 
+@contextlib.contextmanager
+def _pagina(html_path):
+    """The page's URL, and a profile of Chromium's own in a folder that goes afterwards:
+    (url, perfil, carpeta)."""
+    url = pathlib.Path(html_path).resolve().as_uri()
+    with tempfile.TemporaryDirectory(prefix="navegador-") as t:
+        carpeta = pathlib.Path(t)
+        perfil = carpeta / "perfil"
+        perfil.mkdir()
+        yield url, perfil, carpeta
+
+
 def comprobar_en_navegador(html_path, textos_esperados):
     """The problems of the page at `html_path` as Chromium renders it: each of
     `textos_esperados` must be on one rendered line, blanks normalised."""
     chromium = shutil.which("chromium")
     if chromium is None:
         return ["chromium is not on PATH (Debian's chromium)"]
-    url = pathlib.Path(html_path).resolve().as_uri()
-    with tempfile.TemporaryDirectory(prefix="navegador-") as t:
-        carpeta = pathlib.Path(t)
-        perfil = carpeta / "perfil"
-        perfil.mkdir()
+    with _pagina(html_path) as (url, perfil, carpeta):
         problemas = _captura(chromium, perfil, url, carpeta)
         fallos, impreso = _texto_impreso(chromium, perfil, url, carpeta)
         problemas += fallos
@@ -195,11 +205,7 @@ def textos_de_pagina(html_path):
     chromium = shutil.which("chromium")
     if chromium is None:
         return ["chromium is not on PATH (Debian's chromium)"], "", ""
-    url = pathlib.Path(html_path).resolve().as_uri()
-    with tempfile.TemporaryDirectory(prefix="navegador-") as t:
-        carpeta = pathlib.Path(t)
-        perfil = carpeta / "perfil"
-        perfil.mkdir()
+    with _pagina(html_path) as (url, perfil, carpeta):
         problemas, impreso = _texto_impreso(chromium, perfil, url, carpeta)
         estado, dom, error = _chromium(chromium, perfil, ["--dump-dom", url])
         if estado != 0:
