@@ -85,8 +85,9 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
 /// without a prompt and how to mend that, what it wrote on standard error.
 std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j);
 
-/// The last line: `N de M casos iguales`, then the choices, the cases of C and those of the
-/// other system than `sistema`, each in a fixed form.
+/// The last line: what failed first, after "MAL: ", when something did; then `N de M casos
+/// iguales`, the choices, the cases of C, those set apart by --sin and those of the other
+/// system than `sistema`, each in a fixed form.
 std::string resumen(const Recuento& c, Sistema sistema);
 
 }  // namespace comprobar
