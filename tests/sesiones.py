@@ -191,8 +191,10 @@ def por_lenguaje(nombre, prosa, casos, cuentan_en):
             if all(l in cuentan_en.get(e, ("c",)) for e in c.etiquetas)) == lenguajes}
         if tabla - dichos:
             fallos.append(f"{nombre}: «{cabeza}» leaves out {sorted(tabla - dichos)}")
-        if dichos & {c.nombre for c in casos} - tabla:
-            fallos.append(f"{nombre}: «{cabeza}» names {sorted(dichos & {c.nombre for c in casos} - tabla)}, "
+        # Words in backquotes that are no case's name are not this check's business.
+        de_mas = dichos & ({c.nombre for c in casos} - tabla)
+        if de_mas:
+            fallos.append(f"{nombre}: «{cabeza}» names {sorted(de_mas)}, "
                           "which the table does not set apart so")
     return fallos
 
