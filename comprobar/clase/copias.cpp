@@ -124,16 +124,16 @@ std::vector<Pedido> lanzarSim(const Grupos& grupos, const std::filesystem::path&
                               std::vector<Encargo>& encargos, std::vector<std::string>& faltan) {
     std::vector<Pedido> suyos;
     for (const auto& [clave, grupo] : grupos) {
+        if (grupo.size() < 2) {
+            continue;
+        }
         std::string problema;
         const std::string nombre(comparador(clave.second));
-        const auto sim = grupo.size() < 2 ? std::nullopt : ubicar(nombre, problema);
-        if (grupo.size() >= 2 && !sim) {
+        const auto sim = ubicar(nombre, problema);
+        if (!sim) {
             if (std::find(faltan.begin(), faltan.end(), nombre) == faltan.end()) {
                 faltan.push_back(nombre);
             }
-            continue;
-        }
-        if (!sim) {
             continue;
         }
         Orden orden{
