@@ -225,15 +225,6 @@ std::string nombreEnCarpeta(const std::string& nombre, std::string_view campo, c
     return nombre;
 }
 
-// ASCII letters folded, as Windows compares names.
-std::string plegado(std::string_view nombre) {
-    std::string r(nombre);
-    std::transform(r.begin(), r.end(), r.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return r;
-}
-
 // `hacer(nombre, campo)` for each name the case makes that is not a folder, in its field.
 template <typename Hacer>
 void cadaHoja(const Caso& c, Hacer&& hacer) {
@@ -251,15 +242,15 @@ void cadaHoja(const Caso& c, Hacer&& hacer) {
 // The folder is new, so what the case makes is all there is in it: a name under a file, FIFO
 // or link would be reached through it, and a mode set on a link would be set on its target.
 void sinEnlacesEnMedio(const Caso& c, const Lugar& l) {
-    std::set<std::string> hojas;  // names that are not folders, folded
+    std::set<std::string> hojas;  // names that are not folders, in lower case
     auto anotar = [&](const std::string& nombre, std::string_view campo) {
-        if (!hojas.insert(plegado(nombre)).second) {
+        if (!hojas.insert(minusculas(nombre)).second) {
             l.rechazar(campo, entreComillas(nombre) + " ya lo nombra otro campo");
         }
     };
     cadaHoja(c, anotar);
     auto revisar = [&](const std::string& nombre, std::string_view campo) {
-        const std::string p = plegado(nombre);
+        const std::string p = minusculas(nombre);
         for (auto barra = p.find('/'); barra != std::string::npos; barra = p.find('/', barra + 1)) {
             if (hojas.count(p.substr(0, barra)) > 0) {
                 l.rechazar(campo, entreComillas(nombre) + " está dentro de " +
@@ -276,7 +267,7 @@ void sinEnlacesEnMedio(const Caso& c, const Lugar& l) {
         }
         revisar(nombre, "permisos");
         const auto enlace = std::find_if(c.enlaces.begin(), c.enlaces.end(), [&](const auto& e) {
-            return plegado(e.first) == plegado(nombre);
+            return minusculas(e.first) == minusculas(nombre);
         });
         if (enlace != c.enlaces.end()) {
             l.rechazar("permisos", entreComillas(nombre) +

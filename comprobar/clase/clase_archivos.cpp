@@ -193,13 +193,6 @@ std::string_view estiloDeCelda(const Entrega& e) {
     return e.paso() ? "paso" : "falla";
 }
 
-// Names told apart as a system that ignores case tells them.
-std::string minusculas(std::string texto) {
-    std::transform(texto.begin(), texto.end(), texto.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return texto;
-}
-
 std::string ancla(std::size_t alumno, std::size_t programa) {
     // Appended, not added to a literal: g++ 12 sees an overlap in that which is not there.
     std::string r(1, 'a');
@@ -620,7 +613,7 @@ std::string enHtmlDeAlumno(const Clase& c, std::size_t k) {
 
 std::vector<std::pair<std::string, std::string>> informesDeAlumnos(const Clase& c) {
     std::vector<std::pair<std::string, std::string>> r;
-    std::vector<std::string> usados;
+    std::vector<std::string> usados;  // in lower case: two names Windows takes for one clash
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         const Alumno& a = c.alumnos[k];
         // Moodle takes feedback files back named as its download names what it gives.

@@ -16,13 +16,6 @@ namespace {
 // How near a file's name is to a program's: lower is nearer.
 enum class Cercania { exacto, mayusculas, copia, rodeado, carpeta };
 
-std::string minusculas(std::string_view texto) {
-    std::string r(texto);
-    std::transform(r.begin(), r.end(), r.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return r;
-}
-
 // The name's last part, after the folder it may be in.
 std::string_view ultimo(std::string_view nombre) {
     const auto barra = nombre.rfind('/');

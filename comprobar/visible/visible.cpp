@@ -321,4 +321,12 @@ std::string segundosEnPalabras(std::chrono::milliseconds ms) {
     return texto;
 }
 
+std::string minusculas(std::string_view texto) {
+    std::string r(texto);
+    std::transform(r.begin(), r.end(), r.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return r;
+}
+
 }  // namespace comprobar

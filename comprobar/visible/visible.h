@@ -49,4 +49,8 @@ std::string partido(std::string texto, std::string_view sangria, std::string_vie
 inline constexpr std::string_view kSeguida = "    …";
 std::string plegado(std::string_view texto);
 
+/// `texto` with its ASCII capitals in lower case and every other byte as it is: names told
+/// apart as Windows, which ignores case, tells them.
+std::string minusculas(std::string_view texto);
+
 }  // namespace comprobar
