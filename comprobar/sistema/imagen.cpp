@@ -23,7 +23,8 @@ class Pe {
 public:
     explicit Pe(std::string_view d) : d_(d) {
         const auto inicio = leer(0x3C, 4);
-        if (d_.substr(0, 2) != "MZ" || !inicio || d_.substr(*inicio, 4) != std::string_view("PE\0\0", 4)) {
+        if (d_.substr(0, 2) != "MZ" || !inicio || *inicio > d_.size() ||
+            d_.substr(*inicio, 4) != std::string_view("PE\0\0", 4)) {
             return;
         }
         const std::uint64_t coff = *inicio + 4;
