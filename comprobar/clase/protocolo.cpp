@@ -28,6 +28,27 @@ std::optional<std::size_t> numero(const std::string& texto) {
     return valor;
 }
 
+// How a field is read from its value into `campo`: false when the value is not one.
+template <auto campo>
+bool texto(Peticion& p, const std::string& v) {
+    p.*campo = v;
+    return true;
+}
+
+template <auto campo>
+bool milisegundos(Peticion& p, const std::string& v) {
+    const auto n = numero(v);
+    p.*campo = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
+    return n.has_value();
+}
+
+// A flag that is written only when it is set.
+template <auto campo>
+bool siAcaso(Peticion& p, const std::string& v) {
+    p.*campo = v == "si";
+    return v == "si";
+}
+
 // One field of the request: how it is read from its value, and whether it must be there.
 struct Campo {
     std::string_view nombre;
@@ -37,28 +58,10 @@ struct Campo {
 };
 
 constexpr Campo kCampos[] = {
-    {"casos", true,
-     [](Peticion& p, const std::string& v) {
-         p.casos = v;
-         return true;
-     }},
-    {"programa", true,
-     [](Peticion& p, const std::string& v) {
-         p.programa = v;
-         return true;
-     }},
-    {"tiempo", true,
-     [](Peticion& p, const std::string& v) {
-         const auto n = numero(v);
-         p.tiempo = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
-         return n.has_value();
-     }},
-    {"cpu", false,
-     [](Peticion& p, const std::string& v) {
-         const auto n = numero(v);
-         p.cpu = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
-         return n.has_value();
-     }},
+    {"casos", true, texto<&Peticion::casos>},
+    {"programa", true, texto<&Peticion::programa>},
+    {"tiempo", true, milisegundos<&Peticion::tiempo>},
+    {"cpu", false, milisegundos<&Peticion::cpu>},
     {"memoria", true,
      [](Peticion& p, const std::string& v) {
          const auto n = numero(v);
@@ -77,31 +80,15 @@ constexpr Campo kCampos[] = {
          p.estricto = v == "si";
          return v == "si" || v == "no";
      }},
-    {"todo", false,
-     [](Peticion& p, const std::string& v) {
-         p.todo = v == "si";
-         return v == "si";
-     }},
+    {"todo", false, siAcaso<&Peticion::todo>},
     {"sin", false,
      [](Peticion& p, const std::string& v) {
          p.sin.push_back(v);
          return true;
      }},
-    {"usuario", false,
-     [](Peticion& p, const std::string& v) {
-         p.usuario = v;
-         return true;
-     }},
-    {"clave", false,
-     [](Peticion& p, const std::string& v) {
-         p.clave = v;
-         return true;
-     }},
-    {"aparte", false,
-     [](Peticion& p, const std::string& v) {
-         p.aparte = v == "si";
-         return v == "si";
-     }},
+    {"usuario", false, texto<&Peticion::usuario>},
+    {"clave", false, texto<&Peticion::clave>},
+    {"aparte", false, siAcaso<&Peticion::aparte>},
 };
 
 // The answer's cases must say what the verdicts mean: a case that passed counts, one that
