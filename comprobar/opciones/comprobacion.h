@@ -1,6 +1,7 @@
 // How one program is checked against its table: what the command line tells a check and what
 // the class asks of the comprobar it starts for one student's program. Opciones and Peticion
-// both carry it, so a setting added here reaches a class's checks without a copy to forget.
+// both carry it, so a setting added here goes from the teacher's options to a class's checks
+// with no copy to forget; only the request's words (clase/protocolo.cpp) name each one.
 #pragma once
 
 #include <chrono>
