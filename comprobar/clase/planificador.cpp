@@ -700,9 +700,9 @@ std::string Planificador::cabecera() const {
         return juntos;
     };
     if (!ajenas_.enlaces.empty()) {
-        r += partido("No se comprueban, porque son enlaces y no carpetas: " +
-                         lista(ajenas_.enlaces) + ".",
-                     "");
+        r += partido(
+            "No se comprueban, porque son enlaces y no carpetas: " + lista(ajenas_.enlaces) + ".",
+            "");
     }
     if (!ajenas_.informes.empty()) {
         r += partido("No son alumnos, porque tienen los informes de comprobar: " +
