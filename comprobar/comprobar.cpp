@@ -12,6 +12,7 @@
 #include "sistema/aparte.h"
 #include "sistema/encargo.h"
 #include "sistema/hijo.h"
+#include "sistema/maquina.h"
 #include "sistema/senales.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         return probarAparte();
     }
     // Our own first step at a console made for a run, which needs one.
-    if (args.size() == 2 && args[1] == "--teclado") {
+    if (args.size() == 2 && args[1] == "--teclado" && consolasPropias()) {
         return abrirTeclado();
     }
     if (const auto peticion = leerPeticion(args)) {

@@ -76,6 +76,9 @@ APRENDICES = [
              "distinta; no terminó en 2 s entrada: ejemplo1",
              solo="windows", opciones=("--caso", "correcto_al_primero", "--tiempo", "2",
                                        "--usuario", "ejemplo1", "--clave", "tortilla")),
+    Aprendiz("login_getch_dll.c", "login", "no terminó en 2 s (si lee el teclado por su cuenta",
+             solo="windows", opciones=("--caso", "correcto_al_primero", "--tiempo", "2",
+                                       "--usuario", "ejemplo1", "--clave", "tortilla")),
     Aprendiz("multiplo_consola.c", "multiplo", solo="windows"),
     Aprendiz("multiplo_pausa.c", "multiplo", "además de la salida esperada pide una tecla, como "
              "hace system(\"pause\"): quítalo", solo="windows", opciones=("--caso", "multiplo_12_4")),

@@ -167,7 +167,8 @@ def informes(c, carpeta, nav):
     and no other student's name, as Chromium prints it and in the DOM it builds."""
     nombres = list(CLASE)
     archivos = sorted(p.name for p in carpeta.iterdir())
-    c.comprobar(archivos == [f"{n}.html" for n in nombres], f"report files {archivos}")
+    c.comprobar(archivos == [".comprobar-informes"] + [f"{n}.html" for n in nombres],
+                f"report files {archivos}")
     propios = {"ana": ["ana 2/2 14/14 10", "[bien] multiplo_12_4"],
                "dani": ["dani no entregado 14/14 ERROR 3.33", "división"],
                "carla": ["error"]}
@@ -442,7 +443,8 @@ def otra_vez(c, comprobar, env):
             return r.returncode, celdas, int(tomados.group(1)) if tomados else 0, salida
 
         pasos = []
-        pasos.append(("first", clase(), ["2/2", "0/2"], 0))
+        # The pages written inside the class are not taken for a student's folder after.
+        pasos.append(("first", clase("--informes", "clase/informes"), ["2/2", "0/2"], 0))
         pasos.append(("again", clase(), ["2/2", "0/2"], 2))
         (t / "clase" / "beto" / "hola.c").write_text(HOLA + "/* arreglado */\n")
         pasos.append(("beto's source", clase(), ["2/2", "2/2"], 1))

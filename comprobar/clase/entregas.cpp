@@ -185,8 +185,8 @@ std::optional<NombreDePlataforma> dePlataforma(const std::string& nombre, bool e
 
 }  // namespace
 
-std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
-                                      std::vector<std::string>& enlaces, std::string& problema) {
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, Ajenas& ajenas,
+                                      std::string& problema) {
     std::map<std::pair<std::string, std::string>, Estudiante> porNombre;
     const auto de = [&](const std::string& nombre, const std::string& numero) -> Estudiante& {
         auto& r = porNombre[{nombre, numero}];
@@ -207,7 +207,12 @@ std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
             continue;
         }
         if (entrada.is_symlink(e2)) {
-            enlaces.push_back(nombre);
+            ajenas.enlaces.push_back(nombre);
+            continue;
+        }
+        if (carpeta && std::filesystem::is_regular_file(
+                           entrada.path() / ruta(std::string(kMarcaDeInformes)), e2)) {
+            ajenas.informes.push_back(nombre);
             continue;
         }
         const auto p = dePlataforma(nombre, carpeta);

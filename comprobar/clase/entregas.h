@@ -33,10 +33,17 @@ struct Estudiante {
 /// deep), Moodle's folders `Nombre_12345_assignsubmission_file_` (those of one student joined,
 /// `_onlinetext_` ones holding no file), or the files Moodle and Canvas name after the student
 /// when they download without folders. Hidden files and folders are no one's, and so are links
-/// (one may lead anywhere, the teacher's solutions too): their names go in `enlaces`. Empty,
-/// and `problema` said, when the folder cannot be read or holds no student.
-std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase,
-                                      std::vector<std::string>& enlaces, std::string& problema);
+/// (one may lead anywhere, the teacher's solutions too) and the folders comprobar wrote its
+/// pages in: their names go in `ajenas`. Empty, and `problema` said, when the folder cannot be
+/// read or holds no student.
+struct Ajenas {
+    std::vector<std::string> enlaces, informes;
+};
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, Ajenas& ajenas,
+                                      std::string& problema);
+
+/// The file comprobar leaves in the folder it writes its pages in, which is then no student's.
+inline constexpr std::string_view kMarcaDeInformes = ".comprobar-informes";
 
 /// Which file is each program's, and what is said of the others.
 struct Reparto {

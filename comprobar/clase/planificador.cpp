@@ -224,7 +224,7 @@ private:
     Encierro encierro_;
     std::vector<std::vector<std::string>> sin_;  // per column: the tags of --sin it has
     std::vector<std::size_t> casosDe_;           // per column: how many cases its table has
-    std::vector<std::string> enlaces_;           // the class's folders that are links, not graded
+    Ajenas ajenas_;  // the class's folders that are no student's: links, and our pages
     std::vector<Tarea> tareas_;
     std::vector<std::size_t> porHacer_;  // the tareas to run: those not taken from before
     std::filesystem::path guardados_;    // what the class keeps between runs
@@ -321,7 +321,7 @@ bool Planificador::preparar(std::string& problema) {
     // Every wall is built from real paths: one reached through a link would hide the link only.
     carpetaClase_ = ruta(canonica(enUtf8(std::filesystem::absolute(ruta(*o_.clase), e))));
     casos_ = ruta(canonica(enUtf8(casos_)));
-    const auto estudiantes = estudiantesDe(carpetaClase_, enlaces_, problema);
+    const auto estudiantes = estudiantesDe(carpetaClase_, ajenas_, problema);
     if (estudiantes.empty()) {
         return false;
     }
@@ -694,12 +694,22 @@ std::string Planificador::cabecera() const {
     if (!encierro_.palabras.empty()) {
         r += partido(encierro_.palabras, "");
     }
-    if (!enlaces_.empty()) {
-        std::string nombres;
-        for (const auto& n : enlaces_) {
-            nombres += (nombres.empty() ? "" : ", ") + visible(n);
+    const auto lista = [](const std::vector<std::string>& nombres) {
+        std::string juntos;
+        for (const auto& n : nombres) {
+            juntos += (juntos.empty() ? "" : ", ") + visible(n);
         }
-        r += partido("No se comprueban, porque son enlaces y no carpetas: " + nombres + ".", "");
+        return juntos;
+    };
+    if (!ajenas_.enlaces.empty()) {
+        r += partido(
+            "No se comprueban, porque son enlaces y no carpetas: " + lista(ajenas_.enlaces) + ".",
+            "");
+    }
+    if (!ajenas_.informes.empty()) {
+        r += partido("No son alumnos, porque tienen los informes de comprobar: " +
+                         lista(ajenas_.informes) + ".",
+                     "");
     }
     r += "Cada caso tiene " + segundosEnPalabras(o_.tiempo) + " s y " +
          std::to_string(o_.memoria > 0 ? o_.memoria : kMemoriaDeClase) +
@@ -750,6 +760,12 @@ bool Planificador::escribirArchivos(std::string& problema) const {
         const auto carpeta = ruta(*o_.informes);
         std::error_code e;
         std::filesystem::create_directories(carpeta, e);
+        // Marked, so that a folder of pages put inside the class is not taken for a student.
+        if (!escribirArchivo(carpeta / ruta(std::string(kMarcaDeInformes)),
+                             "Informes de comprobar --clase: esta carpeta no es de un alumno.\n",
+                             problema)) {
+            return false;
+        }
         const auto informes = informesDeAlumnos(clase_);
         for (const auto& [nombre, pagina] : informes) {
             if (!escribirArchivo(carpeta / ruta(nombre), pagina, problema)) {

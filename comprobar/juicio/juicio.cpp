@@ -274,12 +274,13 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 break;
             case Falta::tiempo:
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";
-                // With no console of its own, a read of the keyboard waits for ever (its
-                // prompt may be held in a buffer, so whatever it showed).
+                // With no console of its own, a read of the keyboard that its imports did
+                // not show waits for ever (its prompt may be held in a buffer, so whatever it
+                // showed).
                 if (!pausasVisibles() && !r.consola) {
                     esta +=
-                        " (si lee el teclado con getch() o _kbhit(), aquí nada le llega: lee "
-                        "con scanf, fgets o cin)";
+                        " (si lee el teclado por su cuenta, como msvcrt.getch() en Python, aquí "
+                        "nada le llega: lee de la entrada)";
                 }
                 break;
             case Falta::trasElFin:

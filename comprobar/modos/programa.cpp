@@ -36,8 +36,9 @@ constexpr std::string_view kSinPausas =
     "pregunta antes de leer la respuesta.";
 // Then what it reads from the keyboard, as it is run.
 constexpr std::string_view kSinConsola =
-    " Tampoco tiene una consola en la que se\n"
-    "teclee: lo que lea del teclado con getch() o _kbhit() (conio.h) no le llega.\n";
+    " Lee de una tubería,\n"
+    "sin consola: lo que lea del teclado por su cuenta (msvcrt.getch() en Python,\n"
+    "por ejemplo) no le llega.\n";
 constexpr std::string_view kEnConsola =
     " Lee el teclado (getch, kbhit): se le da\n"
     "una consola, y su entrada se teclea allí, cada línea con Intro, el final con\n"

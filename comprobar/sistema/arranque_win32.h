@@ -123,7 +123,6 @@ struct Arrancado {
 /// pseudo-console `consola` where one is given; a crash in it ends it rather than opening a
 /// window that waits for someone. Nothing, and `problema` said, when it could not start.
 std::optional<Arrancado> arrancar(const Orden& orden, const std::array<HANDLE, 3>& estandar,
-                                  DWORD banderas, std::string& problema,
-                                  void* consola = nullptr);
+                                  DWORD banderas, std::string& problema, void* consola = nullptr);
 
 }  // namespace comprobar

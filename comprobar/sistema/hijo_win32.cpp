@@ -293,10 +293,9 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
         e->cerrarEntrada();
         entrada = e->teclado->entrada();
     }
-    auto arrancado =
-        arrancar(orden, {entrada, delHijo[1].h(), delHijo[2].h()},
-                 e->teclado ? 0 : CREATE_NO_WINDOW, problema,
-                 e->teclado ? e->teclado->consola() : nullptr);
+    auto arrancado = arrancar(orden, {entrada, delHijo[1].h(), delHijo[2].h()},
+                              e->teclado ? 0 : CREATE_NO_WINDOW, problema,
+                              e->teclado ? e->teclado->consola() : nullptr);
     if (!arrancado) {
         return nullptr;
     }

@@ -128,12 +128,28 @@ std::vector<std::string> importaciones(std::string_view contenido) {
 bool leeElTeclado(std::string_view contenido) {
     // conio.h's reads, with and without the underscore MinGW's old names drop, and the
     // console's key reads they are made of.
-    static constexpr std::array<std::string_view, 22> kLecturas = {
-        "_getch",  "_getche",  "_getwch",  "_getwche",  "_getch_nolock", "_getwch_nolock",
-        "getch",   "getche",   "_kbhit",   "kbhit",     "_cgets",        "_cgetws",
-        "_cscanf", "_cwscanf", "_ungetch", "_ungetwch", "ReadConsoleInputA",
-        "ReadConsoleInputW",   "ReadConsoleInputExA",   "ReadConsoleInputExW",
-        "PeekConsoleInputA",   "PeekConsoleInputW"};
+    static constexpr std::array<std::string_view, 22> kLecturas = {"_getch",
+                                                                   "_getche",
+                                                                   "_getwch",
+                                                                   "_getwche",
+                                                                   "_getch_nolock",
+                                                                   "_getwch_nolock",
+                                                                   "getch",
+                                                                   "getche",
+                                                                   "_kbhit",
+                                                                   "kbhit",
+                                                                   "_cgets",
+                                                                   "_cgetws",
+                                                                   "_cscanf",
+                                                                   "_cwscanf",
+                                                                   "_ungetch",
+                                                                   "_ungetwch",
+                                                                   "ReadConsoleInputA",
+                                                                   "ReadConsoleInputW",
+                                                                   "ReadConsoleInputExA",
+                                                                   "ReadConsoleInputExW",
+                                                                   "PeekConsoleInputA",
+                                                                   "PeekConsoleInputW"};
     const auto nombres = importaciones(contenido);
     return std::any_of(nombres.begin(), nombres.end(), [](const std::string& n) {
         return std::find(kLecturas.begin(), kLecturas.end(), n) != kLecturas.end();

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -135,8 +135,8 @@ bool Teclado::recibirEntrada(const Asa& ayudante, const Asa& suSalida, std::stri
         }
         if (hay == 0) {
             Sleep(1);
-        } else if (ReadFile(suSalida.h(), bloque.data(), static_cast<DWORD>(bloque.size()),
-                            &leidos, nullptr) != 0) {
+        } else if (ReadFile(suSalida.h(), bloque.data(), static_cast<DWORD>(bloque.size()), &leidos,
+                            nullptr) != 0) {
             linea.append(bloque.data(), leidos);
         }
     }
@@ -208,9 +208,9 @@ void Teclado::vaciar() {
 // comprobar's first step at a new console: its keyboard opened and named to the comprobar that
 // made the console, the code pages set, then nothing until that one has taken the keyboard.
 int abrirTeclado() {
-    HANDLE teclado = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
+    HANDLE teclado =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (teclado == INVALID_HANDLE_VALUE) {
         return 1;
     }

@@ -12,8 +12,8 @@
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
 #include "juicio/recuento.h"
-#include "sistema/imagen.h"
 #include "opciones/opciones.h"
+#include "sistema/imagen.h"
 #include "visible/visible.h"
 
 namespace comprobar {
@@ -157,8 +157,8 @@ TEST(Reglas, LaMascaraDeLaPreguntaOculta) {
     Caso c = caso("u\nc\n", "U: C: \nbien\n");
     c.oculta = "C: ";
     const Esperado e = esperado(c, {}, Sistema::linux);
-    for (const char* bien : {"U: C: \nbien\n", "U: C: \n\nbien\n", "U: C: ***\nbien\n",
-                             "U: C: *\n\nbien\n"}) {
+    for (const char* bien :
+         {"U: C: \nbien\n", "U: C: \n\nbien\n", "U: C: ***\nbien\n", "U: C: *\n\nbien\n"}) {
         EXPECT_TRUE(comoSeEspera(e, bien)) << bien;
     }
     for (const char* mal : {"U: C: ***bien\n", "U: *C: \nbien\n", "U: C: \nbien*\n",
