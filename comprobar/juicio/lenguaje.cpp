@@ -7,6 +7,7 @@
 #include "sistema.h"
 #include "sistema/rutas.h"
 #include "sistema/ubicar.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
@@ -102,17 +103,10 @@ private:
     std::string_view d_;
 };
 
-std::string enMinusculas(std::string_view s) {
-    std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return r;
-}
-
 }  // namespace
 
 bool esInterprete(const std::string& ejecutable) {
-    std::string nombre = enMinusculas(enUtf8(ruta(ejecutable).filename()));
+    std::string nombre = minusculas(enUtf8(ruta(ejecutable).filename()));
     if (nombre.ends_with(".exe")) {
         nombre.resize(nombre.size() - 4);
     }
@@ -137,7 +131,7 @@ bool usaCxx(std::string_view contenido) {
             return true;
         }
     } else if (contenido.starts_with("MZ") &&
-               enMinusculas(contenido).find("libstdc++") != std::string::npos) {
+               minusculas(contenido).find("libstdc++") != std::string::npos) {
         return true;  // a DLL imported by a MinGW build
     }
     // Built statically: libstdc++'s type name of std::exception, kept in a stripped file too.

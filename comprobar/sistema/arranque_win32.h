@@ -32,8 +32,6 @@ public:
     ~Asa() { cerrar(); }
     HANDLE h() const { return h_; }
     explicit operator bool() const { return h_ != nullptr; }
-    /// The handle, no longer closed here: the caller's to close.
-    HANDLE soltar() { return std::exchange(h_, nullptr); }
     void cerrar() {
         if (h_ != nullptr) {
             CloseHandle(h_);
