@@ -37,13 +37,26 @@ def del_readme(fuente):
     return set(hallado.group(1).split()) if hallado else set()
 
 
+def archivos_de_cmake(fuente):
+    """The project's own CMake files, every CMakeLists.txt and cmake/'s *.cmake: the build trees
+    are not walked, since other tests make and remove folders there as this one runs."""
+    propios = []
+    for carpeta, carpetas, archivos in os.walk(fuente):
+        carpetas[:] = [c for c in carpetas if c != "build"]
+        relativa = pathlib.Path(carpeta).relative_to(fuente)
+        for nombre in archivos:
+            if nombre == "CMakeLists.txt" or (relativa.parts[:1] == ("cmake",) and
+                                              nombre.endswith(".cmake")):
+                propios.append(pathlib.Path(carpeta) / nombre)
+    return propios
+
+
 def comparar(fuente, cmake):
     fallos = []
     fuera = []
     with tempfile.TemporaryDirectory() as carpeta:
         carpeta = pathlib.Path(carpeta)
-        propios = [p for p in list(fuente.glob("**/CMakeLists.txt")) + list(fuente.glob("cmake/**/*.cmake"))
-                   if "build" not in p.relative_to(fuente).parts]
+        propios = archivos_de_cmake(fuente)
         traza = carpeta / "traza.json"
         r = subprocess.run([cmake, "--preset", "linux", "-B", str(carpeta / "b"), "-DBUILD_TESTING=OFF",
                             "--trace-format=json-v1", f"--trace-redirect={traza}"]
