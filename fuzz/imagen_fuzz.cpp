@@ -4,20 +4,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "exigir.h"
 #include "sistema/imagen.h"
 
 namespace {
 
-void exigir(bool cierto, const char* que) {
-    if (!cierto) {
-        (void)std::fprintf(stderr, "import table fault: %s\n", que);
-        std::abort();
-    }
-}
+void exigir(bool cierto, const char* que) { fuzz::exigir(cierto, "import table", que); }
 
 }  // namespace
 

@@ -3,20 +3,14 @@
 // an answer whose counts are its cases', and which it reads back the same once written.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "clase/protocolo.h"
+#include "exigir.h"
 
 namespace {
 
-void exigir(bool cierto, const char* que) {
-    if (!cierto) {
-        (void)std::fprintf(stderr, "answer fault: %s\n", que);
-        std::abort();
-    }
-}
+void exigir(bool cierto, const char* que) { fuzz::exigir(cierto, "answer", que); }
 
 }  // namespace
 

@@ -77,7 +77,7 @@ bool comoSeEspera(const Esperado& e, const std::string& salida) {
         const auto fin = sinMascaras.find_first_not_of('*', i);
         sinMascaras.erase(i, (fin == std::string::npos ? sinMascaras.size() : fin) - i);
     }
-    return sinMascaras != salida && (sinMascaras == e.salida || sinMascaras == e.salidaOculta);
+    return sinMascaras == e.salida || sinMascaras == e.salidaOculta;
 }
 
 bool enBlanco(std::string_view linea) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "sistema.h"
+#include "sistema/imagen.h"
 #include "sistema/rutas.h"
 #include "sistema/ubicar.h"
 #include "visible/visible.h"
@@ -12,9 +13,6 @@
 namespace comprobar {
 
 namespace {
-
-// A static C++ program weighs a few MiB; past this the file is not looked into.
-constexpr std::size_t kEjecutableMaximo = std::size_t{64} << 20;
 
 // The few fields of an ELF file that name the libraries it needs, read with bounds checked.
 class Elf {

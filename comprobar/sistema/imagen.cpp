@@ -13,9 +13,6 @@ namespace comprobar {
 
 namespace {
 
-// A static C++ program weighs a few MiB; past this the file is not looked into.
-constexpr std::size_t kEjecutableMaximo = std::size_t{64} << 20;
-
 // More than any real program imports; a hostile table stops here.
 constexpr std::size_t kNombresMaximos = 100000;
 

@@ -1,11 +1,15 @@
 // What an executable's bytes say about how it must be run, whatever system reads them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace comprobar {
+
+/// A static C++ program weighs a few MiB; past this an executable is not looked into.
+inline constexpr std::size_t kEjecutableMaximo = std::size_t{64} << 20;
 
 /// The functions a PE file (a Windows executable) imports by name, read with every bound
 /// checked; nothing for any other file or a damaged one.

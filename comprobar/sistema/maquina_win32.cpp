@@ -12,10 +12,6 @@ const std::string_view kPython = "python";
 
 bool pausasVisibles() { return false; }
 
-bool consolasPropias() {
-    return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreatePseudoConsole") != nullptr;
-}
-
 // The C++ library's count is 0 in the win32 thread model; the system's, every group's.
 std::size_t nucleos() {
     const DWORD n = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sistema/hijo.h"
+#include "sistema/maquina.h"
 #include "sistema/orden.h"
 #include "texto_ancho.h"
 
@@ -80,9 +81,12 @@ std::size_t corte(std::string_view texto, std::size_t n) {
 
 }  // namespace
 
+// Declared with the machine's facts; here, beside the two functions it asks for.
+bool consolasPropias() { return kCrear != nullptr && kCerrar != nullptr; }
+
 std::unique_ptr<Teclado> Teclado::abrir(std::string& problema) {
     std::unique_ptr<Teclado> t(new Teclado());
-    if (kCrear == nullptr || kCerrar == nullptr || !t->preparar(problema)) {
+    if (!consolasPropias() || !t->preparar(problema)) {
         if (problema.empty()) {
             problema = "este Windows no puede dar una consola propia al programa";
         }
@@ -163,21 +167,23 @@ Teclado::~Teclado() {
     }
 }
 
+bool Teclado::pulsarTodas(std::wstring_view texto) {
+    std::vector<INPUT_RECORD> teclas;
+    for (const wchar_t c : texto) {
+        pulsar(teclas, c);
+    }
+    DWORD escritas = 0;
+    return teclas.empty() || WriteConsoleInputW(entrada_.h(), teclas.data(),
+                                                static_cast<DWORD>(teclas.size()), &escritas) != 0;
+}
+
 std::size_t Teclado::teclear(std::string_view texto) {
     if (!leido()) {
         return 0;
     }
     const std::size_t n = corte(texto, kTrozo);
-    std::vector<INPUT_RECORD> teclas;
-    for (const wchar_t c : ancho(texto.substr(0, n))) {
-        pulsar(teclas, c);
-    }
-    DWORD escritas = 0;
-    if (!teclas.empty() && WriteConsoleInputW(entrada_.h(), teclas.data(),
-                                              static_cast<DWORD>(teclas.size()), &escritas) == 0) {
-        return texto.size();  // its console is gone: nothing more can be typed
-    }
-    return n;
+    // Its console gone, nothing more can be typed: all is taken, to no one.
+    return pulsarTodas(ancho(texto.substr(0, n))) ? n : texto.size();
 }
 
 bool Teclado::leido() const {
@@ -185,13 +191,7 @@ bool Teclado::leido() const {
     return GetNumberOfConsoleInputEvents(entrada_.h(), &pendientes) == 0 || pendientes == 0;
 }
 
-void Teclado::finDeEntrada() {
-    std::vector<INPUT_RECORD> teclas;
-    pulsar(teclas, 0x1A);
-    pulsar(teclas, L'\n');
-    DWORD escritas = 0;
-    WriteConsoleInputW(entrada_.h(), teclas.data(), static_cast<DWORD>(teclas.size()), &escritas);
-}
+void Teclado::finDeEntrada() { pulsarTodas(L"\x1a\n"); }
 
 void Teclado::vaciar() {
     std::array<char, 4096> bloque{};

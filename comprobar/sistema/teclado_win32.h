@@ -43,6 +43,8 @@ private:
     Teclado() = default;
     bool preparar(std::string& problema);
     bool recibirEntrada(const Asa& ayudante, const Asa& suSalida, std::string& problema);
+    // Each character of `texto` pressed and let go; false when the console is gone.
+    bool pulsarTodas(std::wstring_view texto);
     void* consola_ = nullptr;
     Asa entrada_, teclas_, pantalla_;
 };
