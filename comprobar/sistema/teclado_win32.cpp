@@ -36,8 +36,16 @@ F funcion(const char* nombre) {
     return reinterpret_cast<F>(reinterpret_cast<void (*)()>(f));
 }
 
-const CrearConsola kCrear = funcion<CrearConsola>("CreatePseudoConsole");
-const CerrarConsola kCerrar = funcion<CerrarConsola>("ClosePseudoConsole");
+// Looked up the first time they are needed, not at every start of comprobar.
+struct Funciones {
+    CrearConsola crear = funcion<CrearConsola>("CreatePseudoConsole");
+    CerrarConsola cerrar = funcion<CerrarConsola>("ClosePseudoConsole");
+};
+
+const Funciones& funciones() {
+    static const Funciones f;
+    return f;
+}
 
 std::wstring nuestroEjecutable() {
     std::vector<wchar_t> ruta(MAX_PATH);
@@ -82,7 +90,7 @@ std::size_t corte(std::string_view texto, std::size_t n) {
 }  // namespace
 
 // Declared with the machine's facts; here, beside the two functions it asks for.
-bool consolasPropias() { return kCrear != nullptr && kCerrar != nullptr; }
+bool consolasPropias() { return funciones().crear != nullptr && funciones().cerrar != nullptr; }
 
 std::unique_ptr<Teclado> Teclado::abrir(std::string& problema) {
     std::unique_ptr<Teclado> t(new Teclado());
@@ -100,7 +108,7 @@ std::unique_ptr<Teclado> Teclado::abrir(std::string& problema) {
 bool Teclado::preparar(std::string& problema) {
     Asa suTeclado, suPantalla;
     if (!tuberia(suTeclado, teclas_, 4096) || !tuberia(pantalla_, suPantalla, 65536) ||
-        FAILED(kCrear(COORD{80, 25}, suTeclado.h(), suPantalla.h(), 0, &consola_))) {
+        FAILED(funciones().crear(COORD{80, 25}, suTeclado.h(), suPantalla.h(), 0, &consola_))) {
         consola_ = nullptr;
         problema = "no se pudo dar una consola al programa: " + mensajeDe(GetLastError());
         return false;
@@ -163,7 +171,7 @@ Teclado::~Teclado() {
     // What it drew is not read any more, so that closing does not wait for us to read it.
     pantalla_.cerrar();
     if (consola_ != nullptr) {
-        kCerrar(consola_);
+        funciones().cerrar(consola_);
     }
 }
 
