@@ -10,8 +10,11 @@ requisito(python3 find_package Python3 COMPONENTS Interpreter)
 # Where the build puts comprobar's data files: as installed, share/ beside the programs' folder.
 set(CARPETA_CASOS "${PROJECT_BINARY_DIR}/share/consolas-es/casos")
 # Given to the tests from here alone (the Python runners read them through tests/ejecucion.py).
-# What keeps Wine quiet: no debug output, and no offer to install Mono or Gecko in a new prefix.
-set(ENTORNO_WINE "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+# What keeps Wine quiet: no debug output, no offer to install Mono or Gecko in a new prefix, and
+# no debugger started for a program that crashes, as a Windows machine has none. comprobar stops
+# Wine's winedbg as it appears, but on a loaded machine it may attach first, and the program
+# then ends with 0xC0000354 instead of its exception's code: no test may depend on that race.
+set(ENTORNO_WINE "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=")
 # The seconds every run of a program gets. A run takes a fraction of a second; the slowest
 # honest ones (a 10 MB input or a full-strength hash under the sanitizers, Wine starting, on a
 # two-core machine running the whole suite) take about ten. The runners report a run that ends
