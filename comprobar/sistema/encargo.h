@@ -35,7 +35,7 @@ std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path&
 std::optional<std::pair<std::size_t, int>> aguardarEncargo(const std::vector<Encargo>& encargos,
                                                            std::chrono::milliseconds plazo);
 
-/// Asks each of `encargos` to stop, then waits until all are gone.
+/// Asks each of `encargos` to stop, then waits until all are gone, and what they started too.
 void pararEncargos(const std::vector<Encargo>& encargos);
 
 /// Keeps the programs comprobar starts from reaching into it (where the system lets them,

@@ -13,6 +13,7 @@
 
 #include "sistema/arranque_posix.h"
 #include "sistema/encargo.h"
+#include "sistema/procesos_posix.h"
 #include "sistema/senales.h"
 
 namespace comprobar {
@@ -98,13 +99,34 @@ std::optional<std::pair<std::size_t, int>> aguardarEncargo(const std::vector<Enc
     return std::nullopt;
 }
 
+namespace {
+
+void esperar(pid_t pid) {
+    int estado = 0;
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
 void pararEncargos(const std::vector<Encargo>& encargos) {
+    // What each started comes back to comprobar when it goes: bubblewrap's first process
+    // inside, whose namespace ends with it, a moment after bubblewrap itself.
+    std::vector<pid_t> suyos;
     for (const auto& e : encargos) {
+        anadirHijos(static_cast<pid_t>(e.id), suyos);
         ::kill(static_cast<pid_t>(e.id), SIGTERM);
     }
     for (const auto& e : encargos) {
+        esperar(static_cast<pid_t>(e.id));
+    }
+    // Waited for too, so that nothing of a run outlives comprobar. Only a child of ours is
+    // stopped: its number cannot have gone to another process until it is waited for.
+    for (const pid_t pid : suyos) {
         int estado = 0;
-        while (::waitpid(static_cast<pid_t>(e.id), &estado, 0) < 0 && errno == EINTR) {
+        if (::waitpid(pid, &estado, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            esperar(pid);
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "sistema/arranque_posix.h"
 #include "sistema/descriptor_posix.h"
 #include "sistema/hijo.h"
+#include "sistema/procesos_posix.h"
 #include "sistema/senales.h"
 
 namespace comprobar {
@@ -135,51 +136,6 @@ bool leerDisponible(int fd, std::string& destino, std::size_t& llegados) {
             return n < 0 && errno == EAGAIN;
         }
     }
-}
-
-// A small file of /proc, whole; empty when it cannot be read. With the system's calls: a
-// process that ends while its file is read makes the read fail, which a C++ stream would throw.
-// `error` gets the failure's errno, 0 when none.
-std::string leerTexto(const std::string& ruta, int& error) {
-    const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_CLOEXEC));
-    error = fd.fd() < 0 ? errno : 0;
-    std::string r;
-    std::array<char, 4096> bloque;
-    ssize_t n = 0;
-    while (fd.fd() >= 0 && (n = ::read(fd.fd(), bloque.data(), bloque.size())) > 0) {
-        r.append(bloque.data(), static_cast<std::size_t>(n));
-    }
-    if (n < 0) {
-        error = errno;
-    }
-    return r;
-}
-
-std::string leerTexto(const std::string& ruta) {
-    int error = 0;
-    return leerTexto(ruta, error);
-}
-
-// The processes `pid` started that are still its children, thread by thread.
-void anadirHijos(pid_t pid, std::vector<pid_t>& destino) {
-    const std::string carpeta = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = ::opendir(carpeta.c_str());
-    if (d == nullptr) {
-        return;
-    }
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.') {
-            continue;
-        }
-        const std::string hijos = leerTexto(carpeta + "/" + e->d_name + "/children");
-        const char* p = hijos.c_str();
-        char* fin = nullptr;
-        for (long n = std::strtol(p, &fin, 10); fin != p; n = std::strtol(p, &fin, 10)) {
-            destino.push_back(static_cast<pid_t>(n));
-            p = fin;
-        }
-    }
-    ::closedir(d);
 }
 
 // Every process below comprobar: the run's, since one runs at a time. As a subreaper,
