@@ -465,6 +465,16 @@ def otra_vez(c, comprobar, env):
                         f"expected {esperadas}, {reusados}\n{salida}")
         estado, _, _, salida = clase("--alumno", "nadie")
         c.comprobar(estado == 2, f"--alumno nadie: status {estado}, {salida}")
+        # Where nothing can be kept (a file in the way, which stops root too), the class is
+        # still graded, and the teacher is told that the next run will take as long.
+        shutil.rmtree(t / "clase" / ".comprobar")
+        (t / "clase" / ".comprobar").write_text("")
+        r = correr([comprobar, "--clase", "clase", "--casos", str(casos)], capture_output=True,
+                   timeout=TOPE, cwd=t, env=env)
+        error = r.stderr.decode("utf-8", "replace")
+        c.comprobar(r.returncode == 0 and "ana     2/2" in r.stdout.decode("utf-8", "replace") and
+                    "no se pudieron guardar los resultados" in error and
+                    "todo de nuevo" in error, f"nothing kept: status {r.returncode}, {error}")
 
 
 # Each asks for 256 MiB: C's malloc gives NULL under the limit, and Python says it had none.

@@ -861,8 +861,8 @@ int Planificador::comprobar() {
     consola::escribir("%s", clase_.cabecera);
     consola::vaciarSalida();
     const bool hecho = correrTodos(problema);
+    const bool guardado = hecho && escribirUltimos(guardados_, ultimos_);
     if (hecho) {
-        (void)escribirUltimos(guardados_, ultimos_);
         buscarCopias();
     }
     borrar(nuestra_);
@@ -870,6 +870,12 @@ int Planificador::comprobar() {
         return usoIncorrecto(problema);
     }
     terminarSiInterrumpido();
+    // Said, or a teacher who cannot write in the class folder pays every run whole unawares.
+    if (!guardado) {
+        consola::escribirError("comprobar: no se pudieron guardar los resultados en «" +
+                               visible(enUtf8(guardados_)) +
+                               "»: la próxima vez se comprobará todo de nuevo\n");
+    }
     consola::escribir("%s", "\n" + tablaDeClase(clase_));
     if (const auto copias = parecidosDeClase(clase_); !copias.empty()) {
         consola::escribir("%s", "\n" + copias);
