@@ -117,6 +117,20 @@ TEST(LecturaReal, UnaCifraLejanaDecideElEmpate) {
     EXPECT_EQ(leerReal("0x1000001." + ceros + "p0").valor, 16777216.0f);
 }
 
+// Below the smallest normal float a hexadecimal number is rounded once, to the subnormals'
+// own places: rounded to 24 bits first, 0x1.000001p-150 would be an exact half, and 0.
+TEST(LecturaReal, UnSubnormalHexadecimalSeRedondeaUnaVez) {
+    const float menor = std::numeric_limits<float>::denorm_min();
+    const float normal = std::numeric_limits<float>::min();
+    EXPECT_EQ(leerReal("0x1.000001p-150").valor, menor);
+    EXPECT_EQ(leerReal("-0x.8000008p-149").valor, -menor);
+    EXPECT_EQ(leerReal("0x1p-150").valor, 0.0f);  // the tie, to even
+    EXPECT_EQ(leerReal("0x1.8p-149").valor, 2 * menor);
+    // Just under the midpoint between the largest subnormal and the smallest normal.
+    EXPECT_EQ(leerReal("0x.fffffeffp-126").valor, normal - menor);
+    EXPECT_EQ(leerReal("0x.ffffffp-126").valor, normal);  // the midpoint, to even
+}
+
 TEST(LecturaEntero, SaturaFueraDelRangoYDejaElByteQueNoSirve) {
     struct {
         const char* entrada;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -45,9 +47,89 @@ inline Real realNuestro(std::FILE* f) {
     return {r, std::bit_cast<std::uint32_t>(v)};
 }
 
+/// The float nearest to the hexadecimal number `texto` holds (blanks, a sign, 0x, digits with
+/// a point, p and its exponent, as much as there is), rounded once, ties to even; nothing when
+/// it holds no hexadecimal number.
+inline std::optional<float> hexadecimalExacto(std::string_view texto) {
+    std::size_t i = texto.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const bool negativo = texto[i] == '-';
+    i += texto[i] == '-' || texto[i] == '+' ? 1U : 0U;
+    if (texto.substr(i, 2) != "0x" && texto.substr(i, 2) != "0X") {
+        return std::nullopt;
+    }
+    // The first 60 bits of the digits in `m`, whether any further one is set in `cola`.
+    std::uint64_t m = 0;
+    long exponente = 0;
+    bool cola = false, punto = false;
+    for (i += 2; i < texto.size(); ++i) {
+        const char c = texto[i];
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (c == '.' && !punto) {
+            punto = true;
+        } else if (d < 0) {
+            break;
+        } else if (m >> 56 == 0) {
+            m = m * 16 + static_cast<unsigned>(d);
+            exponente -= punto ? 4 : 0;
+        } else {
+            cola = cola || d != 0;
+            exponente += punto ? 0 : 4;
+        }
+    }
+    if (i < texto.size() && (texto[i] == 'p' || texto[i] == 'P')) {
+        ++i;
+        const bool menos = i < texto.size() && texto[i] == '-';
+        i += i < texto.size() && (texto[i] == '-' || texto[i] == '+') ? 1U : 0U;
+        long e = 0;
+        for (; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i) {
+            e = std::min(e * 10 + (texto[i] - '0'), 1'000'000L);
+        }
+        exponente += menos ? -e : e;
+    }
+    // m·2^exponente: its leading bit's place, and how many bits a float keeps of it there.
+    const auto ancho = static_cast<long>(std::bit_width(m));
+    const long arriba = ancho - 1 + exponente;
+    const long guarda = arriba >= -126 ? 24 : 24 - (-126 - arriba);
+    const long quita = ancho - guarda;
+    float v = 0.0f;
+    if (m == 0 || quita > ancho) {
+        v = 0.0f;  // under half the smallest float
+    } else if (arriba > 127) {
+        v = INFINITY;
+    } else if (quita <= 0) {
+        v = std::ldexp(static_cast<float>(m), static_cast<int>(exponente));
+    } else {
+        const auto q = static_cast<unsigned>(quita);
+        std::uint64_t guardado = q >= 64 ? 0 : m >> q;
+        const bool mitad = ((m >> (q - 1)) & 1U) != 0;
+        const bool debajo = cola || (m & ((std::uint64_t{1} << (q - 1)) - 1)) != 0;
+        guardado += mitad && (debajo || (guardado & 1U) != 0) ? 1 : 0;
+        v = std::ldexp(static_cast<float>(guardado), static_cast<int>(exponente + quita));
+    }
+    return negativo ? -v : v;
+}
+
+/// fscanf's %f, where glibc (2.36 here) is right: below the smallest normal float it rounds a
+/// hexadecimal number twice, first to 24 bits, so that 0x1.000001p-150 reads as 0 and not as
+/// the smallest float it is nearer to. There the value comes from the text it read.
 inline Real realSuyo(std::FILE* f) {
+    const long antes = std::ftell(f);
     float v = 12345.0f;
     const int r = std::fscanf(f, "%f", &v);  // NOLINT(cert-err34-c): the reference itself
+    if (r == 1 && std::fabs(v) <= FLT_MIN) {
+        const long despues = std::ftell(f);
+        std::string leido(static_cast<std::size_t>(despues - antes), '\0');
+        (void)std::fseek(f, antes, SEEK_SET);
+        leido.resize(std::fread(leido.data(), 1, leido.size(), f));
+        (void)std::fseek(f, despues, SEEK_SET);
+        v = hexadecimalExacto(leido).value_or(v);
+    }
     return {r, std::bit_cast<std::uint32_t>(v)};
 }
 
