@@ -477,6 +477,29 @@ def otra_vez(c, comprobar, env):
                     "todo de nuevo" in error, f"nothing kept: status {r.returncode}, {error}")
 
 
+def cabecera_cambiada(c, comprobar, env):
+    """A result kept is taken again only when nothing the compiler could read changed: a header
+    beside the source changed alone makes the program wrong, and the run says so."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hola = HOLA.replace('"Hola, mundo!\\n"', "MENSAJE").replace(
+            "#include <stdio.h>\n", '#include <stdio.h>\n#include "mensaje.h"\n')
+        hacer_clase(t / "clase", {"ana": {"hola.c": hola,
+                                          "mensaje.h": '#define MENSAJE "Hola, mundo!\\n"\n'}})
+        for paso, mensaje, nota in (("first", "Hola, mundo!", 10), ("again", "Hola, mundo!", 10),
+                                    ("the header", "Adiós", 0)):
+            (t / "clase" / "ana" / "mensaje.h").write_text(
+                f'#define MENSAJE "{mensaje}\\n"\n', encoding="utf-8")
+            r = correr([comprobar, "--clase", "clase", "--json", "c.json"], capture_output=True,
+                       timeout=TOPE, cwd=t, env=env)
+            salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+            dada = json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"][0]["nota"]
+            tomado = "1 de 1 entregas no han cambiado" in salida
+            c.comprobar(r.returncode == 0 and dada == nota and tomado == (paso == "again"),
+                        f"{paso}: status {r.returncode}, mark {dada}, taken {tomado}; expected "
+                        f"{nota}\n{salida}")
+
+
 # Each asks for 256 MiB: C's malloc gives NULL under the limit, and Python says it had none.
 SIN_MEMORIA_C = ("#include <stdlib.h>\nint main(void) { char* p = malloc(256u << 20); "
                  "p[1000] = 1; return p[1000] - 1; }\n")
@@ -770,6 +793,7 @@ def main():
     copias(c, a.comprobar, env)
     sin_fin(c, a.comprobar, env)
     otra_vez(c, a.comprobar, env)
+    cabecera_cambiada(c, a.comprobar, env)
     memoria(c, a.comprobar, env)
     aislado(c, a.comprobar, env)
     interrumpido(c, a.comprobar, env)

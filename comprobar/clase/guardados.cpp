@@ -1,9 +1,11 @@
 #include "clase/guardados.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <numeric>
 
+#include "clase/entregas.h"
 #include "sistema.h"
 #include "sistema/rutas.h"
 
@@ -80,7 +82,70 @@ std::string clave(const std::vector<std::string_view>& partes) {
     return r;
 }
 
+namespace {
+
+// A folder comprobar writes in, which no compiler of a student's reads.
+bool esNuestra(const std::filesystem::directory_entry& entrada) {
+    std::error_code e;
+    return entrada.path().filename() == ruta(std::string(kCarpetaGuardada)) ||
+           std::filesystem::exists(entrada.path() / ruta(std::string(kMarcaDeInformes)), e);
+}
+
+// One entry as a key holds it: its kind, and a file's bytes or a link's target.
+std::optional<std::string> contenidoDe(const std::filesystem::directory_entry& entrada,
+                                       std::size_t& bytes) {
+    std::error_code e;
+    const auto estado = entrada.symlink_status(e);
+    if (std::filesystem::is_symlink(estado)) {
+        const auto destino = std::filesystem::read_symlink(entrada.path(), e);
+        return e ? std::nullopt : std::optional<std::string>("enlace " + enUtf8(destino));
+    }
+    if (std::filesystem::is_directory(estado)) {
+        return "carpeta";
+    }
+    const auto largo = entrada.file_size(e);
+    if (e || largo > kBytesLeibles - bytes) {
+        return std::nullopt;
+    }
+    bytes += static_cast<std::size_t>(largo);
+    auto texto = leer(entrada.path());
+    return texto ? std::optional<std::string>("archivo " + *texto) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> legible(const std::filesystem::path& carpeta) {
+    std::vector<std::pair<std::string, std::string>> entradas;
+    std::size_t bytes = 0;
+    std::error_code e;
+    for (auto i = std::filesystem::recursive_directory_iterator(carpeta, e);
+         !e && i != std::filesystem::recursive_directory_iterator(); i.increment(e)) {
+        if (i->is_directory(e) && !i->is_symlink(e) && esNuestra(*i)) {
+            i.disable_recursion_pending();
+            continue;
+        }
+        auto contenido = contenidoDe(*i, bytes);
+        if (!contenido || entradas.size() == kEntradasLeibles) {
+            return std::nullopt;
+        }
+        entradas.emplace_back(enUtf8(i->path().lexically_relative(carpeta)), std::move(*contenido));
+    }
+    if (e) {
+        return std::nullopt;
+    }
+    // The order a folder is listed in is the system's: sorted, the same folder is the same key.
+    std::sort(entradas.begin(), entradas.end());
+    std::vector<std::string_view> partes;
+    for (const auto& [nombre, contenido] : entradas) {
+        partes.insert(partes.end(), {nombre, contenido});
+    }
+    return clave(partes);
+}
+
 std::optional<Entrega> recordado(const std::filesystem::path& carpeta, const std::string& clave) {
+    if (clave.empty()) {
+        return std::nullopt;
+    }
     const std::string nombre = huella(clave);
     const auto guardada = leer(carpeta / ruta(nombre + ".clave"));
     if (!guardada || *guardada != clave) {
@@ -97,7 +162,8 @@ std::optional<Entrega> recordadoPorNombre(const std::filesystem::path& carpeta,
 
 std::string recordar(const std::filesystem::path& carpeta, const std::string& clave,
                      const Entrega& e) {
-    if (e.estado != Entrega::Estado::comprobada && e.estado != Entrega::Estado::noCompila) {
+    if (clave.empty() ||
+        (e.estado != Entrega::Estado::comprobada && e.estado != Entrega::Estado::noCompila)) {
         return "";
     }
     const json j = {

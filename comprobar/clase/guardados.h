@@ -1,6 +1,8 @@
 // What a class remembers between runs: each submission's result, kept under all that decides
-// it, so that a class run again with nothing changed runs nothing again; and which result each
-// student's program had last, for a run that checks only some students.
+// it (comprobar's own bytes, the tool's, the case table, the request, and every file the
+// compiler could read: the whole folder it is shut in with the source), so that a class run
+// again with nothing changed runs nothing again; and which result each student's program had
+// last, for a run that checks only some students.
 #pragma once
 
 #include <filesystem>
@@ -24,12 +26,23 @@ std::string huella(std::string_view clave);
 /// All that decides a result, each part told apart from the next whatever bytes it holds.
 std::string clave(const std::vector<std::string_view>& partes);
 
-/// The result kept in `carpeta` for exactly `clave`, and the name it is kept by; nothing when
-/// none was, or what was kept cannot be read back.
+/// At most this many bytes, and kEntradasLeibles entries, of a folder go into a key: past them
+/// a result is checked again every time rather than kept under a part of what decides it.
+inline constexpr std::size_t kBytesLeibles = std::size_t{8} << 20;
+inline constexpr std::size_t kEntradasLeibles = 2000;
+
+/// Everything a compiler shut in `carpeta` can read there: each entry's name below it, in
+/// order, with a file's bytes and a link's target, leaving out what comprobar itself keeps
+/// there (kCarpetaGuardada, a folder of its pages); nothing when that is past the limits above
+/// or something in it cannot be read.
+std::optional<std::string> legible(const std::filesystem::path& carpeta);
+
+/// The result kept in `carpeta` for exactly `clave`; nothing when none was, what was kept cannot
+/// be read back, or `clave` is "" (what decides the result could not all be read).
 std::optional<Entrega> recordado(const std::filesystem::path& carpeta, const std::string& clave);
 
 /// Keeps `e` (checked, or not compiled) in `carpeta` for `clave`; the name it is kept by, "" when
-/// it could not be written or `e` is no result to keep.
+/// it could not be written, `e` is no result to keep or `clave` is "".
 std::string recordar(const std::filesystem::path& carpeta, const std::string& clave,
                      const Entrega& e);
 

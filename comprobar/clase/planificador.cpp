@@ -392,9 +392,16 @@ void Planificador::resolverPython() {
     }
 }
 
-// All that decides `t`'s result: the source's bytes and what compiles, runs and judges it.
+// All that decides `t`'s result: the source's bytes, for a compiled one every file beside it,
+// and what compiles, runs and judges it; "" when what the compiler reads could not all be read.
 std::string Planificador::claveDe(const Tarea& t) const {
     const std::string fuente = leer(t.entregado);
+    const bool compilada = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
+    const auto carpeta =
+        compilada ? legible(ruta(canonica(enUtf8(t.entregado.parent_path())))) : std::string();
+    if (!carpeta) {
+        return "";
+    }
     const std::string& usada = t.tipo == Tipo::c ? cc_ : t.tipo == Tipo::cxx ? cxx_ : python_;
     std::vector<std::string> partes{"comprobar", huellaPropia_,
                                     std::to_string(static_cast<int>(t.tipo)),
@@ -410,6 +417,7 @@ std::string Planificador::claveDe(const Tarea& t) const {
     partes.push_back(encierro_.palabras);
     std::vector<std::string_view> vistas(partes.begin(), partes.end());
     vistas.emplace_back(fuente);
+    vistas.emplace_back(*carpeta);
     return clave(vistas);
 }
 
