@@ -1,0 +1,159 @@
+#include "clase/pasos.h"
+
+#include "clase/compilar.h"
+#include "clase/corredor.h"
+#include "clase/protocolo.h"
+#include "sistema.h"
+#include "sistema/maquina.h"
+#include "sistema/orden.h"
+#include "sistema/rutas.h"
+
+namespace comprobar {
+
+namespace {
+
+// The compiler's lines shown of a source that does not compile.
+constexpr std::size_t kLineasDelCompilador = 12;
+
+std::string leer(const std::filesystem::path& archivo) {
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(archivo), kSalidaGuardada, texto);
+    return texto;
+}
+
+// The compiler's first lines as it wrote them, made safe to show (textoLimpio).
+std::string primerasLineas(std::string_view texto) {
+    std::string r;
+    for (std::size_t n = 0; n < kLineasDelCompilador && !texto.empty(); ++n) {
+        auto linea = texto.substr(0, texto.find('\n'));
+        texto.remove_prefix(std::min(texto.size(), linea.size() + 1));
+        if (linea.ends_with('\r')) {
+            linea.remove_suffix(1);
+        }
+        r += textoLimpio(linea) + "\n";
+    }
+    return r;
+}
+
+bool compilable(const Tarea& t) { return t.tipo == Tipo::c || t.tipo == Tipo::cxx; }
+
+// Where the compiler puts what it makes of `t`'s source.
+std::string compilado(const Medios& m, const Tarea& t, const EnMarcha& en) {
+    return enUtf8(en.carpeta /
+                  ruta(m.plan.clase.programas[t.programa] + std::string(kExtensionEjecutable)));
+}
+
+// A check's comprobar, shut in with all it runs: it reads the system, itself, its one table and
+// what it checks, and writes only folders of its own, each run then set apart in them (the
+// table hidden from it); its report comes out through the files we opened.
+Orden ordenDeLaComprobacion(const Medios& m, const Tarea& t, const EnMarcha& en) {
+    const std::string programa =
+        compilable(t) ? compilado(m, t, en) : canonica(enUtf8(t.entregado));
+    const std::string tabla = m.plan.clase.programas[t.programa] + ".json";
+    if (m.encierro.programa.empty()) {
+        // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
+        const auto temporal = en.carpeta / ruta("tmp");
+        std::error_code e;
+        std::filesystem::create_directory(temporal, e);
+        return {
+            ordenDeComprobar(m, t, m.h.comprobar, enUtf8(m.casos), programa),
+            en.carpeta,
+            {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
+    }
+    const std::string entrega = "/clase/entrega/" + enUtf8(ruta(programa).filename());
+    Orden orden{ordenDeComprobar(m, t, "/clase/comprobar", "/clase/casos", entrega), {}, {}};
+    Muros muros{{{m.h.comprobar, "/clase/comprobar"},
+                 {enUtf8(m.casos / ruta(tabla)), "/clase/casos/" + tabla},
+                 {programa, entrega}},
+                {},
+                {"/clase/trabajo"},
+                kTamanoPropio,
+                "/clase/trabajo",
+                true};
+    if (t.tipo == Tipo::python) {
+        muros.legibles.emplace_back(m.h.python, m.h.python);
+    }
+    encerrar(orden, m.encierro.programa, muros);
+    return orden;
+}
+
+// What the compiler said, into `e`: why it refused the source, or what it warned of.
+void compilo(const Medios& m, const EnMarcha& en, int estado, Entrega& e) {
+    const std::string dicho = leer(en.carpeta / ruta("compilar.txt"));
+    if (estado == 0) {
+        // What it warned of, for the student's report, not the table.
+        e.avisos = primerasLineas(dicho);
+        return;
+    }
+    const std::string limite = limiteDelCompilador(estado == kFueraDePlazo, dicho, m.o.compilacion,
+                                                   kMemoriaDeCompilacion << 20);
+    e.estado = Entrega::Estado::noCompila;
+    e.informe = (limite.empty() ? "" : limite + "\n") + primerasLineas(dicho);
+}
+
+}  // namespace
+
+std::vector<std::string> ordenDeComprobar(const Medios& m, const Tarea& t,
+                                          const std::string& comprobar, const std::string& casos,
+                                          const std::string& programa) {
+    auto r =
+        enArgumentos(peticionDe(m.plan, t, m.o, m.encierro.aparte, casos, programa, m.h.python));
+    r.insert(r.begin(), comprobar);
+    return r;
+}
+
+std::optional<Encargo> empezar(const Medios& m, const Tarea& t, EnMarcha& en,
+                               std::chrono::steady_clock::time_point& plazo,
+                               std::string& problema) {
+    if (en.carpeta.empty()) {
+        en.carpeta = m.nuestra / ruta(std::to_string(t.alumno)) / ruta(std::to_string(t.programa));
+        std::error_code e;
+        std::filesystem::create_directories(en.carpeta, e);
+        en.compilando = compilable(t);
+    }
+    const auto ahora = std::chrono::steady_clock::now();
+    if (en.compilando) {
+        auto compilador = palabras(t.tipo == Tipo::c ? m.o.cc : m.o.cxx);
+        compilador[0] = t.tipo == Tipo::c ? m.h.cc : m.h.cxx;
+        plazo = ahora + m.o.compilacion;
+        return encargar(
+            ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado, ruta(compilado(m, t, en)),
+                            m.encierro, kMemoriaDeCompilacion << 20),
+            en.carpeta / ruta("compilar.txt"), {}, problema);
+    }
+    // Whatever happens inside, each case has its time and a little more to start and end.
+    plazo = ahora + std::chrono::seconds(10) +
+            (m.o.tiempo + std::chrono::seconds(2)) * static_cast<int>(m.plan.casosDe[t.programa]);
+    return encargar(ordenDeLaComprobacion(m, t, en), en.carpeta / ruta("informe.txt"),
+                    en.carpeta / ruta("casos.json"), problema);
+}
+
+bool terminado(const Medios& m, EnMarcha& en, int estado, Entrega& e) {
+    if (en.compilando) {
+        en.compilando = false;
+        compilo(m, en, estado, e);
+        return e.estado != Entrega::Estado::noCompila;
+    }
+    e.informe = leer(en.carpeta / ruta("informe.txt"));
+    if (estado == kFueraDePlazo) {
+        e.estado = Entrega::Estado::error;
+        e.informe += "\nSe paró: pasó del plazo que la clase da a este programa.\n";
+        return false;
+    }
+    // Standard error holds the cases, or else what went wrong.
+    const std::string casos = leer(en.carpeta / ruta("casos.json"));
+    const auto respuesta = leerRespuesta(estado, casos);
+    if (!respuesta) {
+        e.estado = Entrega::Estado::error;
+        e.informe += casos;
+        return false;
+    }
+    e.estado = Entrega::Estado::comprobada;
+    e.bien = respuesta->bien();
+    e.contados = respuesta->contados();
+    e.terminoMal = respuesta->terminoMal();
+    e.casos = respuesta->casos;
+    return false;
+}
+
+}  // namespace comprobar
