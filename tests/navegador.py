@@ -33,7 +33,7 @@ import zlib
 TOPE = 60
 ANCHO, ALTO = 1280, 900
 PNG = b"\x89PNG\r\n\x1a\n"
-# The cells' backgrounds in the page's style (comprobar/clase/clase_archivos.cpp): paso, falla,
+# The cells' backgrounds in the page's style (comprobar/clase/en_html.cpp): paso, falla,
 # error, no-compila, no-entregado.
 COLORES = {(0xC8, 0xF0, 0xC8), (0xF6, 0xC6, 0xC0), (0xF0, 0xA0, 0x40), (0xD8, 0xC8, 0xE8),
            (0xDD, 0xDD, 0xDD)}

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "casos/nombres.h"
 #include "sistema.h"
 #include "sistema/maquina.h"
 #include "sistema/rutas.h"
@@ -38,11 +39,6 @@ constexpr std::int64_t kModoMaximo = 07777;
 // LD_PRELOAD or PYTHONPATH, with a file of the case's own, would run its code in the learner's
 // program.
 constexpr std::array<std::string_view, 1> kEntornoPermitido = {"LOGIN_CONFIG"};
-
-// Names no file can have on Windows: a device whatever its extension.
-constexpr std::array<std::string_view, 22> kDispositivos = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
 
 // A refused file, with the message that says where and why.
 struct Rechazo {
@@ -194,24 +190,15 @@ std::optional<std::string> nombreMalo(std::string_view nombre) {
             return entreComillas(nombre) + " tiene la parte «" + std::string(parte) +
                    "»: debe quedar dentro de la carpeta del caso";
         }
-        for (const char c : parte) {
-            const auto b = static_cast<unsigned char>(c);
-            // Windows reads a backslash as '/', a colon as a drive or a stream, and refuses the
-            // rest.
-            if (b < 0x20 || std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos) {
-                return entreComillas(nombre) + " tiene un carácter que Windows no admite en un " +
-                       "nombre (" + entreComillas(std::string_view(&c, 1)) + ")";
-            }
+        if (const auto c = std::find_if(parte.begin(), parte.end(), caracterAjeno);
+            c != parte.end()) {
+            return entreComillas(nombre) + " tiene un carácter que Windows no admite en un " +
+                   "nombre (" + entreComillas(std::string_view(&*c, 1)) + ")";
         }
-        // Windows drops a final dot or blank, so "a." would be "a".
-        if (parte.back() == '.' || parte.back() == ' ') {
+        if (finalAjeno(parte)) {
             return entreComillas(nombre) + " tiene una parte que termina en punto o en blanco";
         }
-        std::string base(parte.substr(0, parte.find('.')));
-        std::transform(base.begin(), base.end(), base.begin(), [](char c) {
-            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        });
-        if (std::find(kDispositivos.begin(), kDispositivos.end(), base) != kDispositivos.end()) {
+        if (esDispositivo(parte)) {
             return entreComillas(nombre) + " es el nombre de un dispositivo en Windows";
         }
     }

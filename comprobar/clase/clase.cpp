@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "clase/formato.h"
 #include "sistema.h"
 #include "sistema/rutas.h"
 #include "visible/visible.h"
@@ -172,15 +173,8 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
 }
 
 std::string celda(const Entrega& e) {
-    switch (e.estado) {
-        case Entrega::Estado::noEntregada:
-            return "no entregado";
-        case Entrega::Estado::noCompila:
-            return "no compila";
-        case Entrega::Estado::error:
-            return "ERROR";
-        case Entrega::Estado::comprobada:
-            break;
+    if (e.estado != Entrega::Estado::comprobada) {
+        return std::string(nombresDe(e.estado).celda);
     }
     return std::to_string(e.bien) + "/" + std::to_string(e.contados) +
            (e.terminoMal ? " ERROR" : "");

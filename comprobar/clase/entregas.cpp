@@ -183,65 +183,96 @@ std::optional<NombreDePlataforma> dePlataforma(const std::string& nombre, bool e
     return std::nullopt;
 }
 
-}  // namespace
+// The students as the class folder's entries are read: by name and number, each one entry or
+// several (Moodle's folders of one student), and who typed only text in the platform's page.
+class Reunidos {
+public:
+    // What one entry of the class folder, `nombre`, brings: a student's folder or file.
+    void tomar(const std::filesystem::directory_entry& entrada, const std::string& nombre,
+               bool carpeta);
+    // Every student, by name, their files by name.
+    std::vector<Estudiante> todos();
 
-std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, Ajenas& ajenas,
-                                      std::string& problema) {
-    std::map<std::pair<std::string, std::string>, Estudiante> porNombre;
-    const auto de = [&](const std::string& nombre, const std::string& numero) -> Estudiante& {
-        auto& r = porNombre[{nombre, numero}];
+private:
+    Estudiante& de(const std::string& nombre, const std::string& numero) {
+        auto& r = porNombre_[{nombre, numero}];
         r.nombre = nombre;
         r.identificador = numero;
         return r;
-    };
-    std::error_code e;
-    std::vector<std::filesystem::directory_entry> entradas;
-    std::copy(std::filesystem::directory_iterator(clase, e), std::filesystem::directory_iterator(),
-              std::back_inserter(entradas));
-    std::vector<std::pair<std::string, std::string>> soloTexto;
-    for (const auto& entrada : entradas) {
-        const std::string nombre = enUtf8(entrada.path().filename());
-        std::error_code e2;
-        const bool carpeta = entrada.is_directory(e2) && !entrada.is_symlink(e2);
-        if (nombre.starts_with(".") || nombre == "__MACOSX") {
-            continue;
-        }
-        if (entrada.is_symlink(e2)) {
-            ajenas.enlaces.push_back(nombre);
-            continue;
-        }
-        if (carpeta && std::filesystem::is_regular_file(
-                           entrada.path() / ruta(std::string(kMarcaDeInformes)), e2)) {
-            ajenas.informes.push_back(nombre);
-            continue;
-        }
-        const auto p = dePlataforma(nombre, carpeta);
-        if (carpeta) {
-            Estudiante& a = p ? de(p->alumno, p->numero) : de(nombre, "");
-            if (!p || p->archivo) {
-                archivosDe(entrada.path(), "", 1, a.archivos);
-            } else {
-                soloTexto.emplace_back(a.nombre, a.identificador);
-            }
-        } else if (p) {
-            Estudiante& a = de(p->alumno, p->numero);
-            if (p->archivo) {
-                a.archivos.push_back(
-                    {entrada.path(), p->resto,
-                     std::filesystem::is_regular_file(entrada.symlink_status(e2))});
-            } else {
-                soloTexto.emplace_back(a.nombre, a.identificador);
-            }
-        }
     }
+
+    std::map<std::pair<std::string, std::string>, Estudiante> porNombre_;
+    std::vector<std::pair<std::string, std::string>> soloTexto_;
+};
+
+void Reunidos::tomar(const std::filesystem::directory_entry& entrada, const std::string& nombre,
+                     bool carpeta) {
+    const auto p = dePlataforma(nombre, carpeta);
+    if (!carpeta && !p) {
+        return;
+    }
+    Estudiante& a = p ? de(p->alumno, p->numero) : de(nombre, "");
+    if (p && !p->archivo) {
+        soloTexto_.emplace_back(a.nombre, a.identificador);
+    } else if (carpeta) {
+        archivosDe(entrada.path(), "", 1, a.archivos);
+    } else {
+        std::error_code e;
+        a.archivos.push_back({entrada.path(), p->resto,
+                              std::filesystem::is_regular_file(entrada.symlink_status(e))});
+    }
+}
+
+std::vector<Estudiante> Reunidos::todos() {
     std::vector<Estudiante> r;
-    for (auto& [clave, a] : porNombre) {
+    for (auto& [clave, a] : porNombre_) {
         a.soloTexto = a.archivos.empty() &&
-                      std::find(soloTexto.begin(), soloTexto.end(), clave) != soloTexto.end();
+                      std::find(soloTexto_.begin(), soloTexto_.end(), clave) != soloTexto_.end();
         std::sort(a.archivos.begin(), a.archivos.end(),
                   [](const Archivo& x, const Archivo& y) { return x.nombre < y.nombre; });
         r.push_back(std::move(a));
     }
+    return r;
+}
+
+// Whether the class folder's entry `nombre` is no student's: hidden, macOS's, a link (said in
+// `ajenas`), or a folder of comprobar's pages (said too).
+bool esAjena(const std::filesystem::directory_entry& entrada, const std::string& nombre,
+             bool carpeta, Ajenas& ajenas) {
+    std::error_code e;
+    if (nombre.starts_with(".") || nombre == "__MACOSX") {
+        return true;
+    }
+    if (entrada.is_symlink(e)) {
+        ajenas.enlaces.push_back(nombre);
+        return true;
+    }
+    if (carpeta &&
+        std::filesystem::is_regular_file(entrada.path() / ruta(std::string(kMarcaDeInformes)), e)) {
+        ajenas.informes.push_back(nombre);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<Estudiante> estudiantesDe(const std::filesystem::path& clase, Ajenas& ajenas,
+                                      std::string& problema) {
+    std::error_code e;
+    std::vector<std::filesystem::directory_entry> entradas;
+    std::copy(std::filesystem::directory_iterator(clase, e), std::filesystem::directory_iterator(),
+              std::back_inserter(entradas));
+    Reunidos reunidos;
+    for (const auto& entrada : entradas) {
+        const std::string nombre = enUtf8(entrada.path().filename());
+        std::error_code e2;
+        const bool carpeta = entrada.is_directory(e2) && !entrada.is_symlink(e2);
+        if (!esAjena(entrada, nombre, carpeta, ajenas)) {
+            reunidos.tomar(entrada, nombre, carpeta);
+        }
+    }
+    auto r = reunidos.todos();
     if (e) {
         problema = "no se puede leer la carpeta de la clase «" + visible(enUtf8(clase)) + "»";
     } else if (r.empty()) {

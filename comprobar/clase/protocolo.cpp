@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "clase/protocolo_json.h"
 #include "juicio/lenguaje.h"
 
 namespace comprobar {
@@ -100,13 +101,17 @@ bool coherente(const CasoDeClase& c) {
            std::isfinite(c.segundos) && c.segundos >= 0;
 }
 
-constexpr Veredicto kVeredictos[] = {Veredicto::bien, Veredicto::mal, Veredicto::eleccion,
-                                     Veredicto::deC, Veredicto::aparte};
+// Each verdict and its name, both ways.
+constexpr std::pair<Veredicto, std::string_view> kVeredictos[] = {{Veredicto::bien, "bien"},
+                                                                  {Veredicto::mal, "mal"},
+                                                                  {Veredicto::eleccion, "eleccion"},
+                                                                  {Veredicto::deC, "de_c"},
+                                                                  {Veredicto::aparte, "aparte"}};
 
 std::optional<Veredicto> veredictoLlamado(const std::string& nombre) {
     const auto v = std::find_if(std::begin(kVeredictos), std::end(kVeredictos),
-                                [&](Veredicto w) { return nombreDeVeredicto(w) == nombre; });
-    return v == std::end(kVeredictos) ? std::nullopt : std::optional<Veredicto>(*v);
+                                [&](const auto& w) { return w.second == nombre; });
+    return v == std::end(kVeredictos) ? std::nullopt : std::optional<Veredicto>(v->first);
 }
 
 constexpr std::string_view kFormato = "comprobar-respuesta";
@@ -186,32 +191,16 @@ bool Respuesta::terminoMal() const {
 }
 
 std::string_view nombreDeVeredicto(Veredicto v) {
-    switch (v) {
-        case Veredicto::bien:
-            return "bien";
-        case Veredicto::mal:
-            return "mal";
-        case Veredicto::eleccion:
-            return "eleccion";
-        case Veredicto::deC:
-            return "de_c";
-        case Veredicto::aparte:
-            return "aparte";
-    }
-    return "mal";
+    const auto w = std::find_if(std::begin(kVeredictos), std::end(kVeredictos),
+                                [&](const auto& x) { return x.first == v; });
+    return w == std::end(kVeredictos) ? "mal" : w->second;
 }
 
 std::string enTexto(const Respuesta& r) {
     json casos = json::array();
-    std::transform(r.casos.begin(), r.casos.end(), std::back_inserter(casos),
-                   [](const CasoDeClase& c) -> json {
-                       return {{"nombre", c.nombre},
-                               {"veredicto", nombreDeVeredicto(c.veredicto)},
-                               {"razon", c.razon},
-                               {"cuenta", c.contado},
-                               {"termino_mal", c.terminoMal},
-                               {"segundos", c.segundos}};
-                   });
+    for (const auto& c : r.casos) {
+        casos.push_back(casoEnJson(c, true));
+    }
     const json j = {{"formato", kFormato},
                     {"version", 1},
                     {"bien", r.bien()},
@@ -219,6 +208,18 @@ std::string enTexto(const Respuesta& r) {
                     {"casos", std::move(casos)}};
     // A case's name is a table's, which may hold any bytes: never a reason to throw.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json casoEnJson(const CasoDeClase& c, bool conTerminoMal) {
+    json r = {{"nombre", c.nombre},
+              {"veredicto", nombreDeVeredicto(c.veredicto)},
+              {"razon", c.razon},
+              {"cuenta", c.contado}};
+    if (conTerminoMal) {
+        r["termino_mal"] = c.terminoMal;
+    }
+    r["segundos"] = c.segundos;
+    return r;
 }
 
 std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "casos/nombres.h"
 
 namespace comprobar {
 namespace {
@@ -112,6 +115,39 @@ TEST_F(Casos, LoQueNoEsUnaTabla) {
     }
     std::string problema;
     EXPECT_FALSE(leerTabla(std::filesystem::path(testing::TempDir()) / "no_hay.json", problema));
+}
+
+// One rule for the names of files: what a table may name in a case's folder, and what
+// comprobar makes of a name it gives a file itself.
+TEST(Nombres, LoQueCadaSistemaAdmite) {
+    const struct {
+        std::string_view nombre, paraTodos;
+        bool dispositivo;
+    } filas[] = {
+        {"ana", "ana", false},
+        {"CON", "_CON", true},
+        {"Nul", "_Nul", true},
+        {"aux.txt", "_aux.txt", true},
+        {"con .c", "_con .c", true},
+        {"com9", "_com9", true},
+        {"COM0", "COM0", false},
+        {"LPT10", "LPT10", false},
+        {"consola", "consola", false},
+        {"a/b:c*", "a_b_c_", false},
+        {"fin. ", "fin", false},
+        {".oculto", "_.oculto", false},
+        {"..", "_", false},
+        {"", "_", false},
+        {"tab\tu", "tab_u", false},
+    };
+    for (const auto& f : filas) {
+        EXPECT_EQ(esDispositivo(f.nombre), f.dispositivo) << f.nombre;
+        EXPECT_EQ(nombreParaTodos(f.nombre), f.paraTodos) << f.nombre;
+        // What is made of a name is one every system takes, and a table could name.
+        const std::string hecho = nombreParaTodos(f.nombre);
+        EXPECT_FALSE(esDispositivo(hecho) || finalAjeno(hecho)) << hecho;
+        EXPECT_EQ(std::count_if(hecho.begin(), hecho.end(), caracterAjeno), 0) << hecho;
+    }
 }
 
 }  // namespace

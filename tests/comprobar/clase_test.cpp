@@ -567,6 +567,22 @@ TEST(ClaseHtml, LaPaginaDeUnAlumnoEsSoloSuya) {
     EXPECT_EQ(informesDeAlumnos(c)[0].first, "a_b.html");
     EXPECT_EQ(informesDeAlumnos(c)[1].first, "A_B_77_assignsubmission_file_informe.html");
     EXPECT_EQ(informesDeAlumnos(c)[2].first, "_.html");
+    // Windows' devices, whatever their case and extension: a page named so would be no file.
+    const struct {
+        const char* nombre;
+        const char* identificador;
+        const char* pagina;
+    } dispositivos[] = {{"CON", "", "_CON.html"},
+                        {"aux.txt", "", "_aux.txt.html"},
+                        {"Nul", "12", "_Nul_12_assignsubmission_file_informe.html"}};
+    for (std::size_t k = 0; k < std::size(dispositivos); ++k) {
+        c.alumnos[k].nombre = dispositivos[k].nombre;
+        c.alumnos[k].identificador = dispositivos[k].identificador;
+    }
+    const auto paginas = informesDeAlumnos(c);
+    for (std::size_t k = 0; k < std::size(dispositivos); ++k) {
+        EXPECT_EQ(paginas[k].first, dispositivos[k].pagina);
+    }
 }
 
 }  // namespace
