@@ -31,7 +31,9 @@
 //                                ([] unless comprobada)}}}]}
 //   Every field but "aislamiento" is always there, whatever the state. Folder names need not be
 //   UTF-8: such bytes become U+FFFD; all but ASCII is written \uHHHH.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "clase/clase.h"
@@ -47,9 +49,8 @@ using nlohmann::json;
 // The cases of `e`, as the class's file gives them.
 json casosEnJson(const Entrega& e) {
     json casos = json::array();
-    for (const auto& c : e.casos) {
-        casos.push_back(casoEnJson(c, false));
-    }
+    std::transform(e.casos.begin(), e.casos.end(), std::back_inserter(casos),
+                   [](const CasoDeClase& c) { return casoEnJson(c, false); });
     return casos;
 }
 

@@ -198,9 +198,8 @@ std::string_view nombreDeVeredicto(Veredicto v) {
 
 std::string enTexto(const Respuesta& r) {
     json casos = json::array();
-    for (const auto& c : r.casos) {
-        casos.push_back(casoEnJson(c, true));
-    }
+    std::transform(r.casos.begin(), r.casos.end(), std::back_inserter(casos),
+                   [](const CasoDeClase& c) { return casoEnJson(c, true); });
     const json j = {{"formato", kFormato},
                     {"version", 1},
                     {"bien", r.bien()},

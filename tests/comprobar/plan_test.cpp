@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,10 @@ Tabla tabla(std::string programa, std::vector<std::vector<std::string>> etiqueta
     return t;
 }
 
-Estudiante estudiante(std::string nombre, const std::vector<std::string>& archivos) {
+Estudiante estudiante(const std::string& nombre, const std::vector<std::string>& archivos) {
     Estudiante e{nombre, "", {}, false};
     for (const auto& a : archivos) {
-        e.archivos.push_back({"/clase/" + nombre + "/" + a, a, true});
+        e.archivos.push_back({std::filesystem::path("/clase") / nombre / a, a, true});
     }
     return e;
 }
