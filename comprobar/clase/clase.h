@@ -139,8 +139,8 @@ std::string enHtml(const Clase& c);
 std::string enHtmlDeAlumno(const Clase& c, std::size_t k);
 
 /// Each student's page with the name of its file: the student's name (Moodle's form when there
-/// is a platform's number), with what no system takes in a name made "_", and a number after it
-/// where two would be one.
+/// is a platform's number) made one every system takes (nombreParaTodos: "CON" is "_CON"), and
+/// a number after it where two would be one.
 std::vector<std::pair<std::string, std::string>> informesDeAlumnos(const Clase& c);
 
 }  // namespace comprobar

@@ -6,7 +6,6 @@
 // dot (enNumero). A field holding a
 // comma, a quote, a CR or an LF is quoted, its quotes doubled. A field starting with = + - @,
 // a tab or a CR is given a leading ' so that a spreadsheet does not run it as a formula.
-//
 #include "clase/clase.h"
 #include "clase/formato.h"
 #include "visible/visible.h"

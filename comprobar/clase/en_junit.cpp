@@ -8,7 +8,6 @@
 // `compilar` with an <error> and the compiler's lines, `ejecutar` with an <error> and what
 // stopped it, or `entregar` with a <failure>: a missing program loses the grade as a wrong
 // one does. Characters XML 1.0 forbids become U+FFFD.
-//
 #include "casos/reglas.h"
 #include "clase/clase.h"
 #include "clase/formato.h"

@@ -8,7 +8,6 @@
 // `razon` and `informe` are already in visible form. When the programs ran without isolation,
 // each file says so first: a CSV row of its own, a JSON field "aislamiento", an XML comment, a
 // paragraph above the page's heading.
-//
 #pragma once
 
 #include <cstddef>
