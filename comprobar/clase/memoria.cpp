@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "sistema.h"
 #include "sistema/encierro.h"
@@ -18,6 +19,8 @@ struct Huellas {
     std::string propia;
     std::map<std::string, std::string> deHerramientas;
     std::vector<std::string> deTablas;
+    // What a compiler reads in each folder, read once: Moodle's files without folders share one.
+    std::map<std::string, std::optional<std::string>> deCarpetas;
 };
 
 std::string leer(const std::filesystem::path& archivo) {
@@ -27,7 +30,7 @@ std::string leer(const std::filesystem::path& archivo) {
 }
 
 Huellas huellasDe(const Medios& m) {
-    Huellas r{huella(leer(ruta(m.h.comprobar))), {}, {}};
+    Huellas r{huella(leer(ruta(m.h.comprobar))), {}, {}, {}};
     for (const auto& h : {m.h.cc, m.h.cxx, m.h.python}) {
         r.deHerramientas.emplace(h, h.empty() ? "" : huella(leer(ruta(h))));
     }
@@ -39,11 +42,17 @@ Huellas huellasDe(const Medios& m) {
 
 // All that decides `t`'s result: the source's bytes, for a compiled one every file beside it,
 // and what compiles, runs and judges it; "" when what the compiler reads could not all be read.
-std::string claveDe(const Medios& m, const Huellas& h, const Tarea& t) {
+std::string claveDe(const Medios& m, Huellas& h, const Tarea& t) {
     const std::string fuente = leer(t.entregado);
     const bool compilada = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
-    const auto carpeta =
-        compilada ? legible(ruta(canonica(enUtf8(t.entregado.parent_path())))) : std::string();
+    std::optional<std::string> carpeta = std::string();
+    if (compilada) {
+        const std::string donde = canonica(enUtf8(t.entregado.parent_path()));
+        const auto leida = h.deCarpetas.find(donde);
+        carpeta = leida != h.deCarpetas.end()
+                      ? leida->second
+                      : h.deCarpetas.emplace(donde, legible(ruta(donde))).first->second;
+    }
     if (!carpeta) {
         return "";
     }
@@ -113,7 +122,7 @@ bool tomarGuardados(const Medios& m, const std::filesystem::path& carpetaClase, 
         problema = "no hay ningún alumno «" + visible(*nadie) + "» en la clase";
         return false;
     }
-    const Huellas huellas = huellasDe(m);
+    Huellas huellas = huellasDe(m);
     for (std::size_t k = 0; k < m.plan.tareas.size(); ++k) {
         memoria.claves.push_back(claveDe(m, huellas, m.plan.tareas[k]));
         if (!tomar(m, k, clase, memoria)) {
