@@ -102,6 +102,32 @@ PROGRAMAS = {
                      '        try:\n            open(m, "w").close()\n'
                      '        except OSError:\n            pass\n'
                      '    print("Hola, mundo!")\n',
+    # Fills /dev/shm and /dev beside it, and leaves a mark there for the next case: each holds
+    # as little as /tmp, or nothing, and is emptied between cases.
+    "dispositivos.py": 'import os\n'
+                  'visto = os.path.exists("/dev/shm/visto")\n'
+                  'cupo = False\n'
+                  'for archivo in ["/dev/shm/lleno", "/dev/lleno"]:\n'
+                  '    try:\n'
+                  '        with open(archivo, "wb") as f:\n'
+                  '            for _ in range(64):\n'
+                  '                f.write(b"\\1" * (1 << 20))\n'
+                  '        cupo = True\n'
+                  '    except OSError:\n        pass\n'
+                  'try:\n    open("/dev/shm/visto", "w").close()\n'
+                  'except OSError:\n    pass\n'
+                  'print("otro caso estuvo aquí" if visto else "cupo" if cupo else "Hola, mundo!")\n',
+    # Reads the command lines of every process it sees, bubblewrap's first: none may name a
+    # path of the teacher's, where comprobar, the tables and the class are.
+    "procesos.py": 'import glob\n'
+                   'arboles, vistos = ["{arbol}", "{muros}"], []\n'
+                   'try:\n    leido = open("/proc/1/cmdline", "rb").read()\n'
+                   'except OSError:\n    leido = b""\n'
+                   'for c in glob.glob("/proc/[0-9]*/cmdline"):\n'
+                   '    try:\n        texto = open(c, "rb").read().decode("utf-8", "replace")\n'
+                   '    except OSError:\n        continue\n'
+                   '    vistos += [c for a in arboles if a in texto]\n'
+                   'print("Hola, mundo!" if leido and not vistos else "veo " + " ".join(vistos))\n',
     # Looks where nothing of a run is: the system's other folders, the class through its real
     # path, the project's tree, the teacher's secret.
     "mirar.py": 'import os\nvistos = []\n'
@@ -163,7 +189,8 @@ def hacer(t, comprobar):
         alumno = nombre.split(".")[0]
         carpeta = (t / "cuelgan" if alumno in CUELGAN else clase) / alumno
         carpeta.mkdir()
-        texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto))
+        texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto)) \
+            .replace("{arbol}", str(proyecto.parent)).replace("{muros}", str(t.resolve()))
         (carpeta / ("hola." + nombre.split(".")[1])).write_text(
             texto.replace("{clase}", str(clase.resolve())))
     # A student folder that is a link, to the teacher's solutions.
@@ -220,11 +247,11 @@ def clase(c, comprobar, env, t, secreto):
                 .replace("\n", " "), f"a student folder that is a link:\n{visto}")
     aparte = "Cada caso tiene sus procesos aparte" in visto.replace("\r\n", " ").replace("\n", " ")
     esperados = {"matar": "2/2", "lleno": "2/2", "tabla": "0/2", "compartido": "2/2",
-                 "mirar": "2/2", "diluvio": "2/2"}
+                 "mirar": "2/2", "diluvio": "2/2", "dispositivos": "2/2", "procesos": "2/2"}
     if not aparte:
         # Said instead: the walls that need a namespace per run are not there.
         c.comprobar("no pueden tener procesos aparte" in visto, f"no word on the runs:\n{visto}")
-        esperados = {"mirar": "2/2"}
+        esperados = {"mirar": "2/2", "procesos": "2/2"}
     for alumno, celda in esperados.items():
         c.comprobar(cel[alumno]["celda"] == celda,
                     f"{alumno}: {cel[alumno]['celda']}, not {celda}: {cel[alumno]['informe']}")
@@ -269,19 +296,30 @@ def sin_tamano(c, comprobar, env, t):
     that /tmp is not bounded."""
     envoltorio = t / "bwrap_viejo" / "bwrap"
     envoltorio.parent.mkdir()
-    envoltorio.write_text('#!/bin/sh\nfor a in "$@"; do [ "$a" = --size ] && '
-                          '{ echo "bwrap: Unknown option --size" >&2; exit 1; }; done\n'
-                          f'exec {shutil.which("bwrap")} "$@"\n')
+    # Its options on the command line or in the file of --args.
+    envoltorio.write_text('#!/bin/sh\nargs=$(mktemp)\n'
+                          '[ "$1" = --args ] && cat <&3 >"$args" && exec 3<"$args"\n'
+                          '{ tr "\\0" "\\n" <"$args"; printf "%s\\n" "$@"; } | grep -qx -- --size '
+                          '&& { echo "bwrap: Unknown option --size" >&2; rm "$args"; exit 1; }\n'
+                          f'rm "$args"; exec {shutil.which("bwrap")} "$@"\n')
     envoltorio.chmod(0o755)
     envoltorio.parent.chmod(0o755)
     (t / "viejo" / "ana").mkdir(parents=True)
     (t / "viejo" / "ana" / "hola.c").write_text(HOLA)
-    r = subprocess.run(profesor() + [comprobar, "--clase", "viejo"], capture_output=True,
-                       env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"), cwd=t,
-                       timeout=120)
+    # Without a bounded tmpfs, a run has no /dev/shm to fill.
+    (t / "viejo" / "dispositivos").mkdir()
+    (t / "viejo" / "dispositivos" / "hola.py").write_text(PROGRAMAS["dispositivos.py"])
+    if os.geteuid() == 0:
+        for n in ("viejo", "viejo/ana", "viejo/ana/hola.c", "viejo/dispositivos",
+                  "viejo/dispositivos/hola.py"):
+            os.lchown(t / n, 65534, 65534)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "viejo", "--python", "/usr/bin/python3"],
+                       capture_output=True, env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"),
+                       cwd=t, timeout=120)
     salida = r.stdout.decode("utf-8", "replace")
-    c.comprobar(r.returncode == 0 and "ana     2/2" in salida and "(--size)" in salida,
-                f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
+    filas = {f[0]: f[1] for f in map(str.split, salida.splitlines()) if len(f) > 1}
+    c.comprobar(r.returncode == 0 and filas.get("ana") == filas.get("dispositivos") == "2/2" and
+                "(--size)" in salida, f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
 
 
 def bomba(c, comprobar, env, t):
