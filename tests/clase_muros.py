@@ -322,6 +322,40 @@ def sin_tamano(c, comprobar, env, t):
                 "(--size)" in salida, f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
 
 
+def copias(c, comprobar, env, t, secreto):
+    """The copies comparer, here one that says every two sources it is given alike, 95 % when it
+    runs shut in (the teacher's secret out of its sight) and limited in memory, 91 % when not:
+    two small sources are compared so, and two huge ones, the same byte for byte, with none,
+    each student told."""
+    falso = t / "sim_falso" / "sim_c"
+    falso.parent.mkdir()
+    falso.write_text('#!/bin/sh\nn=91\n'
+                     f'[ "$(ulimit -v)" != unlimited ] && ! [ -e "{secreto}" ] && n=95\n'
+                     'a=\nfor f; do case $f in /*) [ -n "$a" ] && '
+                     'echo "$a consists for $n % of $f material"; a=$f;; esac; done\n')
+    falso.chmod(0o755)
+    falso.parent.chmod(0o755)
+    enorme = HOLA + ("// " + "x" * 97 + "\n") * 30000
+    for alumno, fuente in {"ana": HOLA, "beto": HOLA + "// beto\n", "gran": enorme,
+                           "grande": enorme}.items():
+        (t / "copias" / alumno).mkdir(parents=True)
+        (t / "copias" / alumno / "hola.c").write_text(fuente)
+    if os.geteuid() == 0:
+        for raiz, carpetas, archivos in os.walk(t / "copias"):
+            for n in carpetas + archivos + ["."]:
+                os.lchown(os.path.join(raiz, n), 65534, 65534)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "copias", "--json", "copias.json"],
+                       capture_output=True, env=dict(env, PATH=f"{falso.parent}:{env['PATH']}"),
+                       cwd=t, timeout=120)
+    datos = json.loads((t / "copias.json").read_text()) if (t / "copias.json").exists() else {}
+    pares = {tuple(p["alumnos"]): p["porcentaje"] for p in datos.get("parecidos", [])}
+    notas = {a["nombre"]: a["notas"] for a in datos.get("alumnos", [])}
+    fuera = ["hola.c: no se comparó con las demás entregas, que pasa de 256 KiB"]
+    c.comprobar(r.returncode == 0 and pares == {("ana", "beto"): 95} and
+                notas.get("gran") == notas.get("grande") == fuera and not notas.get("ana"),
+                f"the copies comparer: {pares} {notas}\n{r.stdout.decode()}{r.stderr.decode()}")
+
+
 def bomba(c, comprobar, env, t):
     orden = profesor() + [comprobar, "--clase", "bomba", "--compilacion", "3", "--json",
                           "bomba.json"]
@@ -373,6 +407,7 @@ def main():
         cuelgan(c, comprobar, env, t)
         plazo(c, comprobar, env, t)
         sin_tamano(c, comprobar, env, t)
+        copias(c, comprobar, env, t, secreto)
     finally:
         shutil.rmtree(t, ignore_errors=True)
     return c.informe()

@@ -493,7 +493,7 @@ void Planificador::buscarCopias() {
     const auto carpeta = nuestra_ / ruta("copias");
     std::error_code e;
     std::filesystem::create_directory(carpeta, e);
-    buscarParecidos(fuentes, carpeta, clase_);
+    buscarParecidos(fuentes, carpeta, encierro_.programa, clase_);
 }
 
 // The weights of --pesos, typed or in the file it names.
