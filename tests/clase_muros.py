@@ -117,6 +117,11 @@ PROGRAMAS = {
                   'try:\n    open("/dev/shm/visto", "w").close()\n'
                   'except OSError:\n    pass\n'
                   'print("otro caso estuvo aquí" if visto else "cupo" if cupo else "Hola, mundo!")\n',
+    # Leaves a System V shared memory segment for the next case.
+    "segmento.c": '#include <stdio.h>\n#include <sys/ipc.h>\n#include <sys/shm.h>\n'
+                  'int main(void) {\n'
+                  '    int id = shmget(0x5eed, 1 << 20, IPC_CREAT | IPC_EXCL | 0600);\n'
+                  '    printf(id < 0 ? "otro caso estuvo aquí\\n" : "Hola, mundo!\\n"); return 0; }\n',
     # Reads the command lines of every process it sees, bubblewrap's first: none may name a
     # path of the teacher's, where comprobar, the tables and the class are.
     "procesos.py": 'import glob\n'
@@ -247,7 +252,8 @@ def clase(c, comprobar, env, t, secreto):
                 .replace("\n", " "), f"a student folder that is a link:\n{visto}")
     aparte = "Cada caso tiene sus procesos aparte" in visto.replace("\r\n", " ").replace("\n", " ")
     esperados = {"matar": "2/2", "lleno": "2/2", "tabla": "0/2", "compartido": "2/2",
-                 "mirar": "2/2", "diluvio": "2/2", "dispositivos": "2/2", "procesos": "2/2"}
+                 "mirar": "2/2", "diluvio": "2/2", "dispositivos": "2/2", "segmento": "2/2",
+                 "procesos": "2/2"}
     if not aparte:
         # Said instead: the walls that need a namespace per run are not there.
         c.comprobar("no pueden tener procesos aparte" in visto, f"no word on the runs:\n{visto}")
@@ -314,8 +320,8 @@ def sin_tamano(c, comprobar, env, t):
                   "viejo/dispositivos/hola.py"):
             os.lchown(t / n, 65534, 65534)
     r = subprocess.run(profesor() + [comprobar, "--clase", "viejo", "--python", "/usr/bin/python3"],
-                       capture_output=True, env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"),
-                       cwd=t, timeout=120)
+                       capture_output=True, cwd=t, timeout=120,
+                       env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"))
     salida = r.stdout.decode("utf-8", "replace")
     filas = {f[0]: f[1] for f in map(str.split, salida.splitlines()) if len(f) > 1}
     c.comprobar(r.returncode == 0 and filas.get("ana") == filas.get("dispositivos") == "2/2" and
