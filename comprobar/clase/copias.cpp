@@ -254,16 +254,16 @@ void anotarFaltan(const std::vector<std::string>& faltan, const std::vector<std:
     }
 }
 
-// The sources compared: those of at most kFuenteComparable bytes. Each left out is said in its
-// student's notes.
+// The sources compared: all but those over kFuenteComparable bytes, each of which is said in
+// its student's notes.
 std::vector<Fuente> comparables(const std::vector<Fuente>& fuentes, Clase& c) {
     std::vector<Fuente> r;
     for (const auto& f : fuentes) {
         std::error_code e;
         const auto bytes = std::filesystem::file_size(f.ruta, e);
-        if (!e && bytes <= kFuenteComparable) {
+        if (e || bytes <= kFuenteComparable || f.tipo == Tipo::ejecutable) {
             r.push_back(f);
-        } else if (f.tipo != Tipo::ejecutable) {
+        } else {
             c.alumnos[f.alumno].notas.push_back(
                 visible(enUtf8(f.ruta.filename())) +
                 ": no se comparó con las demás entregas, que pasa de " +
