@@ -18,7 +18,7 @@ namespace comprobar {
 
 namespace {
 
-// The comparers read strangers' sources, and take some twenty times their size in memory: shut
+// The comparers read strangers' sources, and take up to twenty times their size in memory: shut
 // in as a compiler is, with this much memory and time for all their runs together.
 constexpr std::size_t kMemoriaDeCopias = std::size_t{1024} << 20;
 constexpr std::chrono::seconds kPlazoDeCopias{60};
@@ -99,7 +99,7 @@ using Grupos = std::map<std::pair<std::size_t, Tipo>, std::vector<const Fuente*>
 // A group of sources handed to sim: by the names it is given them, which its answer uses; the
 // file its answer goes to; its comparer.
 struct Pedido {
-    const std::vector<const Fuente*>* grupo;
+    const std::vector<const Fuente*>* grupo = nullptr;
     std::vector<std::string> nombres;
     std::filesystem::path salida;
     std::string comparador;
