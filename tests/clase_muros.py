@@ -102,6 +102,37 @@ PROGRAMAS = {
                      '        try:\n            open(m, "w").close()\n'
                      '        except OSError:\n            pass\n'
                      '    print("Hola, mundo!")\n',
+    # Fills /dev/shm and /dev beside it, and leaves a mark there for the next case: each holds
+    # as little as /tmp, or nothing, and is emptied between cases.
+    "dispositivos.py": 'import os\n'
+                  'visto = os.path.exists("/dev/shm/visto")\n'
+                  'cupo = False\n'
+                  'for archivo in ["/dev/shm/lleno", "/dev/lleno"]:\n'
+                  '    try:\n'
+                  '        with open(archivo, "wb") as f:\n'
+                  '            for _ in range(64):\n'
+                  '                f.write(b"\\1" * (1 << 20))\n'
+                  '        cupo = True\n'
+                  '    except OSError:\n        pass\n'
+                  'try:\n    open("/dev/shm/visto", "w").close()\n'
+                  'except OSError:\n    pass\n'
+                  'print("otro caso estuvo aquí" if visto else "cupo" if cupo else "Hola, mundo!")\n',
+    # Leaves a System V shared memory segment for the next case.
+    "segmento.c": '#include <stdio.h>\n#include <sys/ipc.h>\n#include <sys/shm.h>\n'
+                  'int main(void) {\n'
+                  '    int id = shmget(0x5eed, 1 << 20, IPC_CREAT | IPC_EXCL | 0600);\n'
+                  '    printf(id < 0 ? "otro caso estuvo aquí\\n" : "Hola, mundo!\\n"); return 0; }\n',
+    # Reads the command lines of every process it sees, bubblewrap's first: none may name a
+    # path of the teacher's, where comprobar, the tables and the class are.
+    "procesos.py": 'import glob\n'
+                   'arboles, vistos = ["{arbol}", "{muros}"], []\n'
+                   'try:\n    leido = open("/proc/1/cmdline", "rb").read()\n'
+                   'except OSError:\n    leido = b""\n'
+                   'for c in glob.glob("/proc/[0-9]*/cmdline"):\n'
+                   '    try:\n        texto = open(c, "rb").read().decode("utf-8", "replace")\n'
+                   '    except OSError:\n        continue\n'
+                   '    vistos += [c for a in arboles if a in texto]\n'
+                   'print("Hola, mundo!" if leido and not vistos else "veo " + " ".join(vistos))\n',
     # Looks where nothing of a run is: the system's other folders, the class through its real
     # path, the project's tree, the teacher's secret.
     "mirar.py": 'import os\nvistos = []\n'
@@ -163,7 +194,8 @@ def hacer(t, comprobar):
         alumno = nombre.split(".")[0]
         carpeta = (t / "cuelgan" if alumno in CUELGAN else clase) / alumno
         carpeta.mkdir()
-        texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto))
+        texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto)) \
+            .replace("{arbol}", str(proyecto.parent)).replace("{muros}", str(t.resolve()))
         (carpeta / ("hola." + nombre.split(".")[1])).write_text(
             texto.replace("{clase}", str(clase.resolve())))
     # A student folder that is a link, to the teacher's solutions.
@@ -220,11 +252,12 @@ def clase(c, comprobar, env, t, secreto):
                 .replace("\n", " "), f"a student folder that is a link:\n{visto}")
     aparte = "Cada caso tiene sus procesos aparte" in visto.replace("\r\n", " ").replace("\n", " ")
     esperados = {"matar": "2/2", "lleno": "2/2", "tabla": "0/2", "compartido": "2/2",
-                 "mirar": "2/2", "diluvio": "2/2"}
+                 "mirar": "2/2", "diluvio": "2/2", "dispositivos": "2/2", "segmento": "2/2",
+                 "procesos": "2/2"}
     if not aparte:
         # Said instead: the walls that need a namespace per run are not there.
         c.comprobar("no pueden tener procesos aparte" in visto, f"no word on the runs:\n{visto}")
-        esperados = {"mirar": "2/2"}
+        esperados = {"mirar": "2/2", "procesos": "2/2"}
     for alumno, celda in esperados.items():
         c.comprobar(cel[alumno]["celda"] == celda,
                     f"{alumno}: {cel[alumno]['celda']}, not {celda}: {cel[alumno]['informe']}")
@@ -269,19 +302,64 @@ def sin_tamano(c, comprobar, env, t):
     that /tmp is not bounded."""
     envoltorio = t / "bwrap_viejo" / "bwrap"
     envoltorio.parent.mkdir()
-    envoltorio.write_text('#!/bin/sh\nfor a in "$@"; do [ "$a" = --size ] && '
-                          '{ echo "bwrap: Unknown option --size" >&2; exit 1; }; done\n'
-                          f'exec {shutil.which("bwrap")} "$@"\n')
+    # Its options on the command line or in the file of --args.
+    envoltorio.write_text('#!/bin/sh\nargs=$(mktemp)\n'
+                          '[ "$1" = --args ] && cat <&3 >"$args" && exec 3<"$args"\n'
+                          '{ tr "\\0" "\\n" <"$args"; printf "%s\\n" "$@"; } | grep -qx -- --size '
+                          '&& { echo "bwrap: Unknown option --size" >&2; rm "$args"; exit 1; }\n'
+                          f'rm "$args"; exec {shutil.which("bwrap")} "$@"\n')
     envoltorio.chmod(0o755)
     envoltorio.parent.chmod(0o755)
     (t / "viejo" / "ana").mkdir(parents=True)
     (t / "viejo" / "ana" / "hola.c").write_text(HOLA)
-    r = subprocess.run(profesor() + [comprobar, "--clase", "viejo"], capture_output=True,
-                       env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"), cwd=t,
-                       timeout=120)
+    # Without a bounded tmpfs, a run has no /dev/shm to fill.
+    (t / "viejo" / "dispositivos").mkdir()
+    (t / "viejo" / "dispositivos" / "hola.py").write_text(PROGRAMAS["dispositivos.py"])
+    if os.geteuid() == 0:
+        for n in ("viejo", "viejo/ana", "viejo/ana/hola.c", "viejo/dispositivos",
+                  "viejo/dispositivos/hola.py"):
+            os.lchown(t / n, 65534, 65534)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "viejo", "--python", "/usr/bin/python3"],
+                       capture_output=True, cwd=t, timeout=120,
+                       env=dict(env, PATH=f"{envoltorio.parent}:{env['PATH']}"))
     salida = r.stdout.decode("utf-8", "replace")
-    c.comprobar(r.returncode == 0 and "ana     2/2" in salida and "(--size)" in salida,
-                f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
+    filas = {f[0]: f[1] for f in map(str.split, salida.splitlines()) if len(f) > 1}
+    c.comprobar(r.returncode == 0 and filas.get("ana") == filas.get("dispositivos") == "2/2" and
+                "(--size)" in salida, f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
+
+
+def copias(c, comprobar, env, t, secreto):
+    """The copies comparer, here one that says every two sources it is given alike, 95 % when it
+    runs shut in (the teacher's secret out of its sight) and limited in memory, 91 % when not:
+    two small sources are compared so, and two huge ones, the same byte for byte, with none,
+    each student told."""
+    falso = t / "sim_falso" / "sim_c"
+    falso.parent.mkdir()
+    falso.write_text('#!/bin/sh\nn=91\n'
+                     f'[ "$(ulimit -v)" != unlimited ] && ! [ -e "{secreto}" ] && n=95\n'
+                     'a=\nfor f; do case $f in /*) [ -n "$a" ] && '
+                     'echo "$a consists for $n % of $f material"; a=$f;; esac; done\n')
+    falso.chmod(0o755)
+    falso.parent.chmod(0o755)
+    enorme = HOLA + ("// " + "x" * 97 + "\n") * 30000
+    for alumno, fuente in {"ana": HOLA, "beto": HOLA + "// beto\n", "gran": enorme,
+                           "grande": enorme}.items():
+        (t / "copias" / alumno).mkdir(parents=True)
+        (t / "copias" / alumno / "hola.c").write_text(fuente)
+    if os.geteuid() == 0:
+        for raiz, carpetas, archivos in os.walk(t / "copias"):
+            for n in carpetas + archivos + ["."]:
+                os.lchown(os.path.join(raiz, n), 65534, 65534)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "copias", "--json", "copias.json"],
+                       capture_output=True, env=dict(env, PATH=f"{falso.parent}:{env['PATH']}"),
+                       cwd=t, timeout=120)
+    datos = json.loads((t / "copias.json").read_text()) if (t / "copias.json").exists() else {}
+    pares = {tuple(p["alumnos"]): p["porcentaje"] for p in datos.get("parecidos", [])}
+    notas = {a["nombre"]: a["notas"] for a in datos.get("alumnos", [])}
+    fuera = ["hola.c: no se comparó con las demás entregas, que pasa de 256 KiB"]
+    c.comprobar(r.returncode == 0 and pares == {("ana", "beto"): 95} and
+                notas.get("gran") == notas.get("grande") == fuera and not notas.get("ana"),
+                f"the copies comparer: {pares} {notas}\n{r.stdout.decode()}{r.stderr.decode()}")
 
 
 def bomba(c, comprobar, env, t):
@@ -335,6 +413,7 @@ def main():
         cuelgan(c, comprobar, env, t)
         plazo(c, comprobar, env, t)
         sin_tamano(c, comprobar, env, t)
+        copias(c, comprobar, env, t, secreto)
     finally:
         shutil.rmtree(t, ignore_errors=True)
     return c.informe()

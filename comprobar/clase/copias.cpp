@@ -3,17 +3,25 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <numeric>
 #include <optional>
 
 #include "sistema.h"
 #include "sistema/encargo.h"
+#include "sistema/encierro.h"
 #include "sistema/rutas.h"
 #include "sistema/senales.h"
 #include "sistema/ubicar.h"
+#include "visible/visible.h"
 
 namespace comprobar {
 
 namespace {
+
+// The comparers read strangers' sources, and take up to twenty times their size in memory: shut
+// in as a compiler is, with this much memory and time for all their runs together.
+constexpr std::size_t kMemoriaDeCopias = std::size_t{1024} << 20;
+constexpr std::chrono::seconds kPlazoDeCopias{60};
 
 // The comparer for sources of a kind; executables are not compared.
 std::string_view comparador(Tipo t) {
@@ -88,8 +96,14 @@ std::vector<std::tuple<std::size_t, std::size_t, int>> leerSim(
 namespace {
 
 using Grupos = std::map<std::pair<std::size_t, Tipo>, std::vector<const Fuente*>>;
-// A group of sources handed to sim, and the file its answer goes to.
-using Pedido = std::pair<const std::vector<const Fuente*>*, std::filesystem::path>;
+// A group of sources handed to sim: by the names it is given them, which its answer uses; the
+// file its answer goes to; its comparer.
+struct Pedido {
+    const std::vector<const Fuente*>* grupo = nullptr;
+    std::vector<std::string> nombres;
+    std::filesystem::path salida;
+    std::string comparador;
+};
 
 // Byte for byte the same, whatever the kind.
 void anotarIdenticas(const std::vector<Fuente>& fuentes, Clase& c) {
@@ -119,9 +133,30 @@ Grupos agrupar(const std::vector<Fuente>& fuentes) {
     return grupos;
 }
 
+// sim for `grupo` at `sim`, shut in by `encierro` (empty for not at all), given the sources by
+// the names it sees them at.
+Pedido pedir(const std::vector<const Fuente*>& grupo, const std::string& sim,
+             const std::string& encierro, Orden& orden) {
+    Pedido p{&grupo, {}, {}, {}};
+    Muros muros{{{sim, sim}}, {}, {}, kTamanoPropio, "/tmp", false};
+    for (const auto* f : grupo) {
+        const std::string fuera = canonica(enUtf8(f->ruta));
+        p.nombres.push_back(encierro.empty()
+                                ? fuera
+                                : "/clase/fuentes/" + std::to_string(p.nombres.size()) + "/" +
+                                      enUtf8(f->ruta.filename()));
+        muros.legibles.emplace_back(fuera, p.nombres.back());
+        orden.argumentos.push_back(p.nombres.back());
+    }
+    orden.memoria = kMemoriaDeCopias;
+    encerrar(orden, encierro, muros);
+    return p;
+}
+
 // Starts sim once per group of two sources or more; the comparers not found go to `faltan`.
 std::vector<Pedido> lanzarSim(const Grupos& grupos, const std::filesystem::path& carpeta,
-                              std::vector<Encargo>& encargos, std::vector<std::string>& faltan) {
+                              const std::string& encierro, std::vector<Encargo>& encargos,
+                              std::vector<std::string>& faltan) {
     std::vector<Pedido> suyos;
     for (const auto& [clave, grupo] : grupos) {
         if (grupo.size() < 2) {
@@ -138,39 +173,54 @@ std::vector<Pedido> lanzarSim(const Grupos& grupos, const std::filesystem::path&
         }
         Orden orden{
             {*sim, "-e", "-p", "-t", std::to_string(kParecidoMinimo), "-w", "10000"}, carpeta, {}};
-        for (const auto* f : grupo) {
-            orden.argumentos.push_back(enUtf8(f->ruta));
-        }
-        const auto salida = carpeta / ruta("sim" + std::to_string(suyos.size()) + ".txt");
-        if (const auto e = encargar(orden, salida, {}, problema)) {
+        Pedido p = pedir(grupo, canonica(*sim), encierro, orden);
+        p.salida = carpeta / ruta("sim" + std::to_string(suyos.size()) + ".txt");
+        p.comparador = nombre;
+        if (const auto e = encargar(orden, p.salida, {}, problema)) {
             encargos.push_back(*e);
-            suyos.emplace_back(&grupo, salida);
+            suyos.push_back(std::move(p));
         }
     }
     return suyos;
 }
 
-// Until every sim has ended; false when interrupted, the rest stopped.
-bool esperarTodos(std::vector<Encargo>& encargos) {
+// Until every sim has ended, or kPlazoDeCopias has passed and the rest are stopped: whether
+// each ended well. Nothing when interrupted, the rest stopped.
+std::optional<std::vector<bool>> esperarTodos(std::vector<Encargo> encargos) {
+    std::vector<bool> bien(encargos.size(), false);
+    std::vector<std::size_t> cuales(encargos.size());
+    std::iota(cuales.begin(), cuales.end(), std::size_t{0});
+    const auto hasta = std::chrono::steady_clock::now() + kPlazoDeCopias;
     while (!encargos.empty()) {
         const auto fin = aguardarEncargo(encargos, std::chrono::seconds(1));
         if (interrumpido()) {
             pararEncargos(encargos);
-            return false;
+            return std::nullopt;
         }
         if (fin) {
+            bien[cuales[fin->first]] = fin->second == 0;
             encargos.erase(encargos.begin() + static_cast<std::ptrdiff_t>(fin->first));
+            cuales.erase(cuales.begin() + static_cast<std::ptrdiff_t>(fin->first));
+        } else if (std::chrono::steady_clock::now() >= hasta) {
+            pararEncargos(encargos);
+            break;
         }
     }
-    return true;
+    return bien;
 }
 
-// The pairs each sim found alike enough.
-void anotarSim(const std::vector<Pedido>& suyos, Clase& c) {
-    for (const auto& [grupo, salida] : suyos) {
-        std::vector<std::string> nombres(grupo->size());
-        std::transform(grupo->begin(), grupo->end(), nombres.begin(),
-                       [](const Fuente* f) { return enUtf8(f->ruta); });
+// The pairs each sim that ended well found alike enough; the comparers that did not go to
+// `fallan`.
+void anotarSim(const std::vector<Pedido>& suyos, const std::vector<bool>& bien,
+               std::vector<std::string>& fallan, Clase& c) {
+    for (std::size_t i = 0; i < suyos.size(); ++i) {
+        const auto& [grupo, nombres, salida, sim] = suyos[i];
+        if (!bien[i]) {
+            if (std::find(fallan.begin(), fallan.end(), sim) == fallan.end()) {
+                fallan.push_back(sim);
+            }
+            continue;
+        }
         for (const auto& [a, b, n] : leerSim(leer(salida), nombres)) {
             if (n >= kParecidoMinimo) {
                 anotar(c, (*grupo)[a]->programa, (*grupo)[a]->alumno, (*grupo)[b]->alumno, n);
@@ -179,37 +229,70 @@ void anotarSim(const std::vector<Pedido>& suyos, Clase& c) {
     }
 }
 
-// Whether the search was whole, and why not when a comparer is missing.
-void anotarFaltan(const std::vector<std::string>& faltan, Clase& c) {
-    c.parecidosBuscados = faltan.empty();
-    if (!faltan.empty()) {
-        std::string lista;
-        for (const auto& f : faltan) {
-            lista += (lista.empty() ? "" : ", ") + f;
-        }
-        c.sinParecidos = "no se encuentra " + lista +
-                         " (el paquete similarity-tester); solo se buscaron entregas idénticas";
+std::string enLista(const std::vector<std::string>& nombres) {
+    std::string lista;
+    for (const auto& n : nombres) {
+        lista += (lista.empty() ? "" : ", ") + n;
     }
+    return lista;
+}
+
+// Whether the search was whole, and why not when a comparer is missing or did not end well.
+void anotarFaltan(const std::vector<std::string>& faltan, const std::vector<std::string>& fallan,
+                  Clase& c) {
+    c.parecidosBuscados = faltan.empty() && fallan.empty();
+    if (!faltan.empty()) {
+        c.sinParecidos = "no se encuentra " + enLista(faltan) + " (el paquete similarity-tester)";
+    }
+    if (!fallan.empty()) {
+        c.sinParecidos += (c.sinParecidos.empty() ? "" : "; ") + enLista(fallan) +
+                          " no terminó bien en " + std::to_string(kPlazoDeCopias.count()) +
+                          " s y " + std::to_string(kMemoriaDeCopias >> 20) + " MiB";
+    }
+    if (!c.parecidosBuscados) {
+        c.sinParecidos += "; solo se buscaron entregas idénticas";
+    }
+}
+
+// The sources compared: all but those over kFuenteComparable bytes, each of which is said in
+// its student's notes.
+std::vector<Fuente> comparables(const std::vector<Fuente>& fuentes, Clase& c) {
+    std::vector<Fuente> r;
+    for (const auto& f : fuentes) {
+        std::error_code e;
+        const auto bytes = std::filesystem::file_size(f.ruta, e);
+        if (e || bytes <= kFuenteComparable || f.tipo == Tipo::ejecutable) {
+            r.push_back(f);
+        } else {
+            c.alumnos[f.alumno].notas.push_back(
+                visible(enUtf8(f.ruta.filename())) +
+                ": no se comparó con las demás entregas, que pasa de " +
+                std::to_string(kFuenteComparable >> 10) + " KiB");
+        }
+    }
+    return r;
 }
 
 }  // namespace
 
-void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::path& carpeta,
-                     Clase& c) {
+void buscarParecidos(const std::vector<Fuente>& todas, const std::filesystem::path& carpeta,
+                     const std::string& encierro, Clase& c) {
+    const auto fuentes = comparables(todas, c);
     anotarIdenticas(fuentes, c);
     // The groups outlive the sim runs: each run points at its own.
     const Grupos grupos = agrupar(fuentes);
     std::vector<Encargo> encargos;
-    std::vector<std::string> faltan;
-    const auto suyos = lanzarSim(grupos, carpeta, encargos, faltan);
-    if (!esperarTodos(encargos)) {
+    std::vector<std::string> faltan, fallan;
+    const auto suyos = lanzarSim(grupos, carpeta, encierro, encargos, faltan);
+    const auto bien = esperarTodos(std::move(encargos));
+    if (!bien) {
         return;
     }
-    anotarSim(suyos, c);
+    anotarSim(suyos, *bien, fallan, c);
     std::sort(c.parecidos.begin(), c.parecidos.end(), [](const Parecido& x, const Parecido& y) {
         return std::tie(x.programa, x.alumno, x.otro) < std::tie(y.programa, y.alumno, y.otro);
     });
-    anotarFaltan(faltan, c);
+    anotarFaltan(faltan, fallan, c);
 }
 
 }  // namespace comprobar

@@ -17,6 +17,10 @@ namespace comprobar {
 /// What alike is: sim's share of one made of the other, in percent, from which a pair is said.
 inline constexpr int kParecidoMinimo = 90;
 
+/// The largest source compared, in bytes: a learner's is a few KiB, and the comparer takes some
+/// twenty times what it reads.
+inline constexpr std::size_t kFuenteComparable = std::size_t{256} << 10;
+
 /// One source handed in: whose, for which column, of what kind, where.
 struct Fuente {
     std::size_t alumno = 0, programa = 0;
@@ -26,10 +30,12 @@ struct Fuente {
 
 /// Fills `c.parecidos` with the pairs of `fuentes` of one program that are byte for byte the
 /// same or that sim finds at least kParecidoMinimo % alike (one run per program and kind, with
-/// the comparer for the kind found on PATH, its output in `carpeta`); or, when no comparer is
-/// there, says why in `c.sinParecidos`. `c.parecidosBuscados` says which.
+/// the comparer for the kind found on PATH, shut in by `encierro` as encierroPosible gave it
+/// and limited in memory and time, its output in `carpeta`); or, when no comparer is there or
+/// one did not end well, says why in `c.sinParecidos`. `c.parecidosBuscados` says which. A
+/// source over kFuenteComparable bytes is compared with none, and its student's notes say so.
 void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::path& carpeta,
-                     Clase& c);
+                     const std::string& encierro, Clase& c);
 
 /// The pairs sim's output says, "A consists for N % of B material" with A and B two of
 /// `archivos` as they were given to it: (A's index, B's index, N).

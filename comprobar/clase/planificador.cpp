@@ -108,7 +108,7 @@ void Planificador::buscarCopias() {
     const auto carpeta = nuestra_ / ruta("copias");
     std::error_code e;
     std::filesystem::create_directory(carpeta, e);
-    buscarParecidos(fuentes, carpeta, plan_.clase);
+    buscarParecidos(fuentes, carpeta, encierro_.programa, plan_.clase);
 }
 
 // The weights of --pesos, typed or in the file it names.

@@ -44,8 +44,8 @@ constexpr std::string_view kEnConsola =
     "una consola, y su entrada se teclea allí, cada línea con Intro, el final con\n"
     "Ctrl-Z e Intro.\n";
 
-// What a stranger's case left in the temporary folders (/tmp, and ours, where every case's
-// folder is made) goes before the next: no case sees another's.
+// What a stranger's case left in the temporary folders (/tmp, /dev/shm, and ours, where every
+// case's folder is made) goes before the next: no case sees another's.
 void vaciarTemporales() {
     // Only where the class shut us in (/clase/comprobar): anywhere else /tmp is everyone's.
     static const bool encerrado = cimientos::carpetaDelPrograma().value_or("") == "/clase/";
@@ -53,7 +53,8 @@ void vaciarTemporales() {
         return;
     }
     std::error_code e;
-    for (const auto& carpeta : {ruta("/tmp"), std::filesystem::temp_directory_path(e)}) {
+    for (const auto& carpeta :
+         {ruta("/tmp"), ruta("/dev/shm"), std::filesystem::temp_directory_path(e)}) {
         for (const auto& entrada : std::filesystem::directory_iterator(carpeta, e)) {
             borrar(entrada.path());
         }

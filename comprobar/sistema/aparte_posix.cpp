@@ -78,9 +78,11 @@ bool entrar() {
 
 pid_t clonarAparte() {
     // A clone of our own, not glibc's fork: what it sets up for its own use after a fork the
-    // child, which only makes system calls and then execs, does not need.
-    const auto pid = static_cast<pid_t>(
-        ::syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+    // child, which only makes system calls and then execs, does not need. System V shared
+    // memory, semaphores and message queues of its own too: they outlive their processes, and
+    // would hold memory and marks for the next case; they go with its IPC namespace.
+    const auto pid = static_cast<pid_t>(::syscall(SYS_clone, CLONE_NEWPID | CLONE_NEWIPC | SIGCHLD,
+                                                  nullptr, nullptr, nullptr, nullptr));
     return pid < 0 ? ::fork() : pid;
 }
 

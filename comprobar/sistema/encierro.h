@@ -38,13 +38,15 @@ struct Muros {
     std::vector<std::string> propias;
     std::size_t tamano = 0;
     std::string carpeta;  // where it starts, as it sees it
-    // A /dev with terminals of its own, as a run needs; else only null, zero and urandom.
+    // A read-only /dev with terminals of its own and a /dev/shm of `tamano` bytes, as a run
+    // needs; else only null, zero and urandom.
     bool terminales = true;
 };
 
 /// `orden` shut in by `programa`, as encierroPosible gave it: it sees only what `muros` name,
 /// writes only there and in a /tmp of its own (gone when it ends), has no network, no
-/// terminal of the caller's and a session of its own; nothing it starts reaches out either.
+/// terminal of the caller's and a session of its own; nothing it starts reaches out either,
+/// and its command line, which the sandbox's processes see, names only what `orden` does.
 /// Unchanged when `programa` is empty.
 void encerrar(Orden& orden, const std::string& programa, const Muros& muros);
 

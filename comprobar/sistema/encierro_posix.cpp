@@ -86,13 +86,62 @@ namespace {
 // of their own hold as much as the teacher's memory. Found out once, by encierroPosible.
 bool conTamano = true;
 
+// A /dev of device nodes only, read-only once they are in, so that nothing stored there goes
+// past a run's bounds: a run's with the terminals it is run at (bubblewrap's own, whose pty
+// devices comprobar opens for it, and /dev/tty to reach its own) and a /dev/shm of its own of
+// `tamano` bytes where this bubblewrap bounds a tmpfs, else none; a compiler's with none.
+void ponerDispositivos(std::vector<std::string>& r, bool terminales, const std::string& tamano) {
+    if (terminales) {
+        r.insert(r.end(), {"--dev", "/dev"});
+        if (conTamano) {
+            r.insert(r.end(), {"--size", tamano, "--tmpfs", "/dev/shm"});
+        }
+    } else {
+        r.insert(r.end(), {"--tmpfs", "/dev"});
+        for (const char* d : {"/dev/null", "/dev/zero", "/dev/urandom"}) {
+            r.insert(r.end(), {"--dev-bind", d, d});
+        }
+    }
+    r.insert(r.end(), {"--remount-ro", "/dev"});
+}
+
+// The arguments given to bubblewrap by a descriptor, not on its command line: the sandbox's
+// first process is bubblewrap itself, and its /proc/1/cmdline would show a run every path
+// bound for it. A shell opens the file they are in and removes it, then becomes bubblewrap;
+// what it runs follows on the command line, where bubblewrap takes it. Where the file cannot
+// be written, they stay on the command line.
+std::vector<std::string> porDescriptor(std::vector<std::string> r,
+                                       const std::vector<std::string>& orden) {
+    std::error_code e;
+    const auto temporal = std::filesystem::temp_directory_path(e);
+    std::string archivo = enUtf8((e ? ruta("/tmp") : temporal) / "comprobar-XXXXXX");
+    std::string todos;
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        todos.append(r[i]).push_back('\0');
+    }
+    const int fd = ::mkstemp(archivo.data());
+    const bool escrito =
+        fd >= 0 && ::write(fd, todos.data(), todos.size()) == static_cast<ssize_t>(todos.size());
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (escrito) {
+        r = {"/bin/sh", "-c", "exec 3<\"$1\"; rm -f -- \"$1\"; shift; exec \"$0\" --args 3 \"$@\"",
+             r[0], archivo};
+    } else if (fd >= 0) {
+        ::unlink(archivo.c_str());
+    }
+    r.emplace_back("--");
+    r.insert(r.end(), orden.begin(), orden.end());
+    return r;
+}
+
 // The probe: bubblewrap as a run will use it, asked whether a run can be set apart in it; the
 // probe's exit status (nothing when it did not end) and its first line of error.
 std::optional<int> probar(const std::string& bwrap, const std::string& propio,
                           std::string& porQue) {
-    Orden prueba{{}, {}, {}};
+    Orden prueba{{"/clase/comprobar", "--probar-aparte"}, {}, {}};
     encerrar(prueba, bwrap, {{{propio, "/clase/comprobar"}}, {}, {}, 0, "/tmp", true});
-    prueba.argumentos.insert(prueba.argumentos.end(), {"/clase/comprobar", "--probar-aparte"});
     char plantilla[] = "/tmp/comprobar-bwrap-XXXXXX";
     const int fd = ::mkstemp(plantilla);
     std::optional<Encargo> e;
@@ -163,15 +212,6 @@ void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
         return;
     }
     std::vector<std::string> r = prefijoDe(programa);
-    if (muros.terminales) {
-        r.insert(r.end(), {"--dev", "/dev"});
-    } else {
-        r.insert(r.end(), {"--tmpfs", "/dev"});
-        for (const char* d : {"/dev/null", "/dev/zero", "/dev/urandom"}) {
-            r.insert(r.end(), {"--dev-bind", d, d});
-        }
-    }
-    r.insert(r.end(), {"--proc", "/proc"});
     const std::string tamano = std::to_string(muros.tamano > 0 ? muros.tamano : kTamanoPropio);
     auto propia = [&](const std::string& carpeta) {
         if (conTamano) {
@@ -179,6 +219,8 @@ void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
         }
         r.insert(r.end(), {"--tmpfs", carpeta});
     };
+    ponerDispositivos(r, muros.terminales, tamano);
+    r.insert(r.end(), {"--proc", "/proc"});
     propia("/tmp");
     for (const auto& p : muros.propias) {
         propia(p);
@@ -200,9 +242,8 @@ void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
     // Its temporary files go in its first folder of its own, or in /tmp.
     const std::string temporal = muros.propias.empty() ? "/tmp" : muros.propias.front();
     r.insert(r.end(), {"--remount-ro", "/", "--setenv", "TMPDIR", temporal, "--chdir",
-                       muros.carpeta.empty() ? "/tmp" : muros.carpeta, "--"});
-    r.insert(r.end(), orden.argumentos.begin(), orden.argumentos.end());
-    orden.argumentos = std::move(r);
+                       muros.carpeta.empty() ? "/tmp" : muros.carpeta});
+    orden.argumentos = porDescriptor(std::move(r), orden.argumentos);
     orden.carpeta.clear();
 }
 
