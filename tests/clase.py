@@ -764,11 +764,11 @@ def escenarios(a):
     comprobar, emulador = a.comprobar, a.emulador
     todos = {"uso": lambda c, env: uso(c, comprobar, emulador, env)}
     if a.sistema == "windows":
-        hola, multiplo, alumno, sin_fin = (a.programas + [None] * 4)[:4]
-        todos["ejecutables"] = lambda c, env: windows(c, comprobar, emulador, env, hola, multiplo,
-                                                      alumno)
+        # Handed in: hola, multiplo, the learner's multiplo, one that never ends.
+        entregados = (a.programas + [None] * 4)[:4]
+        todos["ejecutables"] = lambda c, env: windows(c, comprobar, emulador, env, *entregados[:3])
         todos["interrumpido"] = lambda c, env: interrumpido_windows(c, comprobar, emulador, env,
-                                                                    sin_fin)
+                                                                    entregados[3])
         return todos
     navegador = shutil.which("chromium") is not None
     todos.update({
