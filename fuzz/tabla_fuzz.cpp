@@ -19,16 +19,32 @@ namespace {
 
 void exigir(bool cierto, const char* que) { fuzz::exigir(cierto, "case table", que); }
 
-// A folder of this process's own, made once: the reader takes a file, named as its program.
-const std::filesystem::path& carpeta() {
-    static const std::filesystem::path c = [] {
+// A folder of this process's own, made once and removed at its end: the reader takes a file,
+// named as its program.
+class Carpeta {
+public:
+    Carpeta() {
         std::string plantilla = (std::filesystem::temp_directory_path() / "tablas-XXXXXX").string();
         if (mkdtemp(plantilla.data()) == nullptr) {
             std::abort();
         }
-        return std::filesystem::path(plantilla);
-    }();
-    return c;
+        ruta_ = plantilla;
+    }
+    Carpeta(const Carpeta&) = delete;
+    Carpeta& operator=(const Carpeta&) = delete;
+    ~Carpeta() {
+        std::error_code e;
+        std::filesystem::remove_all(ruta_, e);
+    }
+    const std::filesystem::path& ruta() const { return ruta_; }
+
+private:
+    std::filesystem::path ruta_;
+};
+
+const std::filesystem::path& carpeta() {
+    static const Carpeta c;
+    return c.ruta();
 }
 
 std::filesystem::path escribir(std::string_view nombre, std::string_view bytes) {
