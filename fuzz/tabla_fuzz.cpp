@@ -4,6 +4,7 @@
 // and what comprobar writes of it (--casos-de) reads back as the same cases.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,7 +49,7 @@ const std::filesystem::path& carpeta() {
 }
 
 std::filesystem::path escribir(std::string_view nombre, std::string_view bytes) {
-    const auto ruta = carpeta() / nombre;
+    auto ruta = carpeta() / nombre;
     std::ofstream(ruta, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return ruta;
@@ -57,15 +58,8 @@ std::filesystem::path escribir(std::string_view nombre, std::string_view bytes) 
 // A name of the case's folder: relative, and no part of it leaving it.
 bool dentro(const std::string& nombre) {
     const std::filesystem::path p(nombre);
-    if (nombre.empty() || p.is_absolute() || p.has_root_name()) {
-        return false;
-    }
-    for (const auto& parte : p) {
-        if (parte == "..") {
-            return false;
-        }
-    }
-    return true;
+    return !nombre.empty() && !p.is_absolute() && !p.has_root_name() &&
+           std::none_of(p.begin(), p.end(), [](const auto& parte) { return parte == ".."; });
 }
 
 void revisarNombres(const comprobar::Caso& c) {
