@@ -15,6 +15,9 @@ set(CARPETA_CASOS "${PROJECT_BINARY_DIR}/share/consolas-es/casos")
 # Wine's winedbg as it appears, but on a loaded machine it may attach first, and the program
 # then ends with 0xC0000354 instead of its exception's code: no test may depend on that race.
 set(ENTORNO_WINE "WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=")
+# The Wine prefix of this build's tests, made by windows/preparar_wine: never the user's own
+# ~/.wine, which they change and where a Wine program the user left open stalls them.
+set(PREFIJO_WINE "WINEPREFIX=${PROJECT_BINARY_DIR}/wine")
 # The seconds every run of a program gets. A run takes a fraction of a second; the slowest
 # honest ones (a 10 MB input or a full-strength hash under the sanitizers, Wine starting, on a
 # two-core machine running the whole suite) take about ten. The runners report a run that ends
@@ -54,14 +57,14 @@ function(ejecutable_instalado nombre)
 endfunction()
 
 # guion_python(<nombre> <guion> <argumentos>...): a test run by one of the Python runners, given
-# PLAZO and, for the Windows build, ENTORNO_WINE (blank-separated) in its environment, and under
-# Wine run only once the Wine prefix is ready.
+# PLAZO and, for the Windows build, ENTORNO_WINE (blank-separated) and WINEPREFIX in its
+# environment, and under Wine run only once the Wine prefix is ready.
 function(guion_python nombre guion)
     add_test(NAME ${nombre} COMMAND ${Python3_EXECUTABLE} "${guion}" ${ARGN})
     set(entorno PLAZO=${PLAZO})
     if(CMAKE_CROSSCOMPILING)
         list(JOIN ENTORNO_WINE " " wine)
-        list(APPEND entorno "ENTORNO_WINE=${wine}")
+        list(APPEND entorno "ENTORNO_WINE=${wine}" "${PREFIJO_WINE}")
         set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine)
     endif()
     set_tests_properties(${nombre} PROPERTIES ENVIRONMENT "${entorno}")
@@ -83,7 +86,8 @@ function(registrar_transcripciones objetivo)
              COMMAND comprobar --estricto --todo --tiempo ${PLAZO} ${objetivo}
                      $<TARGET_FILE:${objetivo}>)
     if(CMAKE_CROSSCOMPILING)
-        set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${ENTORNO_WINE}")
+        set_tests_properties(${nombre} PROPERTIES FIXTURES_REQUIRED wine
+                              ENVIRONMENT "${ENTORNO_WINE};${PREFIJO_WINE}")
     endif()
 endfunction()
 

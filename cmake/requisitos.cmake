@@ -21,12 +21,14 @@ macro(requisito paquete orden)
 endmacro()
 
 # What the configure itself needs: CMake, the compiler the presets name and the program of the
-# generator they leave at CMake's default.
+# generator they name (Ninja; Make for a tree configured without the presets).
 set_property(GLOBAL PROPERTY REQUISITOS cmake)
 if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set_property(GLOBAL APPEND PROPERTY REQUISITOS g++)
 endif()
-if(CMAKE_GENERATOR STREQUAL "Unix Makefiles")
+if(CMAKE_GENERATOR STREQUAL "Ninja")
+    set_property(GLOBAL APPEND PROPERTY REQUISITOS ninja-build)
+elseif(CMAKE_GENERATOR STREQUAL "Unix Makefiles")
     set_property(GLOBAL APPEND PROPERTY REQUISITOS make)
 endif()
 

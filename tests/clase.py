@@ -3,7 +3,11 @@
 and Python (on Windows, their executables), right, wrong, not compiling, crashing and missing.
 The table, the four files, the isolation of the runs, their memory limit and Ctrl-C are checked.
 
-    clase.py [--emulador CMD] --sistema linux|windows COMPROBAR [HOLA MULTIPLO ALUMNO SIN_FIN]
+    clase.py [--emulador CMD] --sistema linux|windows [--escenario NOMBRE]... COMPROBAR
+             [HOLA MULTIPLO ALUMNO SIN_FIN]
+    clase.py --sistema linux|windows --lista
+
+Each scenario is a test of its own (escenarios() names them); without --escenario, all run.
 
 On Windows the students hand in executables: our own hola and multiplo, the test's learner's
 multiplo (ALUMNO), which is right, and a program that never ends (SIN_FIN), to be stopped.
@@ -524,7 +528,7 @@ def memoria(c, comprobar, env):
                         f"{orden} under 64 MiB: status {r.returncode}\n{salida}")
 
 
-def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
+def windows(c, comprobar, emulador, env, hola, multiplo, alumno):
     """On Windows: executables handed in, one not a program at all."""
     clase = {"ana": {"hola.exe": pathlib.Path(hola), "multiplo.exe": pathlib.Path(multiplo)},
              "beto": {"multiplo.exe": pathlib.Path(alumno), "hola.exe": "no es un programa"}}
@@ -552,16 +556,17 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
         c.comprobar(salida.startswith("SIN AISLAMIENTO") and "en Windows" in salida,
                     f"no word on isolation:\n{salida}")
         c.comprobar((t / "clase.json").exists(), "no JSON file")
-    interrumpido_windows(c, comprobar, emulador, env, sin_fin)
 
 
 def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
     """Ctrl-C at the console Wine gives comprobar on a terminal, while programs never end:
     comprobar ends as a console program does at Ctrl-C, and leaves no run and no folder of the
-    class's (the one holding a folder per student, "0") in Wine's temporary folder, which other
-    tests share."""
+    class's (the one holding a folder per student, "0") in Wine's temporary folder. Every
+    program of the prefix has that folder: only one made while this class ran is counted, and
+    the build runs no other class beside this one in its own prefix."""
     temporal = pathlib.Path(env.get("WINEPREFIX", pathlib.Path.home() / ".wine")) / \
         "drive_c" / "users" / os.environ.get("USER", "root") / "Temp"
+    antes = set(temporal.glob("comprobar-*"))
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", {f"a{i}": {"hola.exe": pathlib.Path(sin_fin)} for i in range(2)})
@@ -582,7 +587,7 @@ def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
         while vivos(entregados) and time.monotonic() < fin:
             time.sleep(0.05)
         problemas += [f"runs left: {vivos(entregados)}"] if vivos(entregados) else []
-    nuestras = [d.name for d in temporal.glob("comprobar-*") if (d / "0").is_dir()]
+    nuestras = [d.name for d in set(temporal.glob("comprobar-*")) - antes if (d / "0").is_dir()]
     problemas += [f"folders left: {nuestras}"] if nuestras else []
     c.comprobar(not problemas, "Ctrl-C on Windows: " + "; ".join(problemas))
 
@@ -774,29 +779,59 @@ def uso(c, comprobar, emulador, env):
                         f"{orden}: status {r.returncode}, {error}")
 
 
+def escenarios(a):
+    """Every scenario for the system tested, by the name that ends its ctest entry
+    (<sistema>/comprobar/clase/<nombre>), each to be called with the checks and the environment.
+    A new scenario is a function like those above and a line here: the build lists them with
+    --lista when it is configured."""
+    comprobar, emulador = a.comprobar, a.emulador
+    todos = {"uso": lambda c, env: uso(c, comprobar, emulador, env)}
+    if a.sistema == "windows":
+        # Handed in: hola, multiplo, the learner's multiplo, one that never ends.
+        entregados = (a.programas + [None] * 4)[:4]
+        todos["ejecutables"] = lambda c, env: windows(c, comprobar, emulador, env, *entregados[:3])
+        todos["interrumpido"] = lambda c, env: interrumpido_windows(c, comprobar, emulador, env,
+                                                                    entregados[3])
+        return todos
+    navegador = shutil.which("chromium") is not None
+    todos.update({
+        "tabla": lambda c, env: tabla(c, comprobar, "", env, navegador=navegador),
+        "lenguajes_y_sin": lambda c, env: lenguajes_y_sin(c, comprobar, env),
+        "plataformas": lambda c, env: plataformas(c, comprobar, env),
+        "copias": lambda c, env: copias(c, comprobar, env),
+        "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
+        "otra_vez": lambda c, env: otra_vez(c, comprobar, env),
+        "cabecera_cambiada": lambda c, env: cabecera_cambiada(c, comprobar, env),
+        "memoria": lambda c, env: memoria(c, comprobar, env),
+        "aislado": lambda c, env: aislado(c, comprobar, env),
+        "interrumpido": lambda c, env: interrumpido(c, comprobar, env),
+    })
+    return todos
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--emulador", default="")
     p.add_argument("--sistema", choices=["linux", "windows"], required=True)
-    p.add_argument("comprobar")
+    p.add_argument("--lista", action="store_true", help="the scenarios' names, one a line")
+    p.add_argument("--escenario", action="append",
+                   help="run this one (again for more); every scenario when none is named")
+    p.add_argument("comprobar", nargs="?")
     p.add_argument("programas", nargs="*")
     a = p.parse_args()
+    todos = escenarios(a)
+    if a.lista:
+        print("\n".join(todos))
+        return 0
+    if a.comprobar is None:
+        p.error("COMPROBAR is needed")
+    desconocidos = [e for e in a.escenario or [] if e not in todos]
+    if desconocidos:
+        p.error(f"no such scenario: {', '.join(desconocidos)} (--lista names them)")
     c = Comprobaciones()
     env = entorno(a.emulador)
-    uso(c, a.comprobar, a.emulador, env)
-    if a.sistema == "windows":
-        windows(c, a.comprobar, a.emulador, env, *a.programas)
-        return c.informe()
-    tabla(c, a.comprobar, "", env, navegador=shutil.which("chromium") is not None)
-    lenguajes_y_sin(c, a.comprobar, env)
-    plataformas(c, a.comprobar, env)
-    copias(c, a.comprobar, env)
-    sin_fin(c, a.comprobar, env)
-    otra_vez(c, a.comprobar, env)
-    cabecera_cambiada(c, a.comprobar, env)
-    memoria(c, a.comprobar, env)
-    aislado(c, a.comprobar, env)
-    interrumpido(c, a.comprobar, env)
+    for nombre in a.escenario or todos:
+        todos[nombre](c, env)
     return c.informe()
 
 

@@ -148,6 +148,13 @@ ARCHIVOS = [
            [f"{ARCHIVO}: anida listas u objetos a más de 8 niveles"], memoria=300),
     Hostil("treinta_millones_de_niveles", profundo(30_000_000), 2, [f"{ARCHIVO} pasa de 4 MiB"],
            memoria=300),
+    # The nesting is counted outside strings alone, and a string ends at its first unescaped
+    # quote: brackets after an escaped quote are text, and after an escaped backslash they
+    # are not.
+    Hostil("corchetes_en_un_texto", tabla({}, resumen='"' + "[{" * 9 + "\\"), 0, ["[bien] uno"]),
+    Hostil("barra_al_final_de_un_texto",
+           b'{"resumen": "x\\\\", "casos": ' + profundo(9) + b'}', 2,
+           [f"{ARCHIVO}: anida listas u objetos a más de 8 niveles"]),
 ]
 
 # Control sequences that, printed raw, set the window's title, clear the screen or forge a line.

@@ -84,7 +84,7 @@ def comparar(fuente, cmake):
 CASOS_INSTALAR = [
     (set(), None),
     ({"nlohmann-json3-dev"}, ["nlohmann-json3-dev"]),
-    ({"make", "nlohmann-json3-dev"}, ["make", "nlohmann-json3-dev"]),
+    ({"ninja-build", "nlohmann-json3-dev"}, ["ninja-build", "nlohmann-json3-dev"]),
 ]
 
 
