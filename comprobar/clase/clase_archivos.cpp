@@ -130,6 +130,8 @@ std::string marcado(std::string_view texto, bool atributo = false) {
     return r;
 }
 
+}  // namespace
+
 std::string campoCsv(std::string_view texto) {
     std::string campo = textoLimpio(texto);
     if (!campo.empty() && std::string_view("=+-@\t\r").find(campo[0]) != std::string_view::npos) {
@@ -144,6 +146,8 @@ std::string campoCsv(std::string_view texto) {
     }
     return r + "\"";
 }
+
+namespace {
 
 std::string_view nombreDeEstado(Entrega::Estado e) {
     switch (e) {

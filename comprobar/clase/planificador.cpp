@@ -15,7 +15,9 @@
 #include "clase/copias.h"
 #include "clase/entregas.h"
 #include "clase/guardados.h"
+#include "clase/hoja.h"
 #include "clase/protocolo.h"
+#include "clase/retroalimentacion.h"
 #include "consola.h"
 #include "juicio/lenguaje.h"
 #include "juicio/recuento.h"
@@ -240,6 +242,7 @@ private:
     std::string comprobarPropio_, cc_, cxx_, python_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     Clase clase_;
+    std::optional<Hoja> hoja_;  // --hoja's worksheet, read before anything runs
     std::size_t anchoDelProgreso_ = 0;
 };
 
@@ -756,6 +759,9 @@ bool Planificador::escribirArchivos(std::string& problema) const {
             consola::escribir("%s", "Escrito " + visible(**archivo) + "\n");
         }
     }
+    if (hoja_ && !escribirHojaLlena(o_, *hoja_, clase_, problema)) {
+        return false;
+    }
     if (o_.informes) {
         const auto carpeta = ruta(*o_.informes);
         std::error_code e;
@@ -774,6 +780,9 @@ bool Planificador::escribirArchivos(std::string& problema) const {
         }
         consola::escribir("%s", "Escritos " + std::to_string(informes.size()) + " informes en " +
                                     visible(*o_.informes) + "\n");
+        if (!escribirRetroalimentacion(clase_, carpeta, problema)) {
+            return false;
+        }
     }
     return true;
 }
@@ -845,7 +854,8 @@ bool Planificador::correrTodos(std::string& problema) {
 
 int Planificador::comprobar() {
     std::string problema;
-    if (!preparar(problema) || !tomarGuardados(problema)) {
+    if (!preparar(problema) || !tomarGuardados(problema) ||
+        !tomarHoja(o_, clase_, hoja_, problema)) {
         if (!nuestra_.empty()) {
             borrar(nuestra_);
         }
@@ -883,7 +893,7 @@ int Planificador::comprobar() {
     if (const auto notas = notasDeClase(clase_); !notas.empty()) {
         consola::escribir("%s", "\n" + notas);
     }
-    if (o_.csv || o_.json || o_.junit || o_.html || o_.informes) {
+    if (o_.csv || o_.json || o_.junit || o_.html || o_.informes || o_.hoja) {
         consola::escribir("%s", "\n");
     }
     if (!escribirArchivos(problema)) {
