@@ -61,13 +61,13 @@ public:
                 return false;
             }
             const std::size_t inicio = i_;
-            CeldaDeHoja celda;
-            if (!campo(celda.valor)) {
+            CeldaDeHoja leida;
+            if (!campo(leida.valor)) {
                 problema = "tiene unas comillas sin cerrar";
                 return false;
             }
-            celda.crudo = std::string(t_.substr(inicio, i_ - inicio));
-            r.push_back(std::move(celda));
+            leida.crudo = std::string(t_.substr(inicio, i_ - inicio));
+            r.push_back(std::move(leida));
             if (i_ < t_.size() && t_[i_] == ',') {
                 ++i_;
                 continue;
@@ -322,10 +322,9 @@ std::string llenarHoja(const Hoja& h, const Clase& c, std::string_view ahora,
     std::vector<bool> conFila(c.alumnos.size(), false);
     std::string r = h.bom ? std::string(kBom) : "";
     for (std::size_t f = 0; f < h.filas.size(); ++f) {
-        std::vector<std::string> celdas;
-        for (const auto& celda : h.filas[f]) {
-            celdas.push_back(celda.crudo);
-        }
+        std::vector<std::string> celdas(h.filas[f].size());
+        std::transform(h.filas[f].begin(), h.filas[f].end(), celdas.begin(),
+                       [](const CeldaDeHoja& x) { return x.crudo; });
         const std::string numero = f > 0 && h.identificador < h.filas[f].size()
                                        ? numeroDe(h.filas[f][h.identificador].valor)
                                        : "";

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <numeric>
 
 #include "clase/clase.h"
 #include "clase/zip.h"
@@ -26,11 +27,10 @@ constexpr std::array<std::uint32_t, 256> kTablaCrc = [] {
 }();
 
 std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t c = 0xFFFFFFFFU;
-    for (const char b : bytes) {
-        c = kTablaCrc[(c ^ static_cast<unsigned char>(b)) & 0xFFU] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFU;
+    return ~std::accumulate(
+        bytes.begin(), bytes.end(), std::uint32_t{0xFFFFFFFFU}, [](std::uint32_t c, char b) {
+            return kTablaCrc[(c ^ static_cast<unsigned char>(b)) & 0xFFU] ^ (c >> 8);
+        });
 }
 
 void poner(std::string& r, std::uint32_t v, int bytes) {
