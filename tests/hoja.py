@@ -280,6 +280,9 @@ def rechazos():
          ["comillas sin cerrar"], []),
         ("any bytes", bytes(range(256)) * 40, [], ["no tiene la columna"], []),
         ("no --hoja-llena", cabecera.encode(), ["--sin-llena"], ["--hoja y --hoja-llena"], []),
+        ("out of 100, the class out of 10",
+         hoja(ES, "blancos", "\n", False, "100,00", [""], True, [ANA]).encode(), [],
+         ["califica sobre 100 y la clase sobre 10", "--sobre 100"], []),
     ]
 
 

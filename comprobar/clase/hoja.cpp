@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <tuple>
@@ -377,6 +378,29 @@ std::string ahoraParaHoja() {
            dos(hora.minutes().count()) + ":" + dos(hora.seconds().count()) + "+00:00";
 }
 
+std::optional<double> maximaDeHoja(const Hoja& h) {
+    for (std::size_t f = 1; h.maxima && f < h.filas.size(); ++f) {
+        if (*h.maxima >= h.filas[f].size()) {
+            continue;
+        }
+        // "1.000,00" in Spanish: the other separator groups thousands.
+        std::string v;
+        for (const char letra : sinBlancos(h.filas[f][*h.maxima].valor)) {
+            if (letra == h.separador) {
+                v += '.';
+            } else if (letra != (h.separador == ',' ? '.' : ',')) {
+                v += letra;
+            }
+        }
+        double n = 0;
+        const auto [fin, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (error == std::errc{} && fin == v.data() + v.size() && !v.empty()) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
 bool tomarHoja(const Opciones& o, const Clase& c, std::optional<Hoja>& hoja,
                std::string& problema) {
     if (!o.hoja) {
@@ -401,6 +425,16 @@ bool tomarHoja(const Opciones& o, const Clase& c, std::optional<Hoja>& hoja,
         return false;
     }
     hoja = leerHoja(contenido, *o.hoja, problema);
+    const auto maxima = hoja ? maximaDeHoja(*hoja) : std::nullopt;
+    // Marks out of 10 taken as out of 100 would all fail: what is uploaded must be on its scale.
+    if (maxima && std::abs(*maxima - o.sobre) > 0.005) {
+        problema = "la hoja «" + visible(*o.hoja) + "» califica sobre " +
+                   enNumeroCorto(*maxima, hoja->separador) + " y la clase sobre " +
+                   enNumeroCorto(o.sobre, hoja->separador) + ": da --sobre " +
+                   enNumeroCorto(*maxima, '.') + " para que sus notas vayan sobre lo mismo";
+        hoja.reset();
+        return false;
+    }
     return hoja.has_value();
 }
 

@@ -47,6 +47,10 @@ struct Hoja {
 std::optional<Hoja> leerHoja(std::string_view contenido, std::string_view nombre,
                              std::string& problema);
 
+/// The maximum grade the worksheet's first row that shows one gives; nothing when none does
+/// (a scale's "-").
+std::optional<double> maximaDeHoja(const Hoja& h);
+
 /// `h` filled: the grade of each row whose participant is a student of `c` with their total
 /// (notaFinal), its last change with `ahora`, and the comments, when there is that column,
 /// with a short text per program; every other cell as it was. `sinFila` gets the students
@@ -58,8 +62,8 @@ std::string llenarHoja(const Hoja& h, const Clase& c, std::string_view ahora,
 std::string ahoraParaHoja();
 
 /// With --hoja, that worksheet read into `hoja` for the class `c`; false, and `problema` said,
-/// when it cannot be read or taken, or no student of `c` has a platform's number. True and
-/// nothing done without --hoja.
+/// when it cannot be read or taken, no student of `c` has a platform's number, or its maximum
+/// grade is not --sobre's. True and nothing done without --hoja.
 bool tomarHoja(const Opciones& o, const Clase& c, std::optional<Hoja>& hoja, std::string& problema);
 
 /// `hoja` filled for `c` written to --hoja-llena, and said on standard output with the

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace comprobar {
@@ -73,6 +75,26 @@ TEST(Hoja, SeLlenaComoSeEscribio) {
         const std::vector<std::string> sinAna{"García, Ana", "Pérez, Beto"};
         const bool ana = caso.llena.find("AHORA") != std::string::npos;
         EXPECT_EQ(sinFila, ana ? std::vector<std::string>{"Pérez, Beto"} : sinAna) << caso.nombre;
+    }
+}
+
+// (the column, its cells in two rows, the maximum read): the first row that shows one decides.
+TEST(Hoja, SuCalificacionMaxima) {
+    const std::tuple<std::string, std::string, std::string, std::optional<double>> kMaximas[] = {
+        {"Calificación máxima", "\"1.000,00\"", "5", 1000},
+        {"Maximum grade", "100.00", "5", 100},
+        {"Maximum grade", "-", "7", 7},
+        {"Maximum grade", "-", "", std::nullopt},
+        {"Nada", "10", "10", std::nullopt},
+    };
+    for (const auto& [columna, primera, segunda, maxima] : kMaximas) {
+        std::string problema;
+        const auto h =
+            leerHoja("Identificador,Calificación,Última modificación (calificación)," + columna +
+                         "\nParticipante 1,,-," + primera + "\nParticipante 2,,-," + segunda + "\n",
+                     "h.csv", problema);
+        ASSERT_TRUE(h.has_value()) << problema;
+        EXPECT_EQ(maximaDeHoja(*h), maxima) << columna << " " << primera;
     }
 }
 
