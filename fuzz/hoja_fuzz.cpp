@@ -1,6 +1,7 @@
 // A grading worksheet, read as --hoja reads it: any bytes, since a teacher may give any file.
 // Whatever they are, the reader refuses them or takes them, and then the worksheet filled for a
 // class of one reads back as the same rows, every cell but the filled ones as it was.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     if (!h) {
         return 0;
     }
+    const auto maxima = maximaDeHoja(*h);
+    exigir(!maxima || (std::isfinite(*maxima) && *maxima >= 0), "a maximum that is no mark");
     Clase c;
     c.programas = {"hola"};
     Entrega e;

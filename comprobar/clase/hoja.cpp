@@ -394,7 +394,8 @@ std::optional<double> maximaDeHoja(const Hoja& h) {
         }
         double n = 0;
         const auto [fin, error] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (error == std::errc{} && fin == v.data() + v.size() && !v.empty()) {
+        const bool numero = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+        if (numero && error == std::errc{} && fin == v.data() + v.size() && std::isfinite(n)) {
             return n;
         }
     }
