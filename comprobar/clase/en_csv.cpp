@@ -12,8 +12,6 @@
 
 namespace comprobar {
 
-namespace {
-
 std::string campoCsv(std::string_view texto) {
     std::string campo = textoLimpio(texto);
     if (!campo.empty() && std::string_view("=+-@\t\r").find(campo[0]) != std::string_view::npos) {
@@ -28,8 +26,6 @@ std::string campoCsv(std::string_view texto) {
     }
     return r + "\"";
 }
-
-}  // namespace
 
 std::string enCsv(const Clase& c) {
     // Unisolated grades are no grades: said before anything, as a row of its own.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "clase/retroalimentacion.h"
 #include "consola.h"
 #include "sistema/encargo.h"
 #include "sistema/maquina.h"
@@ -77,7 +78,7 @@ bool escribirInformes(const std::string& donde, const Clase& c, std::string& pro
     }
     consola::escribir("%s", "Escritos " + std::to_string(informes.size()) + " informes en " +
                                 visible(donde) + "\n");
-    return true;
+    return escribirRetroalimentacion(c, carpeta, problema);
 }
 
 }  // namespace
@@ -150,8 +151,9 @@ void decirClase(const Clase& c) {
     }
 }
 
-bool escribirArchivos(const Opciones& o, const Clase& c, std::string& problema) {
-    if (o.csv || o.json || o.junit || o.html || o.informes) {
+bool escribirArchivos(const Opciones& o, const Clase& c, const std::optional<Hoja>& hoja,
+                      std::string& problema) {
+    if (o.csv || o.json || o.junit || o.html || o.informes || o.hoja) {
         consola::escribir("%s", "\n");
     }
     const std::pair<const std::optional<std::string>*, std::string (*)(const Clase&)> kArchivos[] =
@@ -163,6 +165,9 @@ bool escribirArchivos(const Opciones& o, const Clase& c, std::string& problema) 
             }
             consola::escribir("%s", "Escrito " + visible(**archivo) + "\n");
         }
+    }
+    if (hoja && !escribirHojaLlena(o, *hoja, c, problema)) {
+        return false;
     }
     return !o.informes || escribirInformes(*o.informes, c, problema);
 }

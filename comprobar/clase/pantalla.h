@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "clase/clase.h"
 #include "clase/entregas.h"
+#include "clase/hoja.h"
 #include "clase/memoria.h"
 #include "opciones/opciones.h"
 #include "sistema/encierro.h"
@@ -37,8 +39,10 @@ private:
 /// Writes the table, the copies and the notes on standard output.
 void decirClase(const Clase& c);
 
-/// Writes the files `o` asks for (--csv, --json, --junit, --html, --informes), each said on
-/// standard output; false, and `problema` said, at the first that cannot be written.
-bool escribirArchivos(const Opciones& o, const Clase& c, std::string& problema);
+/// Writes the files `o` asks for (--csv, --json, --junit, --html, --hoja-llena from `hoja`,
+/// --informes and, for a platform's download, its zip), each said on standard output; false,
+/// and `problema` said, at the first that cannot be written.
+bool escribirArchivos(const Opciones& o, const Clase& c, const std::optional<Hoja>& hoja,
+                      std::string& problema);
 
 }  // namespace comprobar

@@ -13,6 +13,7 @@
 #include "clase/corredor.h"
 #include "clase/entregas.h"
 #include "clase/herramientas.h"
+#include "clase/hoja.h"
 #include "clase/memoria.h"
 #include "clase/pantalla.h"
 #include "clase/pasos.h"
@@ -56,6 +57,7 @@ private:
     Herramientas h_;
     Memoria memoria_;
     std::vector<EnMarcha> enMarcha_;  // per task
+    std::optional<Hoja> hoja_;        // --hoja's worksheet, read before anything runs
 };
 
 bool Planificador::preparar(std::string& problema) {
@@ -206,7 +208,8 @@ bool Planificador::correrTodos(std::string& problema) {
 int Planificador::comprobar() {
     std::string problema;
     if (!preparar(problema) ||
-        !tomarGuardados(medios(), carpetaClase_, plan_.clase, memoria_, problema)) {
+        !tomarGuardados(medios(), carpetaClase_, plan_.clase, memoria_, problema) ||
+        !tomarHoja(o_, plan_.clase, hoja_, problema)) {
         if (!nuestra_.empty()) {
             borrar(nuestra_);
         }
@@ -239,7 +242,7 @@ int Planificador::comprobar() {
                                "»: la próxima vez se comprobará todo de nuevo\n");
     }
     decirClase(clase);
-    if (!escribirArchivos(o_, clase, problema)) {
+    if (!escribirArchivos(o_, clase, hoja_, problema)) {
         consola::escribirError("comprobar: " + problema + "\n");
         return consola::terminar(kEstadoDeUso);
     }

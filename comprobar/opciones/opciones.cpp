@@ -185,8 +185,17 @@ std::vector<Opcion> deLasNotas() {
          }},
         {"--informes", "CARPETA",
          "con --clase, una página por alumno en CARPETA, con lo suyo y nada de los demás, "
-         "para devolvérsela",
+         "para devolvérsela; de una clase descargada de la plataforma, también CARPETA.zip, "
+         "para subirlas todas de una vez",
          guardar(&Opciones::informes)},
+        {"--hoja", "HOJA.csv",
+         "con --clase descargada de la plataforma, su hoja de calificaciones tal como se "
+         "descarga (con --hoja-llena)",
+         guardar(&Opciones::hoja)},
+        {"--hoja-llena", "ARCHIVO",
+         "con --hoja, la escribe en ARCHIVO con la nota de cada alumno, los comentarios y la "
+         "fecha, para subirla a la plataforma",
+         guardar(&Opciones::hojaLlena)},
         {"--sobre", "N", "con --clase, la nota más alta (si no, 10); vale 100 o 7,5",
          [](Opciones& o, const std::string& v) -> std::optional<std::string> {
              const auto n = real(v);
@@ -292,12 +301,16 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
                          "--casos-de PROGRAMA va sola, o con --casos CARPETA");
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
-                         o.informes || !o.alumnos.empty() || o.sobre != 10 ||
-                         o.cc != kCompiladorC || o.cxx != kCompiladorCxx || o.python != kPython ||
-                         o.compilacion != kTiempoDeCompilacion || o.sinAislamiento;
+                         o.informes || o.hoja || o.hojaLlena || !o.alumnos.empty() ||
+                         o.sobre != 10 || o.cc != kCompiladorC || o.cxx != kCompiladorCxx ||
+                         o.python != kPython || o.compilacion != kTiempoDeCompilacion ||
+                         o.sinAislamiento;
     if (o.clase && o.caso) {
         return std::string(
             "--caso va con un solo programa: con --clase se comprueban todos sus casos");
+    }
+    if (o.hoja.has_value() != o.hojaLlena.has_value()) {
+        return std::string("--hoja y --hoja-llena van juntas");
     }
     if (o.clase) {
         return quedan == 0 ? std::nullopt
@@ -308,7 +321,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     if (deClase) {
         return std::string(
             "-j, --cc, --c++, --python, --compilacion, --sin-aislamiento, --csv, --json, "
-            "--junit, --html, --informes, --alumno, --sobre y --pesos van con --clase CARPETA");
+            "--junit, --html, --informes, --hoja, --hoja-llena, --alumno, --sobre y --pesos van "
+            "con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt : std::optional<std::string>(kUsoDeGrabar);

@@ -50,7 +50,9 @@ struct Opciones : Comprobacion {
     // Strangers' programs run with the teacher's rights, asked for in so many words.
     bool sinAislamiento = false;
     std::optional<std::string> informes;  // the folder for a page per student
-    std::vector<std::string> alumnos;     // --alumno: only these checked again
+    // The platform's grading worksheet as downloaded, and where it goes filled.
+    std::optional<std::string> hoja, hojaLlena;
+    std::vector<std::string> alumnos;  // --alumno: only these checked again
     // Marks: the best one, and each program's weight in the total as typed (or a file of them).
     double sobre = 10;
     std::optional<std::string> pesos;
