@@ -13,13 +13,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace comprobar {
 
 namespace {
+
+// All that a process we start is given of our environment, and the one language every one of
+// them speaks: whatever else the teacher or the learner has set (a token, a locale,
+// PYTHONUNBUFFERED) neither reaches a stranger's program nor changes what a program writes.
+// PATH finds the programs a run names; a run's HOME and a class's TMPDIR come from the order.
+constexpr std::array<const char*, 3> kHeredadas = {"PATH", "TERM", "TMPDIR"};
+constexpr std::string_view kIdioma = "LANG=C.UTF-8";
 
 bool tuberia(Descriptor& lector, Descriptor& escritor) {
     int fds[2];
@@ -245,21 +254,18 @@ std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std:
 }
 
 std::vector<std::string> entornoDelHijo(const Orden& orden) {
-    std::vector<std::string> r;
-    for (char** v = environ; *v != nullptr; ++v) {
-        const std::string_view linea(*v);
-        bool tapada = false;
-        for (const auto& [nombre, valor] : orden.entorno) {
-            tapada = tapada || (linea.size() > nombre.size() && linea.starts_with(nombre) &&
-                                linea[nombre.size()] == '=');
-        }
-        if (!tapada) {
-            r.emplace_back(linea);
+    std::vector<std::string> r{std::string(kIdioma)};
+    for (const char* nombre : kHeredadas) {
+        if (const char* valor = std::getenv(nombre)) {
+            r.push_back(std::string(nombre) + "=" + valor);
         }
     }
     for (const auto& [nombre, valor] : orden.entorno) {
-        r.push_back(nombre);
-        r.back().append("=").append(valor);
+        std::erase_if(r, [&](const std::string& linea) {
+            return linea.size() > nombre.size() && linea.starts_with(nombre) &&
+                   linea[nombre.size()] == '=';
+        });
+        r.push_back(nombre + "=" + valor);
     }
     return r;
 }

@@ -39,8 +39,9 @@ struct Arrancado {
 /// learner can act on, when it could not start; the child is then gone.
 std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std::string& problema);
 
-/// comprobar's environment with `orden.entorno` set on top: each of its variables replaces
-/// ours of that name.
+/// What `orden` is given as its environment: LANG=C.UTF-8, our PATH, TERM and TMPDIR where we
+/// have them, and `orden.entorno` on top, each of its variables replacing one of that name;
+/// nothing else of ours.
 std::vector<std::string> entornoDelHijo(const Orden& orden);
 
 }  // namespace comprobar

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sistema.h"
 #include "sistema/arranque_posix.h"
@@ -96,6 +100,42 @@ TEST(Arranque, UnEncargoTieneSuCarpetaYSusArchivos) {
     // A file that is there already is not written over.
     EXPECT_FALSE(encargar(orden, carpeta / "salida.txt", {}, problema));
     EXPECT_EQ(problema, "no se pudo ejecutar «sh»: File exists");
+    fs::remove_all(carpeta);
+}
+
+// What a process is given of ours: the few variables any program needs, the same language
+// always, and its order's on top; nothing else that is set here.
+TEST(Arranque, SoloLoPocoDelEntorno) {
+    const auto carpeta = carpetaPropia("entorno");
+    struct Variable {
+        const char* nombre;
+        const char* valor;
+    };
+    const Variable kNuestras[] = {
+        {"TEACHER_TOKEN", "secreto-51a"}, {"LC_ALL", "POSIX"}, {"PYTHONUNBUFFERED", "1"},
+        {"LANG", "es_ES.UTF-8"},          {"TERM", "vt100"},   {"TMPDIR", "/tmp/nuestro"},
+        {"HOME", "/home/profe"}};
+    std::vector<std::pair<const char*, std::optional<std::string>>> antes;
+    for (const auto& v : kNuestras) {
+        const char* habia = std::getenv(v.nombre);
+        antes.emplace_back(v.nombre,
+                           habia != nullptr ? std::optional<std::string>(habia) : std::nullopt);
+        ::setenv(v.nombre, v.valor, 1);
+    }
+    const std::string path = std::getenv("PATH");
+    Orden orden{{"/usr/bin/env"}, carpeta, {{"HOME", "/caso"}, {"TMPDIR", "/tmp"}, {"X", "1"}}};
+    std::string problema;
+    const auto e = encargar(orden, carpeta / "salida.txt", {}, problema);
+    ASSERT_TRUE(e) << problema;
+    ASSERT_TRUE(aguardarEncargo({*e}, std::chrono::seconds(10)));
+    std::string salida;
+    ASSERT_EQ(cimientos::leerArchivo((carpeta / "salida.txt").string(), 65536, salida),
+              cimientos::Lectura::bien);
+    EXPECT_EQ(salida,
+              "LANG=C.UTF-8\nPATH=" + path + "\nTERM=vt100\nHOME=/caso\nTMPDIR=/tmp\nX=1\n");
+    for (const auto& [nombre, valor] : antes) {
+        valor ? ::setenv(nombre, valor->c_str(), 1) : ::unsetenv(nombre);
+    }
     fs::remove_all(carpeta);
 }
 
