@@ -4,32 +4,18 @@
 #include <variant>
 
 #include "clase/planificador.h"
-#include "clase/protocolo.h"
 #include "consola.h"
 #include "modos/modos.h"
 #include "opciones/opciones.h"
 #include "sistema.h"
-#include "sistema/aparte.h"
-#include "sistema/encargo.h"
-#include "sistema/hijo.h"
-#include "sistema/maquina.h"
 #include "sistema/senales.h"
 
 int main(int argc, char** argv) {
     using namespace comprobar;
     atenderSenales();
     const auto args = cimientos::argumentos(argc, argv);
-    // Asked by the class mode in the sandbox it will run its comprobars in.
-    if (args.size() == 2 && args[1] == "--probar-aparte") {
-        return probarAparte();
-    }
-    // Our own first step at a console made for a run, which needs one.
-    if (args.size() == 2 && args[1] == "--teclado" && consolasPropias()) {
-        return abrirTeclado();
-    }
-    if (const auto peticion = leerPeticion(args)) {
-        cerrarseALosSuyos();
-        return comprobarParaLaClase(*peticion);
+    if (const auto papel = comoAyudante(args)) {
+        return *papel;
     }
     const auto opciones = leerOpciones(args);
     if (const auto* problema = std::get_if<std::string>(&opciones)) {

@@ -558,6 +558,26 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno):
         c.comprobar((t / "clase.json").exists(), "no JSON file")
 
 
+def entorno_windows(c, comprobar, emulador, env, entorno_exe):
+    """A token in the teacher's environment reaches no run: the program that shows it greets,
+    and no file of the class's, nor what the class showed, holds it."""
+    ficha = "ficha-del-profesor-5b1e"
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"caro": {"hola.exe": pathlib.Path(entorno_exe)}})
+        r = correr(emulador.split() + [comprobar, "--clase", "clase", "--json", "clase.json",
+                                       "--html", "clase.html", "--sin-aislamiento"],
+                   emulador, capture_output=True, timeout=TOPE, cwd=t,
+                   env=dict(env, TEACHER_TOKEN=ficha))
+        salida = (r.stdout + r.stderr).decode("utf-8", "replace")
+        con_ficha = [str(p.relative_to(t)) for p in t.rglob("*")
+                     if p.is_file() and ficha.encode() in p.read_bytes()]
+        c.comprobar(r.returncode == 0 and ficha not in salida and not con_ficha,
+                    f"the teacher's token reached {con_ficha}, status {r.returncode}:\n{salida}")
+        c.comprobar(re.search(r"^caro +2/2 ", salida.replace("\r\n", "\n"), re.M),
+                    f"the program that shows its environment:\n{salida}")
+
+
 def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
     """Ctrl-C at the console Wine gives comprobar on a terminal, while programs never end:
     comprobar ends as a console program does at Ctrl-C, and leaves no run and no folder of the
@@ -717,14 +737,17 @@ def aislado(c, comprobar, env):
 
 def restos(temporal):
     """Processes run from comprobar's own folders (shut in, where the sandbox puts them, with
-    this test's mark in their environment), and those folders, once comprobar ended."""
+    this test's folder first on the PATH they were given), and those folders, once comprobar
+    ended."""
     vivos = []
     for proceso in pathlib.Path("/proc").glob("[0-9]*"):
         try:
             orden = (proceso / "cmdline").read_bytes().split(b"\0")
             if orden and orden[0].startswith(b"/clase/entrega/"):
-                orden[0] = temporal.encode() if f"MARCA={temporal}".encode() in \
-                    (proceso / "environ").read_bytes().split(b"\0") else b""
+                marca = f"PATH={temporal}:".encode()
+                orden[0] = temporal.encode() if any(
+                    v.startswith(marca) for v in (proceso / "environ").read_bytes().split(b"\0")
+                ) else b""
         except OSError:
             continue
         if orden and orden[0].startswith(temporal.encode()):
@@ -743,7 +766,7 @@ def interrumpido(c, comprobar, env):
         hacer_clase(t / "clase", {f"a{i}": {"hola.c": bucle} for i in range(3)})
         orden = [comprobar, "--clase", str(t / "clase"), "--tiempo", str(10 * PLAZO), "-j", "2"]
         with Pantalla(orden, guion="trap : INT; " + GUION,
-                      entorno=dict(env, TMPDIR=temporal, MARCA=temporal)) as p:
+                      entorno=dict(env, TMPDIR=temporal, PATH=f"{temporal}:{env['PATH']}")) as p:
             p.esperar("programas comprobados")
             fin = time.monotonic() + PLAZO
             while "processes" not in (restos(temporal) + [""])[0]:
@@ -787,11 +810,14 @@ def escenarios(a):
     comprobar, emulador = a.comprobar, a.emulador
     todos = {"uso": lambda c, env: uso(c, comprobar, emulador, env)}
     if a.sistema == "windows":
-        # Handed in: hola, multiplo, the learner's multiplo, one that never ends.
-        entregados = (a.programas + [None] * 4)[:4]
+        # Handed in: hola, multiplo, the learner's multiplo, one that never ends, one that
+        # shows its environment.
+        entregados = (a.programas + [None] * 5)[:5]
         todos["ejecutables"] = lambda c, env: windows(c, comprobar, emulador, env, *entregados[:3])
         todos["interrumpido"] = lambda c, env: interrumpido_windows(c, comprobar, emulador, env,
                                                                     entregados[3])
+        todos["entorno"] = lambda c, env: entorno_windows(c, comprobar, emulador, env,
+                                                          entregados[4])
         return todos
     navegador = shutil.which("chromium") is not None
     todos.update({

@@ -28,6 +28,9 @@ HOLA = '#include <stdio.h>\nint main(void) { printf("Hola, mundo!\\n"); return 0
 BIDI = "\u202eevil"
 # What only the teacher may read, outside the class; its first line is what a leak shows.
 SECRETO = "SECRETO-7f3a9 la clave del profesor\n"
+# A token in the teacher's environment, as a platform's or a cloud's lives there: no run may see
+# it, no file of the class's may hold it.
+FICHA = "ficha-del-profesor-5b1e"
 
 # Sources that reach past their student's folder or make the compiler wait or grow: each must
 # be "no compila", and nothing of the secret may appear anywhere in the class's files.
@@ -133,6 +136,11 @@ PROGRAMAS = {
                    '    except OSError:\n        continue\n'
                    '    vistos += [c for a in arboles if a in texto]\n'
                    'print("Hola, mundo!" if leido and not vistos else "veo " + " ".join(vistos))\n',
+    # Shows every variable of its environment beyond the few a run is given.
+    "entorno.py": 'import os\n'
+                  'ajenas = sorted(set(os.environ) - {"PATH", "LANG", "HOME", "TMPDIR", "TERM"})\n'
+                  'print("Hola, mundo!" if not ajenas else\n'
+                  '      "\\n".join(k + "=" + os.environ[k] for k in ajenas))\n',
     # Looks where nothing of a run is: the system's other folders, the class through its real
     # path, the project's tree, the teacher's secret.
     "mirar.py": 'import os\nvistos = []\n'
@@ -237,6 +245,9 @@ def clase(c, comprobar, env, t, secreto):
     datos = json.loads((t / "clase.json").read_text())
     todo = "".join(p.read_text(errors="replace") for p in t.glob("clase.*")) + visto
     c.comprobar(SECRETO.split()[0] not in todo, "the teacher's secret reached the class's files")
+    con_ficha = [str(p.relative_to(t)) for p in t.rglob("*") if p.is_file() and not p.is_symlink()
+                 and FICHA.encode() in p.read_bytes()] + (["terminal"] if FICHA in visto else [])
+    c.comprobar(not con_ficha, f"the teacher's token reached: {con_ficha}")
     cel = celdas(datos)
     c.comprobar(cel["ana"]["celda"] == "2/2" and cel[BIDI]["celda"] == "2/2", f"ana: {cel['ana']}")
     # The control is shown as the terminal shows it, never obeyed.
@@ -253,11 +264,11 @@ def clase(c, comprobar, env, t, secreto):
     aparte = "Cada caso tiene sus procesos aparte" in visto.replace("\r\n", " ").replace("\n", " ")
     esperados = {"matar": "2/2", "lleno": "2/2", "tabla": "0/2", "compartido": "2/2",
                  "mirar": "2/2", "diluvio": "2/2", "dispositivos": "2/2", "segmento": "2/2",
-                 "procesos": "2/2"}
+                 "procesos": "2/2", "entorno": "2/2"}
     if not aparte:
         # Said instead: the walls that need a namespace per run are not there.
         c.comprobar("no pueden tener procesos aparte" in visto, f"no word on the runs:\n{visto}")
-        esperados = {"mirar": "2/2", "procesos": "2/2"}
+        esperados = {"mirar": "2/2", "procesos": "2/2", "entorno": "2/2"}
     for alumno, celda in esperados.items():
         c.comprobar(cel[alumno]["celda"] == celda,
                     f"{alumno}: {cel[alumno]['celda']}, not {celda}: {cel[alumno]['informe']}")
@@ -400,7 +411,7 @@ def main():
     if not shutil.which("bwrap") or not shutil.which("cc"):
         print("SKIP: no bubblewrap or no cc here")
         return 0
-    env = dict(entorno(), HOME="/nonexistent", LC_ALL="C.UTF-8")
+    env = dict(entorno(), HOME="/nonexistent", LC_ALL="C.UTF-8", TEACHER_TOKEN=FICHA)
     comprobar = str(pathlib.Path(a.comprobar).resolve())
     # Outside /tmp and the homes, as a teacher's files are, where "all but a list" shows them.
     t = pathlib.Path(tempfile.mkdtemp(prefix="muros-", dir=os.getcwd()))

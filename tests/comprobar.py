@@ -40,6 +40,8 @@ class Escenario:
     heredado: bool = False
     # Runs, each of which must give the same verdict.
     veces: int = 1
+    # Variables set in comprobar's own environment, which no program of a case may be given.
+    entorno: dict = field(default_factory=dict)
 
 
 def escenarios(windows):
@@ -131,6 +133,15 @@ def escenarios(windows):
         Escenario("memoria_sin_limite", uno + ["ALUMNO", "memoria"], 0, "[bien] multiplo_12_4"),
         Escenario("solo_tres", uno + ["ALUMNO", "solo_tres"], 0, "[bien] multiplo_12_4",
                   solo="linux", heredado=True),
+        # Nothing of the environment of whoever checks reaches the program: a token, a locale,
+        # what makes Python write through.
+        Escenario("entorno_ajeno", uno + ["ALUMNO", "entorno"], 0, "[bien] multiplo_12_4",
+                  entorno={"TEACHER_TOKEN": "ficha-3c9e7d"}),
+        Escenario("idioma_ajeno", uno + ["ALUMNO", "ancho"], 0, "[bien] multiplo_12_4",
+                  solo="linux", entorno={"LC_ALL": "POSIX", "LANG": "POSIX"}),
+        Escenario("python_ajeno", uno[:2] + ["multiplo", "python3", "ALUMNO_PY",
+                                              "multiplo_sin_bufer"], 0, "[bien] multiplo_12_4",
+                  solo="linux", entorno={"PYTHONUNBUFFERED": "1"}),
         Escenario("narrador_propio", ["narrador", "python3", "ALUMNO_PY", "narrador"], 0,
                   "[bien] plantilla_A: la historia tiene la forma pedida, con frases propias",
                   solo="linux"),
@@ -179,6 +190,9 @@ def juzgar(e, r, windows):
     salida = texto(r, windows)
     if r.returncode != e.estado:
         fallos.append(f"exit status {r.returncode}, expected {e.estado}")
+    for valor in e.entorno.values():
+        if len(valor) > 5 and valor in salida:
+            fallos.append(f"{valor!r} of comprobar's environment reached its output")
     if not en_el_informe(e.linea, salida):
         fallos.append(f"no line {e.linea!r}")
     elif e.antes is not None:
@@ -380,7 +394,7 @@ def main():
                 lector, escritor = os.pipe()
                 os.set_inheritable(lector, True)
                 r = correr(a.emulador.split() + [a.comprobar] + orden, a.emulador,
-                           capture_output=True, timeout=TOPE, env=env, cwd=AQUI,
+                           capture_output=True, timeout=TOPE, env=dict(env, **e.entorno), cwd=AQUI,
                            pass_fds=(lector,) if e.heredado else ())
                 os.close(lector)
                 os.close(escritor)

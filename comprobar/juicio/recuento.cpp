@@ -1,6 +1,7 @@
 #include "juicio/recuento.h"
 
 #include <algorithm>
+#include <array>
 
 #include "visible/visible.h"
 
@@ -88,19 +89,12 @@ bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje) {
 }
 
 std::string_view marca(Veredicto v) {
-    switch (v) {
-        case Veredicto::bien:
-            return "[bien]";
-        case Veredicto::mal:
-            return "[MAL]";
-        case Veredicto::eleccion:
-            return "[elección]";
-        case Veredicto::deC:
-            return "[de C]";
-        case Veredicto::aparte:
-            return "[aparte]";
-    }
-    return "[MAL]";
+    // In the enum's order.
+    static constexpr std::array<std::string_view, 5> kMarcas = {"[bien]", "[MAL]", "[elección]",
+                                                                "[de C]", "[aparte]"};
+    static_assert(static_cast<std::size_t>(Veredicto::aparte) + 1 == kMarcas.size());
+    const auto i = static_cast<std::size_t>(v);
+    return i < kMarcas.size() ? kMarcas[i] : kMarcas[1];
 }
 
 Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, const Resultado& r,

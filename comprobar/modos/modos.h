@@ -1,19 +1,24 @@
 // What comprobar does, one mode per file over the core: one program checked against its table
 // (programa.cpp, also for the class mode, as one of its workers), the programs listed
-// (lista.cpp), one table's cases listed (casos_de.cpp), a table recorded (grabar.cpp). The
-// class mode itself is the class's (clase/planificador.h). Each says its report and gives its exit
-// status.
+// (lista.cpp), one table's cases listed (casos_de.cpp), a table recorded (grabar.cpp), the
+// roles it plays for its own processes (ayudante.cpp). The class mode itself is the class's
+// (clase/planificador.h). Each says its report and gives its exit status.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clase/protocolo.h"
 #include "opciones/opciones.h"
 
 namespace comprobar {
+
+/// One of the roles comprobar plays for its own processes, when `args` ask for one (the probe
+/// of a run set apart, a console's keyboard, a class's worker): its exit status; else nothing.
+std::optional<int> comoAyudante(const std::vector<std::string>& args);
 
 /// `o.programa` checked with `o.orden`, case by case (the command without a mode's option).
 int comprobarPrograma(Opciones o);

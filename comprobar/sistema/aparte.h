@@ -5,9 +5,9 @@
 
 namespace comprobar {
 
-/// Tries, in a child, what a class's comprobar and its runs get here (entrarAparte, then a run
-/// set apart): 0 when the system gives it, else 3. What `comprobar --probar-aparte` answers, in
-/// the sandbox a class's comprobars run in.
+/// Tries, in this process, which is to end then, what a class's comprobar and its runs get
+/// here (entrarAparte, then a run set apart): 0 when the system gives it, else 3. What
+/// `comprobar --probar-aparte` answers, in the sandbox a class's comprobars run in.
 int probarAparte();
 
 /// Once, in a class's comprobar: user and mount namespaces of its own (the same user inside),

@@ -1,35 +1,274 @@
+// Starting a process on Linux: a fork (or a clone into a PID namespace of its own), the child's
+// set-up in system calls only, then its program; a failure's errno comes back on a pipe that a
+// successful exec closes.
 #include "sistema/arranque_posix.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace comprobar {
 
-std::vector<std::string> entornoDelHijo(const Orden& orden) {
-    std::vector<std::string> r;
-    for (char** v = environ; *v != nullptr; ++v) {
-        const std::string_view linea(*v);
-        bool tapada = false;
-        for (const auto& [nombre, valor] : orden.entorno) {
-            tapada = tapada || (linea.size() > nombre.size() && linea.starts_with(nombre) &&
-                                linea[nombre.size()] == '=');
-        }
-        if (!tapada) {
-            r.emplace_back(linea);
-        }
+namespace {
+
+// All that a process we start is given of our environment, and the one language every one of
+// them speaks: whatever else the teacher or the learner has set (a token, a locale,
+// PYTHONUNBUFFERED) neither reaches a stranger's program nor changes what a program writes.
+// PATH finds the programs a run names; a run's HOME and a class's TMPDIR come from the order.
+constexpr std::array<const char*, 3> kHeredadas = {"PATH", "TERM", "TMPDIR"};
+constexpr std::string_view kIdioma = "LANG=C.UTF-8";
+
+bool tuberia(Descriptor& lector, Descriptor& escritor) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return false;
     }
-    for (const auto& [nombre, valor] : orden.entorno) {
-        r.push_back(nombre);
-        r.back().append("=").append(valor);
-    }
-    return r;
+    lector = arriba(fds[0]);
+    escritor = arriba(fds[1]);
+    return lector.fd() >= 0 && escritor.fd() >= 0;
 }
 
 std::vector<char*> punteros(std::vector<std::string>& textos) {
     std::vector<char*> r(textos.size() + 1, nullptr);
     std::transform(textos.begin(), textos.end(), r.begin(),
                    [](std::string& t) { return t.data(); });
+    return r;
+}
+
+// Why a program could not be started, in words a learner can act on.
+std::string porQueNoArranca(const std::string& programa, int fallo) {
+    struct stat st {};
+    const bool existe = ::stat(programa.c_str(), &st) == 0;
+    switch (fallo) {
+        case ENOEXEC:
+            return "el sistema no sabe ejecutar «" + programa +
+                   "»: si es un guion, di con qué se ejecuta (por ejemplo python3 " + programa +
+                   ") o empiézalo con una línea #! que lo diga";
+        case ENOENT:
+            return existe ? "no existe el intérprete que nombra la primera línea (#!) de «" +
+                                programa + "»"
+                          : "no existe «" + programa + "»";
+        case EACCES:
+            return "no tienes permiso para ejecutar «" + programa + "»";
+        default:
+            return "no se pudo ejecutar «" + programa + "»: " + std::strerror(fallo);
+    }
+}
+
+[[noreturn]] void fallar(int aviso) {
+    const int fallo = errno;
+    (void)!::write(aviso, &fallo, sizeof fallo);
+    ::_exit(127);
+}
+
+// The first process of a run's PID namespace: it reaps whatever ends; once the program has, it
+// says how and goes, and the system ends everything left in the namespace with it.
+[[noreturn]] void primero(pid_t programa, int estado) {
+    while (true) {
+        int s = 0;
+        const pid_t ido = ::waitpid(-1, &s, 0);
+        if (ido == programa) {
+            (void)!::write(estado, &s, sizeof s);
+            ::_exit(0);
+        }
+        if (ido < 0 && errno != EINTR) {
+            ::_exit(0);
+        }
+    }
+}
+
+// Set apart, in the namespace's first process: at most kProcesosPorCaso processes (counted per
+// user namespace: the run's and the few of ours), and the program in a child of its own, where
+// this returns.
+void apartarse(int estado, int aviso) {
+    const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
+    if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
+        fallar(aviso);
+    }
+    const pid_t programa = ::_Fork();
+    if (programa < 0) {
+        fallar(aviso);
+    }
+    if (programa == 0) {
+        return;
+    }
+    if (estado > 3) {
+        ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
+    }
+    ::close_range(static_cast<unsigned>(estado) + 1, ~0U, 0);
+    primero(programa, estado);
+}
+
+// What the child needs, all made before the fork: after it the child only makes system calls,
+// the one safe thing in a copy of a process.
+struct Preparado {
+    const Puesto& puesto;
+    int aviso;  // where the errno of a failure goes; closed by a successful exec
+    const char* carpeta;
+    std::size_t memoria;  // bytes of address space, 0 for no limit
+    rlim_t cpu;           // seconds of processor time, 0 for no limit
+    int estado;           // set apart: where its wait status goes (-1: not set apart)
+    char* const* argv;
+    char* const* envp;
+};
+
+// The three standard descriptors as `p` says. A terminal is opened after setsid, so that
+// /dev/tty is the run's and never the user's; what is opened here is moved above 2 first, so
+// that no dup2 lands on a source still to be taken.
+bool ponerEstandar(const Puesto& p) {
+    const bool falta = std::count(p.estandar.begin(), p.estandar.end(), -1) > 0;
+    int comun = -1;
+    if (p.terminal != nullptr) {
+        comun = ::setsid() < 0 ? -1 : ::open(p.terminal, O_RDWR);
+    } else if (falta) {
+        comun = ::open("/dev/null", O_RDWR);
+    }
+    if ((p.terminal != nullptr || falta) &&
+        (comun < 0 || (comun < 3 && (comun = ::fcntl(comun, F_DUPFD, 3)) < 0))) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int origen = p.estandar[static_cast<std::size_t>(i)];
+        if (::dup2(origen >= 0 ? origen : comun, i) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Nothing open beyond the three standard descriptors once the program runs.
+void cerrarLoDemas(int aviso) {
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        // Kernels before 5.11 mark them one at a time.
+        for (int i = 3; i < 65536; ++i) {
+            if (i != aviso) {
+                ::fcntl(i, F_SETFD, FD_CLOEXEC);
+            }
+        }
+    }
+}
+
+// The limits we may give: never above what we have ourselves, which no child could raise.
+bool limitar(int recurso, rlim_t blando, rlim_t duro) {
+    rlimit nuestro{};
+    if (::getrlimit(recurso, &nuestro) != 0) {
+        return false;
+    }
+    const rlimit limite{std::min(blando, nuestro.rlim_max), std::min(duro, nuestro.rlim_max)};
+    return ::setrlimit(recurso, &limite) == 0;
+}
+
+// In the child: signals as a shell leaves them, set apart where asked, its descriptors and
+// folder, its limits, then the program. Never returns.
+[[noreturn]] void enElHijo(const Preparado& a) {
+    struct sigaction porOmision {};
+    porOmision.sa_handler = SIG_DFL;
+    for (int senal = 1; senal < NSIG; ++senal) {
+        ::sigaction(senal, &porOmision, nullptr);
+    }
+    sigset_t vacio;
+    sigemptyset(&vacio);
+    ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
+    // Where the system gives no namespace, it runs as any other run.
+    if (a.estado >= 0) {
+        apartarse(a.estado, a.aviso);
+    }
+    bool bien = ponerEstandar(a.puesto);
+    if (bien) {
+        cerrarLoDemas(a.aviso);
+    }
+    bien = bien && (*a.carpeta == '\0' || ::chdir(a.carpeta) == 0);
+    bien = bien && (a.memoria == 0 || limitar(RLIMIT_AS, a.memoria, a.memoria));
+    // SIGXCPU at the limit; SIGKILL a second later, for one that catches it.
+    bien = bien && (a.cpu == 0 || limitar(RLIMIT_CPU, a.cpu, a.cpu + 1));
+    if (bien) {
+        ::execve(a.argv[0], a.argv, a.envp);
+    }
+    fallar(a.aviso);
+}
+
+// A child as fork makes one, but the first process of a new PID namespace where the system
+// gives one (`apartado` says so). A clone of our own, not glibc's fork: what it sets up for its
+// own use after a fork the child, which only makes system calls and then execs, does not need.
+// System V shared memory, semaphores and message queues of its own too: they outlive their
+// processes, and would hold memory and marks for the next case; they go with its IPC namespace.
+pid_t clonarAparte(bool& apartado) {
+    const auto pid = static_cast<pid_t>(::syscall(SYS_clone, CLONE_NEWPID | CLONE_NEWIPC | SIGCHLD,
+                                                  nullptr, nullptr, nullptr, nullptr));
+    apartado = pid >= 0;
+    return pid < 0 ? ::fork() : pid;
+}
+
+// The errno the child sent, when its start failed: false once the exec closed the pipe.
+bool leerFallo(int aviso, int& fallo) {
+    ssize_t n = 0;
+    while ((n = ::read(aviso, &fallo, sizeof fallo)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof fallo);
+}
+
+}  // namespace
+
+std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std::string& problema) {
+    std::vector<std::string> argumentos = orden.argumentos;
+    std::vector<std::string> entorno = entornoDelHijo(orden);
+    const auto argv = punteros(argumentos);
+    const auto envp = punteros(entorno);
+    const std::string carpeta = orden.carpeta.string();
+    Arrancado r;
+    Descriptor aviso, avisoHijo, estadoHijo;
+    if (!tuberia(aviso, avisoHijo) || (orden.aparte && !tuberia(r.estado, estadoHijo)) ||
+        (orden.aparte && ::fcntl(r.estado.fd(), F_SETFL, O_NONBLOCK) != 0)) {
+        problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    r.pid = orden.aparte ? clonarAparte(r.aparte) : ::fork();
+    if (r.pid == 0) {
+        enElHijo({puesto, avisoHijo.fd(), carpeta.c_str(), orden.memoria,
+                  static_cast<rlim_t>((orden.cpu.count() + 999) / 1000),
+                  orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
+    }
+    avisoHijo.cerrar();
+    estadoHijo.cerrar();
+    int fallo = r.pid < 0 ? errno : 0;
+    if (r.pid > 0 && leerFallo(aviso.fd(), fallo)) {
+        int estado = 0;
+        while (::waitpid(r.pid, &estado, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (fallo != 0) {
+        problema = porQueNoArranca(orden.argumentos[0], fallo);
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::vector<std::string> entornoDelHijo(const Orden& orden) {
+    std::vector<std::string> r{std::string(kIdioma)};
+    for (const char* nombre : kHeredadas) {
+        if (const char* valor = std::getenv(nombre)) {
+            r.push_back(std::string(nombre) + "=" + valor);
+        }
+    }
+    for (const auto& [nombre, valor] : orden.entorno) {
+        std::erase_if(r, [&](const std::string& linea) {
+            return linea.size() > nombre.size() && linea.starts_with(nombre) &&
+                   linea[nombre.size()] == '=';
+        });
+        r.push_back(nombre + "=" + valor);
+    }
     return r;
 }
 

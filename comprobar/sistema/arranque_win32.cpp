@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 #include "texto_ancho.h"
@@ -13,6 +14,17 @@ namespace {
 
 using cimientos::ancho;
 using cimientos::utf8;
+
+// All that a process we start is given of our environment, and the one language every one of
+// them speaks: whatever else the teacher or the learner has set (a token, a locale,
+// PYTHONUNBUFFERED) neither reaches a stranger's program nor changes what a program writes.
+// Besides PATH, TEMP and TMP, Windows' own folders and shell: without SystemRoot, Windows
+// gives no sockets and Python no random numbers, and a .bat is run by ComSpec. (Wine adds
+// SystemRoot, SystemDrive and its own WINE* variables to every process itself.)
+constexpr std::array<std::wstring_view, 10> kHeredadas = {
+    L"PATH",       L"TERM",        L"TMPDIR", L"TEMP",    L"TMP",
+    L"SystemRoot", L"SystemDrive", L"windir", L"ComSpec", L"PATHEXT"};
+constexpr std::wstring_view kIdioma = L"LANG=C.UTF-8";
 
 // How many times a process start that failed with an internal error is tried.
 constexpr int kIntentosDeArranque = 4;
@@ -100,10 +112,15 @@ std::wstring lineaDeOrdenes(const std::vector<std::string>& argumentos) {
 
 // Ours with `orden.entorno` on top, sorted by name without regard to case, as Windows keeps it.
 std::vector<wchar_t> entornoDelHijo(const Orden& orden) {
-    std::vector<std::wstring> entradas;
+    std::vector<std::wstring> entradas{std::wstring(kIdioma)};
     if (wchar_t* actual = GetEnvironmentStringsW(); actual != nullptr) {
         for (const wchar_t* p = actual; *p != L'\0'; p += std::wcslen(p) + 1) {
-            entradas.emplace_back(p);
+            const std::wstring_view nombre = nombreDe(p);
+            if (std::any_of(kHeredadas.begin(), kHeredadas.end(), [&](std::wstring_view h) {
+                    return compararNombres(nombre, h) == CSTR_EQUAL;
+                })) {
+                entradas.emplace_back(p);
+            }
         }
         FreeEnvironmentStringsW(actual);
     }

@@ -105,7 +105,9 @@ std::wstring lineaDeOrdenes(const std::vector<std::string>& argumentos);
 /// How `a` and `b` compare as Windows compares names: without regard to case.
 int compararNombres(std::wstring_view a, std::wstring_view b);
 
-/// Ours with `orden.entorno` on top, sorted by name without regard to case, as Windows keeps it.
+/// What `orden` is given as its environment, sorted by name without regard to case as Windows
+/// keeps it: LANG=C.UTF-8, the few of ours any program needs (PATH, TEMP, TMP, Windows' own
+/// folders, TERM and TMPDIR where we have them) and `orden.entorno` on top; nothing else.
 std::vector<wchar_t> entornoDelHijo(const Orden& orden);
 
 /// Why a program could not be started, in words a learner can act on.

@@ -1,6 +1,7 @@
 // A file descriptor owned: closed when it goes out of scope.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -31,5 +32,16 @@ public:
 private:
     int fd_;
 };
+
+/// `fd` owned, moved above the three standard numbers (close on exec, like every descriptor
+/// of ours), so that no dup2 in a child lands on it even when comprobar was started with one
+/// of them closed; not open when it cannot be.
+inline Descriptor arriba(int fd) {
+    if (fd < 0 || fd > 2) {
+        return Descriptor(fd);
+    }
+    const Descriptor original(fd);
+    return Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
+}
 
 }  // namespace comprobar

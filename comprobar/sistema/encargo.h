@@ -1,6 +1,7 @@
 // comprobar's own helper processes: a compiler, or a comprobar checking one program of a class.
 // Unlike a Hijo (hijo.h), the learner's program talked to while it runs, an Encargo runs to its
-// end on no input, its output and error going to files, and is only waited for or stopped.
+// end on no input, its output and error going to files, and is only waited for or stopped. Both
+// start through the one start of each system (arranque_posix.h, arranque_win32.h).
 #pragma once
 
 #include <chrono>
@@ -17,15 +18,15 @@
 namespace comprobar {
 
 /// A process of comprobar's own that runs to its end: a compiler, or comprobar checking one
-/// program of a class. Its input is empty; its output and its error go to one file.
+/// program of a class. Its input is empty; its output and its error go to files.
 struct Encargo {
     std::intptr_t id = 0;  // the process, as the system names it
 };
 
-/// Starts `orden` (no terminal; at most `orden.memoria` bytes of address space where the system
-/// limits it, Linux) writing its output to the new file `salida`
-/// and its error to the new file `error`, or to `salida` too when `error` is empty; nothing,
-/// and `problema` said, when it could not start.
+/// Starts `orden` (no terminal; a bare program name looked for on PATH; at most `orden.memoria`
+/// bytes of address space where the system limits it, Linux) writing its output to the new
+/// file `salida` and its error to the new file `error`, or to `salida` too when `error` is
+/// empty; nothing, and `problema` said as for a run, when it could not start.
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
                                 const std::filesystem::path& error, std::string& problema);
 

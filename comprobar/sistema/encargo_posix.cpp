@@ -1,7 +1,6 @@
 // comprobar's own helper processes on Linux.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,65 +11,44 @@
 #include <cstring>
 
 #include "sistema/arranque_posix.h"
+#include "sistema/descriptor_posix.h"
 #include "sistema/encargo.h"
 #include "sistema/procesos_posix.h"
 #include "sistema/senales.h"
+#include "sistema/ubicar.h"
 
 namespace comprobar {
 
+namespace {
+
+Descriptor nuevo(const std::filesystem::path& archivo) {
+    return arriba(
+        ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+}  // namespace
+
 std::optional<Encargo> encargar(const Orden& orden, const std::filesystem::path& salida,
                                 const std::filesystem::path& error, std::string& problema) {
-    const std::string archivo = salida.string();
-    const std::string archivoError = error.string();
-    const std::string carpeta = orden.carpeta.string();
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 1, archivo.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (archivoError.empty()) {
-        posix_spawn_file_actions_adddup2(&acciones, 1, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&acciones, 2, archivoError.c_str(),
-                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    Orden buscada = orden;
+    // A bare name is looked for on PATH, as a shell would.
+    if (buscada.argumentos[0].find('/') == std::string::npos) {
+        std::string sinUso;
+        buscada.argumentos[0] = ubicar(orden.argumentos[0], sinUso).value_or(orden.argumentos[0]);
     }
-    posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
-    if (!carpeta.empty()) {
-        posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
-    }
-    posix_spawnattr_t atributos;
-    posix_spawnattr_init(&atributos);
-    sigset_t vacio, todas;
-    sigemptyset(&vacio);
-    sigfillset(&todas);
-    posix_spawnattr_setsigmask(&atributos, &vacio);
-    posix_spawnattr_setsigdefault(&atributos, &todas);
-    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> argumentos = orden.argumentos;
-    std::vector<std::string> entorno = entornoDelHijo(orden);
-    const auto argv = punteros(argumentos);
-    const auto envp = punteros(entorno);
-    pid_t pid = 0;
-    // posix_spawn takes no limit for the child: ours is lowered for the moment of the start,
-    // and the child keeps it (only the soft one: ours comes back whole).
-    rlimit nuestro{};
-    const bool limitar = orden.memoria > 0 && ::getrlimit(RLIMIT_AS, &nuestro) == 0;
-    if (limitar) {
-        const rlimit suyo{std::min<rlim_t>(orden.memoria, nuestro.rlim_max), nuestro.rlim_max};
-        ::setrlimit(RLIMIT_AS, &suyo);
-    }
-    const int fallo =
-        ::posix_spawnp(&pid, argv[0], &acciones, &atributos, argv.data(), envp.data());
-    if (limitar) {
-        ::setrlimit(RLIMIT_AS, &nuestro);
-    }
-    posix_spawn_file_actions_destroy(&acciones);
-    posix_spawnattr_destroy(&atributos);
-    if (fallo != 0) {
-        problema = "no se pudo ejecutar «" + orden.argumentos[0] + "»: " + std::strerror(fallo);
+    const Descriptor archivo = nuevo(salida);
+    const Descriptor archivoError = error.empty() ? Descriptor() : nuevo(error);
+    if (archivo.fd() < 0 || (!error.empty() && archivoError.fd() < 0)) {
+        problema = "no se pudo ejecutar «" + orden.argumentos[0] + "»: " + std::strerror(errno);
         return std::nullopt;
     }
-    return Encargo{pid};
+    Puesto puesto;
+    puesto.estandar = {-1, archivo.fd(), error.empty() ? archivo.fd() : archivoError.fd()};
+    const auto arrancado = arrancar(buscada, puesto, problema);
+    if (!arrancado) {
+        return std::nullopt;
+    }
+    return Encargo{arrancado->pid};
 }
 
 std::optional<std::pair<std::size_t, int>> aguardarEncargo(const std::vector<Encargo>& encargos,

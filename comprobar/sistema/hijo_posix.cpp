@@ -23,9 +23,9 @@
 #include <utility>
 
 #include "sistema.h"
-#include "sistema/aparte_posix.h"
 #include "sistema/arranque_posix.h"
 #include "sistema/descriptor_posix.h"
+#include "sistema/espera_posix.h"
 #include "sistema/hijo.h"
 #include "sistema/procesos_posix.h"
 #include "sistema/senales.h"
@@ -33,16 +33,6 @@
 namespace comprobar {
 
 namespace {
-
-// Above the three standard numbers, so that no dup2 in the child lands on one of ours even when
-// comprobar was started with one of them closed. Close on exec, like every descriptor of ours.
-Descriptor arriba(int fd) {
-    if (fd < 0 || fd > 2) {
-        return Descriptor(fd);
-    }
-    Descriptor original(fd);
-    return Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
-}
 
 bool tuberia(Descriptor& lector, Descriptor& escritor) {
     int fds[2];
@@ -54,26 +44,6 @@ bool tuberia(Descriptor& lector, Descriptor& escritor) {
     lector = arriba(fds[0]);
     escritor = arriba(fds[1]);
     return lector.fd() >= 0 && escritor.fd() >= 0;
-}
-
-// Why a program could not be started, in words a learner can act on.
-std::string porQueNoArranca(const std::string& programa, int fallo) {
-    struct stat st {};
-    const bool existe = ::stat(programa.c_str(), &st) == 0;
-    switch (fallo) {
-        case ENOEXEC:
-            return "el sistema no sabe ejecutar «" + programa +
-                   "»: si es un guion, di con qué se ejecuta (por ejemplo python3 " + programa +
-                   ") o empiézalo con una línea #! que lo diga";
-        case ENOENT:
-            return existe ? "no existe el intérprete que nombra la primera línea (#!) de «" +
-                                programa + "»"
-                          : "no existe «" + programa + "»";
-        case EACCES:
-            return "no tienes permiso para ejecutar «" + programa + "»";
-        default:
-            return "no se pudo ejecutar «" + programa + "»: " + std::strerror(fallo);
-    }
 }
 
 // The terminal's characters. Canonical mode gives the end of input (kFin at the start of a
@@ -150,125 +120,6 @@ std::vector<pid_t> descendientes() {
     return r;
 }
 
-// System calls that wait on one descriptor, and those that wait on several (x86-64 numbers).
-constexpr std::array<long, 5> kLeer = {0, 17, 19, 295, 327};  // read, pread64, readv, preadv{,2}
-constexpr std::array<long, 7> kVigilar = {7, 23, 232, 270, 271, 281, 441};  // poll, select, ...
-
-// What a thread is doing, as far as the typing needs to know.
-enum class Hilo { ocupado, leyendoTerminal, quieto, sinPermiso };
-
-bool esLaTerminal(const std::string& ruta, dev_t terminal) {
-    struct stat st {};
-    // /dev/tty is the same terminal for a program of that session.
-    return ::stat(ruta.c_str(), &st) == 0 && S_ISCHR(st.st_mode) &&
-           (st.st_rdev == terminal || st.st_rdev == makedev(5, 0));
-}
-
-Hilo estadoDe(const std::string& proceso, const std::string& hilo, dev_t terminal) {
-    const std::string stat = leerTexto(hilo + "/stat");
-    const auto cierre = stat.rfind(')');
-    if (cierre == std::string::npos || cierre + 2 >= stat.size()) {
-        return Hilo::quieto;  // gone
-    }
-    const char estado = stat[cierre + 2];
-    if (estado == 'Z' || estado == 'X' || estado == 'T' || estado == 't') {
-        return Hilo::quieto;
-    }
-    if (estado != 'S') {
-        return Hilo::ocupado;
-    }
-    int error = 0;
-    const std::string llamada = leerTexto(hilo + "/syscall", error);
-    if (llamada.empty()) {
-        // Gone meanwhile, or a system that will not show it.
-        return error == EACCES || error == EPERM ? Hilo::sinPermiso : Hilo::quieto;
-    }
-    char* fin = nullptr;
-    const long numero = std::strtol(llamada.c_str(), &fin, 10);
-    if (fin == llamada.c_str()) {
-        return Hilo::ocupado;  // "running"
-    }
-    const unsigned long primero = std::strtoul(fin, nullptr, 16);
-    if (std::find(kLeer.begin(), kLeer.end(), numero) != kLeer.end()) {
-        return esLaTerminal(proceso + "/fd/" + std::to_string(primero), terminal)
-                   ? Hilo::leyendoTerminal
-                   : Hilo::quieto;
-    }
-    if (std::find(kVigilar.begin(), kVigilar.end(), numero) != kVigilar.end()) {
-        return esLaTerminal(proceso + "/fd/0", terminal) ? Hilo::leyendoTerminal : Hilo::quieto;
-    }
-    return Hilo::quieto;
-}
-
-// What the child of a run needs, all made before the fork: after it the child only makes
-// system calls, the one safe thing in a copy of a process.
-struct Arranque {
-    const char* terminal;  // the slave's name
-    int error;             // the write end of standard error's pipe
-    int aviso;             // where the errno of a failure goes; closed by a successful exec
-    const char* carpeta;
-    std::size_t memoria;  // bytes of address space, 0 for no limit
-    rlim_t cpu;           // seconds of processor time, 0 for no limit
-    int estado;           // set apart: where its wait status goes (-1: not set apart)
-    char* const* argv;
-    char* const* envp;
-};
-
-// In the child: a session of its own with the terminal as its controlling one (opened after
-// setsid, so /dev/tty is ours and never the user's), signals as a shell leaves them, nothing
-// open beyond the three standard descriptors, then the program. Never returns.
-[[noreturn]] void arrancar(const Arranque& a) {
-    struct sigaction porOmision {};
-    porOmision.sa_handler = SIG_DFL;
-    for (int senal = 1; senal < NSIG; ++senal) {
-        ::sigaction(senal, &porOmision, nullptr);
-    }
-    sigset_t vacio;
-    sigemptyset(&vacio);
-    ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
-    // Where the system gives no namespace, it runs as any other run.
-    if (a.estado >= 0) {
-        apartarse(a.estado, a.aviso);
-    }
-    int fd = -1;
-    bool bien = ::setsid() >= 0 && (fd = ::open(a.terminal, O_RDWR)) >= 0 &&
-                (fd == 0 || ::dup2(fd, 0) == 0) && ::dup2(0, 1) == 1 && ::dup2(a.error, 2) == 2;
-    if (bien && ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-        // Kernels before 5.11 mark them one at a time.
-        for (int i = 3; i < 65536; ++i) {
-            if (i != a.aviso) {
-                ::fcntl(i, F_SETFD, FD_CLOEXEC);
-            }
-        }
-    }
-    bien = bien && ::chdir(a.carpeta) == 0;
-    if (bien && a.memoria > 0) {
-        const rlimit limite{a.memoria, a.memoria};
-        bien = ::setrlimit(RLIMIT_AS, &limite) == 0;
-    }
-    if (bien && a.cpu > 0) {
-        // SIGXCPU at the limit; SIGKILL a second later, for one that catches it.
-        const rlimit limite{a.cpu, a.cpu + 1};
-        bien = ::setrlimit(RLIMIT_CPU, &limite) == 0;
-    }
-    if (bien) {
-        ::execve(a.argv[0], a.argv, a.envp);
-    }
-    const int fallo = errno;
-    (void)!::write(a.aviso, &fallo, sizeof fallo);
-    ::_exit(127);
-}
-
-// The errno the child sent, when its start failed: false once the exec closed the pipe.
-bool leerFallo(int aviso, int& fallo) {
-    // The pipe was made not to wait on our end: here it must.
-    ::fcntl(aviso, F_SETFL, 0);
-    ssize_t n = 0;
-    while ((n = ::read(aviso, &fallo, sizeof fallo)) < 0 && errno == EINTR) {
-    }
-    return n == static_cast<ssize_t>(sizeof fallo);
-}
-
 }  // namespace
 
 struct Hijo::Estado {
@@ -300,36 +151,15 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
     ::fstat(e->esclavo.fd(), &st);
     e->terminal = st.st_rdev;
 
-    std::vector<std::string> argumentos = orden.argumentos;
-    std::vector<std::string> entorno = entornoDelHijo(orden);
-    const auto argv = punteros(argumentos);
-    const auto envp = punteros(entorno);
-    const std::string carpeta = orden.carpeta.string();
-    Descriptor aviso, avisoHijo, estadoHijo;
-    if (!tuberia(aviso, avisoHijo) || (orden.aparte && !tuberia(e->estadoAparte, estadoHijo))) {
-        problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
+    Puesto puesto;
+    puesto.estandar[2] = errorHijo.fd();
+    puesto.terminal = nombre.c_str();
+    auto arrancado = arrancar(orden, puesto, problema);
+    if (!arrancado) {
         return nullptr;
     }
-    // A fork rather than posix_spawn: only a child of its own can take a memory limit before
-    // the program's first instruction.
-    e->pid = orden.aparte ? clonarAparte() : ::fork();
-    if (e->pid == 0) {
-        arrancar({nombre.c_str(), errorHijo.fd(), avisoHijo.fd(), carpeta.c_str(), orden.memoria,
-                  static_cast<rlim_t>((orden.cpu.count() + 999) / 1000),
-                  orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
-    }
-    avisoHijo.cerrar();
-    estadoHijo.cerrar();
-    errorHijo.cerrar();
-    int fallo = e->pid < 0 ? errno : 0;
-    if (e->pid > 0 && leerFallo(aviso.fd(), fallo)) {
-        int estado = 0;
-        ::waitpid(e->pid, &estado, 0);
-    }
-    if (fallo != 0) {
-        problema = porQueNoArranca(orden.argumentos[0], fallo);
-        return nullptr;
-    }
+    e->pid = arrancado->pid;
+    e->estadoAparte = std::move(arrancado->estado);
     // Through syscall: glibc 2.36's header declares pidfd_open without C linkage for C++.
     e->proceso = arriba(static_cast<int>(::syscall(SYS_pidfd_open, e->pid, 0)));
     return std::unique_ptr<Hijo>(new Hijo(std::move(e)));
@@ -407,39 +237,14 @@ bool Hijo::enPausa() {
     }
     // A thread blocked reading the terminal waits for input, whatever else the run is doing.
     // Without a look at what threads wait on, all of them asleep has to do.
-    bool leyendo = false, ocupado = false;
-    const auto todos = descendientes();
+    auto todos = descendientes();
     // Set apart, the first is ours and only waits: the namespace's first process.
-    const std::size_t nuestros =
-        e_->estadoAparte.fd() >= 0 && !todos.empty() && todos[0] == e_->pid ? 1 : 0;
-    for (std::size_t i = nuestros; i < todos.size(); ++i) {
-        const pid_t pid = todos[i];
-        const std::string proceso = "/proc/" + std::to_string(pid);
-        DIR* d = ::opendir((proceso + "/task").c_str());
-        if (d == nullptr) {
-            continue;
-        }
-        while (const dirent* t = ::readdir(d)) {
-            if (t->d_name[0] == '.') {
-                continue;
-            }
-            switch (estadoDe(proceso, proceso + "/task/" + t->d_name, e_->terminal)) {
-                case Hilo::ocupado:
-                    ocupado = true;
-                    break;
-                case Hilo::leyendoTerminal:
-                    leyendo = true;
-                    break;
-                case Hilo::sinPermiso:
-                    e_->veo = false;
-                    break;
-                case Hilo::quieto:
-                    break;
-            }
-        }
-        ::closedir(d);
+    if (e_->estadoAparte.fd() >= 0 && !todos.empty() && todos[0] == e_->pid) {
+        todos.erase(todos.begin());
     }
-    return e_->veo ? leyendo : !ocupado;
+    const Espera espera = mirarHilos(todos, e_->terminal);
+    e_->veo = e_->veo && !espera.sinPermiso;
+    return e_->veo ? espera.leyendo : !espera.ocupado;
 }
 
 void Hijo::finDeEntrada() {

@@ -15,7 +15,8 @@ namespace comprobar {
 struct Orden {
     std::vector<std::string> argumentos;  // [0] is the program, as ubicar gave it; UTF-8
     std::filesystem::path carpeta;        // the working folder
-    std::vector<std::pair<std::string, std::string>> entorno;  // set on top of ours
+    // Set on top of the few variables of ours every process is given (arranque).
+    std::vector<std::pair<std::string, std::string>> entorno;
     std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
     // The processor time each of its processes may take, rounded up to whole seconds on Linux;
     // 0 for no limit. A program that spins ends by it long before the wall clock's limit.

@@ -1,5 +1,5 @@
-// What /proc says of processes, for a run (hijo_posix.cpp) and comprobar's own helper
-// processes (encargo_posix.cpp) alike.
+// What /proc says of processes, for a run (hijo_posix.cpp, espera_posix.cpp) and comprobar's
+// own helper processes (encargo_posix.cpp) alike.
 #pragma once
 
 #include <sys/types.h>

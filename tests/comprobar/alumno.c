@@ -16,12 +16,18 @@
  *               and says so on standard error when it is refused
  *   solo_tres   right, and says on standard error when it was given more open descriptors
  *               than its three standard streams (Linux)
+ *   entorno     right, but first writes each variable of its environment whose name holds
+ *               TOKEN, as a program that shows all it was given would
+ *   ancho       right, its first prompt written as a wide string in the locale its
+ *               environment names: with no UTF-8 there, printf gives nothing of it (Linux)
  * A second argument, when there is one, must arrive as RARO or as TAL_CUAL, or the program says
  * so on standard error: blanks, quotes and backslashes survive the way comprobar starts it, and
  * a word that names a file of the folder comprobar runs in is not made a path. */
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -29,6 +35,7 @@
 #else
 #include <fcntl.h>
 #include <unistd.h>
+extern char** environ;
 #endif
 
 #define RARO "dos  blancos, \"comillas\", 'sueltas', \\ barra, \\\" y \\\\"
@@ -154,7 +161,21 @@ int main(int argc, char** argv) {
         escapar();
     }
 #endif
-    const int a = leer(modo, "Inserte un número\n> ");
+    if (strcmp(modo, "entorno") == 0) {
+        for (char** v = environ; *v != NULL; ++v) {
+            const char* igual = strchr(*v, '=');
+            const char* token = strstr(*v, "TOKEN");
+            if (igual != NULL && token != NULL && token < igual) {
+                (void)printf("%s\n", *v);
+            }
+        }
+    }
+    if (strcmp(modo, "ancho") == 0) {
+        (void)setlocale(LC_ALL, "");
+        (void)printf("%ls", L"Inserte un número\n> ");
+        (void)fflush(stdout);
+    }
+    const int a = leer(modo, strcmp(modo, "ancho") == 0 ? "" : "Inserte un número\n> ");
     if (strcmp(modo, "revienta") == 0) {
         volatile int* nada = NULL;
         /* cppcheck-suppress nullPointer ; this learner's program crashes on purpose */

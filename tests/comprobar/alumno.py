@@ -6,8 +6,11 @@
     multiplo              as courses teach it: int(input(...)), so it fails on what is not a
                           number and on a divisor of 0
     maxmin                as courses teach it, one number a line: input("> ") after each echo
+    multiplo_sin_bufer    multiplo, but first says so when Python was told not to buffer
+                          its output (PYTHONUNBUFFERED)
 """
 
+import os
 import sys
 
 pendientes = []
@@ -91,6 +94,10 @@ def maxmin():
 
 if __name__ == "__main__":
     modo = sys.argv[1]
+    if modo == "multiplo_sin_bufer":
+        if os.environ.get("PYTHONUNBUFFERED"):
+            print("sin búfer")
+        sys.exit(multiplo())
     if modo in ("multiplo", "maxmin"):
         sys.exit(multiplo() if modo == "multiplo" else maxmin())
     sys.exit(login() if modo == "login" else narrador(modo == "narrador_desordenado"))

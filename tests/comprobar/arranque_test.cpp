@@ -1,0 +1,143 @@
+// A start that fails is explained in the same words to a run and to a helper of comprobar's,
+// and one that works gives a helper its folder, its files and nothing open of ours.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sistema.h"
+#include "sistema/arranque_posix.h"
+#include "sistema/encargo.h"
+#include "sistema/hijo.h"
+
+namespace comprobar {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path carpetaPropia(const char* nombre) {
+    const auto carpeta = fs::path(testing::TempDir()) /
+                         ("arranque_" + std::string(nombre) + "_" + std::to_string(::getpid()));
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta);
+    return carpeta;
+}
+
+fs::path archivo(const fs::path& carpeta, const char* nombre, const char* texto, fs::perms modo) {
+    const auto ruta = carpeta / nombre;
+    std::ofstream(ruta) << texto;
+    fs::permissions(ruta, modo);
+    return ruta;
+}
+
+struct Fallo {
+    const char* nombre;
+    const char* texto;  // the file's, when there is one
+    fs::perms modo;
+    const char* explicacion;  // with %s where the program's path goes
+};
+
+TEST(Arranque, UnFalloSeExplicaIgualATodos) {
+    const auto carpeta = carpetaPropia("fallos");
+    const auto ejecutable = fs::perms::owner_read | fs::perms::owner_exec;
+    const Fallo kFallos[] = {
+        {"no_hay", nullptr, fs::perms::none, "no existe «%s»"},
+        {"sin_permiso", "#!/bin/sh\n", fs::perms::owner_read,
+         "no tienes permiso para ejecutar «%s»"},
+        {"sin_interprete", "#!/no/hay/interprete\n", ejecutable,
+         "no existe el intérprete que nombra la primera línea (#!) de «%s»"},
+        {"binario_raro",
+         "\x7f"
+         "ELF no lo es",
+         ejecutable,
+         "el sistema no sabe ejecutar «%s»: si es un guion, di con qué se ejecuta (por ejemplo "
+         "python3 %s) o empiézalo con una línea #! que lo diga"},
+    };
+    for (const auto& f : kFallos) {
+        const auto ruta =
+            f.texto != nullptr ? archivo(carpeta, f.nombre, f.texto, f.modo) : carpeta / f.nombre;
+        std::string esperada = f.explicacion;
+        for (auto i = esperada.find("%s"); i != std::string::npos; i = esperada.find("%s")) {
+            esperada.replace(i, 2, ruta.string());
+        }
+        const Orden orden{{ruta.string()}, carpeta, {}};
+        std::string deLaCorrida, delEncargo;
+        EXPECT_EQ(Hijo::lanzar(orden, deLaCorrida), nullptr) << f.nombre;
+        EXPECT_EQ(deLaCorrida, esperada) << f.nombre;
+        const auto salida = carpeta / (std::string(f.nombre) + ".txt");
+        EXPECT_FALSE(encargar(orden, salida, {}, delEncargo)) << f.nombre;
+        EXPECT_EQ(delEncargo, esperada) << f.nombre;
+    }
+    fs::remove_all(carpeta);
+}
+
+TEST(Arranque, UnEncargoTieneSuCarpetaYSusArchivos) {
+    const auto carpeta = carpetaPropia("encargo");
+    // Its folder, its output and error apart, and no descriptor beyond the three.
+    const Orden orden{
+        {"sh", "-c", "pwd; ls /proc/self/fd; echo mal >&2; read x; echo \"[$x]\""}, carpeta, {}};
+    std::string problema;
+    const auto e = encargar(orden, carpeta / "salida.txt", carpeta / "error.txt", problema);
+    ASSERT_TRUE(e) << problema;
+    const auto fin = aguardarEncargo({*e}, std::chrono::seconds(10));
+    ASSERT_TRUE(fin);
+    EXPECT_EQ(fin->second, 0);
+    std::string salida, error;
+    ASSERT_EQ(cimientos::leerArchivo((carpeta / "salida.txt").string(), 4096, salida),
+              cimientos::Lectura::bien);
+    ASSERT_EQ(cimientos::leerArchivo((carpeta / "error.txt").string(), 4096, error),
+              cimientos::Lectura::bien);
+    // ls's own descriptor for the folder it lists is the 3.
+    EXPECT_EQ(salida, fs::canonical(carpeta).string() + "\n0\n1\n2\n3\n[]\n");
+    EXPECT_EQ(error, "mal\n");
+    // A file that is there already is not written over.
+    EXPECT_FALSE(encargar(orden, carpeta / "salida.txt", {}, problema));
+    EXPECT_EQ(problema, "no se pudo ejecutar «sh»: File exists");
+    fs::remove_all(carpeta);
+}
+
+// What a process is given of ours: the few variables any program needs, the same language
+// always, and its order's on top; nothing else that is set here.
+TEST(Arranque, SoloLoPocoDelEntorno) {
+    const auto carpeta = carpetaPropia("entorno");
+    struct Variable {
+        const char* nombre;
+        const char* valor;
+    };
+    const Variable kNuestras[] = {
+        {"TEACHER_TOKEN", "secreto-51a"}, {"LC_ALL", "POSIX"}, {"PYTHONUNBUFFERED", "1"},
+        {"LANG", "es_ES.UTF-8"},          {"TERM", "vt100"},   {"TMPDIR", "/tmp/nuestro"},
+        {"HOME", "/home/profe"}};
+    std::vector<std::pair<const char*, std::optional<std::string>>> antes;
+    for (const auto& v : kNuestras) {
+        const char* habia = std::getenv(v.nombre);
+        antes.emplace_back(v.nombre,
+                           habia != nullptr ? std::optional<std::string>(habia) : std::nullopt);
+        ::setenv(v.nombre, v.valor, 1);
+    }
+    const std::string path = std::getenv("PATH");
+    Orden orden{{"/usr/bin/env"}, carpeta, {{"HOME", "/caso"}, {"TMPDIR", "/tmp"}, {"X", "1"}}};
+    std::string problema;
+    const auto e = encargar(orden, carpeta / "salida.txt", {}, problema);
+    ASSERT_TRUE(e) << problema;
+    ASSERT_TRUE(aguardarEncargo({*e}, std::chrono::seconds(10)));
+    std::string salida;
+    ASSERT_EQ(cimientos::leerArchivo((carpeta / "salida.txt").string(), 65536, salida),
+              cimientos::Lectura::bien);
+    EXPECT_EQ(salida,
+              "LANG=C.UTF-8\nPATH=" + path + "\nTERM=vt100\nHOME=/caso\nTMPDIR=/tmp\nX=1\n");
+    for (const auto& [nombre, valor] : antes) {
+        valor ? ::setenv(nombre, valor->c_str(), 1) : ::unsetenv(nombre);
+    }
+    fs::remove_all(carpeta);
+}
+
+}  // namespace
+}  // namespace comprobar
