@@ -26,6 +26,7 @@ CXX = "Es un programa en C++"
 OTRO = "No es un programa en C"
 PREGUNTA_TARDE = "sin haber mostrado antes su pregunta"
 CONSOLA = "Lee el teclado (getch, kbhit): se le da"
+SIN_EOF = "sin esperar a EOF"
 
 
 @dataclass
@@ -38,6 +39,8 @@ class Aprendiz:
     dice: "str | None" = None
     solo: "str | None" = None  # the one system it is checked on
     opciones: tuple = ()
+    # What its report must not say: advice that does not fit how it reads.
+    nunca: "str | None" = None
 
 
 APRENDICES = [
@@ -66,6 +69,19 @@ APRENDICES = [
              f"entrada {PREGUNTA_TARDE}", solo="linux"),
     Aprendiz("espaciado_isspace.c", "espaciado", "[MAL] tabulador: la salida es distinta"),
     Aprendiz("circunferencia_pi.c", "circunferencia", "[MAL] area_grande: la salida es distinta"),
+    # A line reader meets the case of several answers on one line, which is scanf's: it is
+    # told what the case tests and how to set it apart, never to stop waiting for the end of
+    # input; set apart, it passes.
+    Aprendiz("multiplo_strtol.c", "multiplo", "[MAL] misma_linea: la salida es distinta; este "
+             "caso prueba que scanf toma varias respuestas de una misma línea (--sin "
+             "scanf_varias_en_una_linea lo aparta)", nunca=SIN_EOF),
+    Aprendiz("multiplo_strtol.c", "multiplo", opciones=("--sin", "scanf_varias_en_una_linea")),
+    Aprendiz("media_getline.c", "media", "[MAL] tercer_dato_sin_pregunta: la salida es distinta; "
+             "la entrada se acabó antes de la última pregunta del programa; este caso prueba que "
+             "scanf toma varias respuestas de una misma línea (--sin scanf_varias_en_una_linea "
+             "lo aparta)", solo="linux", nunca=SIN_EOF),
+    Aprendiz("media_getline.c", "media", solo="linux",
+             opciones=("--sin", "scanf_varias_en_una_linea")),
     # C's float counts in C.
     Aprendiz("media_double.c", "media", "[MAL] precision_simple: la salida es distinta"),
     # Windows: a password read with getch() gets its keys at a console of its own, Enter as
@@ -93,6 +109,13 @@ APRENDICES = [
     Aprendiz("media_input.py", "media", solo="linux"),
     Aprendiz("cuadrado_valor.py", "cuadrado_valor", solo="linux"),
     Aprendiz("narrador_palabras.py", "narrador", solo="linux"),
+    # input() with no try: the cases shaped for scanf("%s") end it with EOFError, and a case
+    # that does not count for its language counts in no way. Only its crash with no input at
+    # all, a choice's, is its own.
+    Aprendiz("narrador_input.py", "narrador", "MAL: 1 elección terminó mal; 15 de 15 casos "
+             "iguales", dice="[de C] nombre_compuesto: la salida es distinta; terminó con el "
+             "estado 1; se esperaba 0; escribió en la salida de error; la entrada se acabó antes "
+             "de la última pregunta del programa; prueba", solo="linux", nunca=SIN_EOF),
     Aprendiz("login_input.py", "login", solo="linux",
              opciones=("--usuario", "ejemplo1", "--clave", "tortilla")),
     Aprendiz("multiplo_print_end.py", "multiplo", f"{PREGUNTA_TARDE} entera: «>·» salió después",
@@ -167,6 +190,8 @@ def comprobar(a, args, runtime):
             fallos.append(f"the last line does not begin with MAL: {ultima!r}")
     if a.dice and not en_el_informe(a.dice, salida):
         fallos.append(f"no {a.dice!r} in the report")
+    if a.nunca and en_el_informe(a.nunca, salida):
+        fallos.append(f"{a.nunca!r} in the report")
     largas = [l for l in salida.splitlines() if len(l) > 80]
     if largas:
         fallos.append(f"lines over 80 columns: {largas[:2]!r}")

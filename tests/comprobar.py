@@ -77,9 +77,9 @@ def escenarios(windows):
                   solo="linux"),
         # A faithful Python version: its prompts go to standard error at a terminal, its
         # crash on what is not a number counts even where the output is a choice, and the
-        # case of scanf's reading is set apart, its output not counted, its crash counted.
+        # case of scanf's reading is set apart, counting in no way, its crash included.
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
-                  "MAL: 6 elecciones terminaron mal y 1 caso apartado terminó mal; 13 de 13 "
+                  "MAL: 6 elecciones terminaron mal; 13 de 13 "
                   "casos iguales; 7 dependen de una elección y no cuentan; 1 prueba algo propio "
                   "de C y no cuenta", solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.

@@ -109,6 +109,16 @@ bool pausoDeMas(const Esperado& e, const Resultado& r) {
            e.lineas.back().ends_with('\n') && r.pausas.size() > e.lineas.size();
 }
 
+// A wait past the last line after a question shown since that line was read: the program asks
+// more than the input answers (input() where scanf would have taken two answers from one
+// line), and does not wait for the end of input before it answers.
+bool preguntoDeMas(const Esperado& e, const Resultado& r) {
+    const std::size_t k = e.lineas.size();
+    const std::size_t hasta = std::min(r.pausas[k], r.salida.size());
+    return hasta > r.pausas[k - 1] &&
+           terminaEnPregunta(std::string_view(r.salida).substr(0, hasta), e.finesDePregunta);
+}
+
 // What a signal or an exception means, for a learner.
 std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
     struct Causa {
@@ -222,7 +232,7 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
         j.faltas.push_back(Falta::pregunta);
     }
     if (pausoDeMas(esperado, r)) {
-        j.faltas.push_back(Falta::masEntrada);
+        j.faltas.push_back(preguntoDeMas(esperado, r) ? Falta::sinRespuesta : Falta::masEntrada);
     }
     return j;
 }
@@ -312,6 +322,9 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 esta =
                     "esperó más entrada de la que pide el ejercicio (respondió solo al "
                     "acabarse la entrada, y quien teclea no la acaba)";
+                break;
+            case Falta::sinRespuesta:
+                esta = "la entrada se acabó antes de la última pregunta del programa";
                 break;
         }
         texto += (texto.empty() ? "" : "; ") + esta;

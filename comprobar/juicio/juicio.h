@@ -15,15 +15,16 @@ namespace comprobar {
 
 /// A way a run differs from its case.
 enum class Falta {
-    salida,       // the output is not the expected one (nor of the expected shape)
-    tiempo,       // it did not end within the limit
-    trasElFin,    // it kept waiting for input after all of it was typed and ended
-    senal,        // it ended by a signal (Linux)
-    excepcion,    // it ended by an exception (Windows)
-    estado,       // it ended with another exit status
-    salidaError,  // it wrote on standard error
-    pregunta,     // it waited for a line before showing its prompt, or all of it
-    masEntrada,   // it waited past the last line, answering only at the end of input
+    salida,        // the output is not the expected one (nor of the expected shape)
+    tiempo,        // it did not end within the limit
+    trasElFin,     // it kept waiting for input after all of it was typed and ended
+    senal,         // it ended by a signal (Linux)
+    excepcion,     // it ended by an exception (Windows)
+    estado,        // it ended with another exit status
+    salidaError,   // it wrote on standard error
+    pregunta,      // it waited for a line before showing its prompt, or all of it
+    masEntrada,    // it waited past the last line, answering only at the end of input
+    sinRespuesta,  // after the last line it asked one more question, which the input ends before
 };
 
 struct Juicio {

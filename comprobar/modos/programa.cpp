@@ -108,7 +108,7 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
     const Peso cuanto = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
-    const bool mal = terminoMal(r, caso.estado);
+    const bool mal = cuentaSuFin(cuanto) && terminoMal(r, caso.estado);
     Anotacion a = anotar(caso, tabla, cuanto, j, r, o.tiempo, mal, recuento);
     if (const auto memoria = mal ? porLaMemoria(r, o.memoria) : ""; !memoria.empty()) {
         a.razon += "; " + memoria;
