@@ -47,6 +47,8 @@ def escenarios(windows):
              else "terminó por la señal SIGSEGV (11)")
     senal += ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
+    # What this system's learner types to run a script, to build a source, and the name built.
+    python, cc, exe = ("python", "gcc", ".exe") if windows else ("python3", "cc", "")
     # Past --memoria a Linux program is refused the memory and ends as it ends then; Wine keeps
     # no limit of a job's, so comprobar stops the run itself, as out of memory.
     sin_memoria = ("terminó por la excepción 0xC0000017: se quedó sin memoria" if windows
@@ -158,6 +160,12 @@ def escenarios(windows):
                   "numero_letras     el nombre en español de un número del 1 al 10 (18 casos)"),
         Escenario("ayuda", ["--help"], 0,
                   "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]"),
+        # Every status it ends with is told, the lost report's too (LEEME lists the same).
+        Escenario("ayuda_estados", ["--ayuda"], 0,
+                  "1 cuando no, 2 cuando la orden no se puede cumplir, 3 cuando no puede escribir "
+                  "su informe (tras «| head», que deja de leer)."),
+        Escenario("version", ["--version"], 0, "Copyright (C) 2026 Los autores de consolas-es."),
+        Escenario("version_sola", ["--version", "multiplo"], 2, "comprobar: --version va sola"),
         # tests/casos holds the tables' sources, no case files.
         Escenario("programa_desconocido", ["--casos", "casos", "multiplicar", "ALUMNO"], 2,
                   "comprobar: no hay casos de «multiplicar» en casos; «comprobar --lista» "
@@ -166,6 +174,17 @@ def escenarios(windows):
                   "comprobar: no existe «./no esta»"),
         Escenario("cuenta_a_medias", ["--usuario", "ana", "login", "ALUMNO"], 2,
                   "comprobar: --usuario y --clave van juntas"),
+        # A script given as the program, bare or not executable, is given to its interpreter; a
+        # source is built first. What to type is said.
+        Escenario("guion_sin_interprete", ["multiplo", "comprobar/alumno.py"], 2,
+                  f"; es un guion: dáselo a su intérprete, «comprobar multiplo {python} "
+                  "comprobar/alumno.py»"),
+        Escenario("guion_no_ejecutable", ["multiplo", "./comprobar/alumno.py"], 2,
+                  f"; es un guion: dáselo a su intérprete, «comprobar multiplo {python} "
+                  "comprobar/alumno.py»"),
+        Escenario("fuente", ["multiplo", "comprobar/alumno.c"], 2,
+                  f"; es un archivo fuente: compílalo antes, «{cc} comprobar/alumno.c -o "
+                  f"alumno{exe}», y dale el ejecutable, «comprobar multiplo ./alumno{exe}»"),
     ]
 
 

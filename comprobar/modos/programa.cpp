@@ -32,17 +32,47 @@ namespace {
 
 // Said once, first, where the system cannot tell when a program waits for its input.
 constexpr std::string_view kSinPausas =
-    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
-    "pregunta antes de leer la respuesta.";
+    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada pregunta "
+    "antes de leer la respuesta.";
 // Then what it reads from the keyboard, as it is run.
 constexpr std::string_view kSinConsola =
-    " Lee de una tubería,\n"
-    "sin consola: lo que lea del teclado por su cuenta (msvcrt.getch() en Python,\n"
-    "por ejemplo) no le llega.\n";
+    " Lee de una tubería, sin consola: lo que lea del teclado por su cuenta (msvcrt.getch() en "
+    "Python, por ejemplo) no le llega.";
 constexpr std::string_view kEnConsola =
-    " Lee el teclado (getch, kbhit): se le da\n"
-    "una consola, y su entrada se teclea allí, cada línea con Intro, el final con\n"
-    "Ctrl-Z e Intro.\n";
+    " Lee el teclado (getch, kbhit): se le da una consola, y su entrada se teclea allí, cada "
+    "línea con Intro, el final con Ctrl-Z e Intro.";
+
+// What the learner meant by a command that names no runnable file, told from its extension
+// when it names a file here: a script for its interpreter, a source to build first. "" else.
+std::string queQuisoDecir(const std::string& programa, const std::string& dado) {
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(ruta(dado), e)) {
+        return "";
+    }
+    const std::string nombre = dado.starts_with("./") ? dado.substr(2) : dado;
+    const std::string extension = minusculas(enUtf8(ruta(nombre).extension()));
+    const std::string base = enUtf8(ruta(nombre).stem());
+    struct Interprete {
+        std::string_view extension, orden;
+    };
+    const Interprete kInterpretes[] = {
+        {".py", kPython}, {".sh", "bash"}, {".js", "node"}, {".java", "java"}};
+    for (const auto& i : kInterpretes) {
+        if (extension == i.extension) {
+            return "; es un guion: dáselo a su intérprete, «comprobar " + visible(programa) + " " +
+                   std::string(i.orden) + " " + visible(nombre) + "»";
+        }
+    }
+    const bool c = extension == ".c";
+    if (c || extension == ".cpp" || extension == ".cc" || extension == ".cxx") {
+        const std::string salida = base + std::string(kExtensionEjecutable);
+        return "; es un archivo fuente: compílalo antes, «" +
+               std::string(c ? kCompiladorC : kCompiladorCxx) + " " + visible(nombre) + " -o " +
+               visible(salida) + "», y dale el ejecutable, «comprobar " + visible(programa) +
+               " ./" + visible(salida) + "»";
+    }
+    return "";
+}
 
 // What a stranger's case left in the temporary folders (/tmp, and ours, where every case's
 // folder is made) goes before the next: no case sees another's.
@@ -136,6 +166,7 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     }
     const auto ejecutable = ubicar(o.orden[0], problema);
     if (!ejecutable) {
+        problema += queQuisoDecir(o.programa, o.orden[0]);
         return std::nullopt;
     }
     const auto& casos = tabla->casos;
@@ -202,7 +233,8 @@ void cabecera(const Opciones& o, const Preparativos& p) {
                          "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
                      "  "));
     if (!pausasVisibles()) {
-        escribir(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola));
+        escribir(partido(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola),
+                         ""));
     }
     if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
         escribir(avisoDeLenguaje(o.enLenguaje));

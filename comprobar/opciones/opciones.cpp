@@ -433,7 +433,8 @@ std::string ayuda() {
     r += "\n";
     r += partido(
         "Estado de salida: 0 cuando todos los casos que cuentan salen bien y ninguna elección "
-        "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.",
+        "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir, 3 cuando no puede "
+        "escribir su informe (tras «| head», que deja de leer).",
         "");
     return r;
 }
