@@ -41,6 +41,10 @@ class Aprendiz:
     opciones: tuple = ()
     # What its report must not say: advice that does not fit how it reads.
     nunca: "str | None" = None
+    # Its source saved in this encoding, as the learner's editor saved it, before it is built.
+    codificacion: "str | None" = None
+    # A script run as ./script, through its #! line, saved with these line ends.
+    fin_de_linea: "bytes | None" = None
 
 
 APRENDICES = [
@@ -82,6 +86,20 @@ APRENDICES = [
              "lo aparta)", solo="linux", nunca=SIN_EOF),
     Aprendiz("media_getline.c", "media", solo="linux",
              opciones=("--sin", "scanf_varias_en_una_linea")),
+    # Faithful but for how it writes: a source saved as Windows-1252, a prompt without its
+    # blank, the decimal comma of a Spanish locale (which Linux machines may lack). Each is told
+    # what differs and how to mend it, not the advice for a prompt shown late.
+    Aprendiz("multiplo_latin1.c", "multiplo", "[MAL] multiplo_12_4: la salida es distinta",
+             dice="solo difiere la codificación: el programa escribe en Latin-1 / Windows-1252, "
+             "no en UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8",
+             codificacion="cp1252"),
+    Aprendiz("multiplo_sin_blanco.c", "multiplo", "[MAL] multiplo_12_4: la salida es distinta; "
+             "la pregunta está antes de la línea 1 de la entrada, pero le falta el blanco del "
+             "final: termina en «>» y no en «>·»", dice="la pregunta se escribe entera, con su "
+             "blanco al final: «>·»", solo="linux", nunca="fflush(stdout)"),
+    Aprendiz("media_setlocale.c", "media", "solo difiere la coma decimal: escribe «3,50» donde "
+             "va «3.50». Así escribe printf tras setlocale(LC_ALL, \"\") o con un idioma "
+             "español", solo="windows"),
     # C's float counts in C.
     Aprendiz("media_double.c", "media", "[MAL] precision_simple: la salida es distinta"),
     # Windows: a password read with getch() gets its keys at a console of its own, Enter as
@@ -118,6 +136,13 @@ APRENDICES = [
              "de la última pregunta del programa; prueba", solo="linux", nunca=SIN_EOF),
     Aprendiz("login_input.py", "login", solo="linux",
              opciones=("--usuario", "ejemplo1", "--clave", "tortilla")),
+    # Saved with CR LF, its #! line names "python3\r": it is told so, and what to do.
+    Aprendiz("multiplo_shebang.py", "multiplo", "El guion tiene finales de línea de Windows (CR "
+             "LF): su primera línea, «#!/usr/bin/env python3\\r», pide un intérprete que no "
+             "existe, con el \\r en su nombre. Guárdalo con finales de línea LF (en el editor, "
+             "«LF»; o «dos2unix multiplo_shebang.py»), o dáselo a su intérprete: «comprobar "
+             "multiplo python3 multiplo_shebang.py».", solo="linux", fin_de_linea=b"\r\n"),
+    Aprendiz("multiplo_shebang.py", "multiplo", solo="linux", fin_de_linea=b"\n"),
     Aprendiz("multiplo_print_end.py", "multiplo", f"{PREGUNTA_TARDE} entera: «>·» salió después",
              solo="linux"),
     Aprendiz("numero_letras_read.py", "numero_letras",
@@ -134,6 +159,15 @@ def construir(a, carpeta, args, runtime):
     """The command that runs the learner's program, built in `carpeta`; None if it is not
     built for this system."""
     fuente = AQUI / a.archivo
+    if a.codificacion:
+        guardada = carpeta / fuente.name
+        guardada.write_bytes(fuente.read_text(encoding="utf-8").encode(a.codificacion))
+        fuente = guardada
+    if a.fin_de_linea:
+        guion = carpeta / fuente.name
+        guion.write_bytes(fuente.read_bytes().replace(b"\n", a.fin_de_linea))
+        guion.chmod(0o755)
+        return [f"./{guion.name}"]
     if fuente.suffix == ".py":
         return ["python3", str(fuente)]
     if fuente.suffix == ".sh":

@@ -101,6 +101,19 @@ std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(co
     return std::nullopt;
 }
 
+// The ending of a prompt that `mostrado` ends with but for the blanks that end the prompt.
+std::optional<std::string> finSinBlanco(std::string_view mostrado,
+                                        const std::vector<std::string>& fines) {
+    for (const auto& f : fines) {
+        const std::string_view sinBlancos =
+            std::string_view(f).substr(0, f.find_last_not_of(' ') + 1);
+        if (sinBlancos.size() < f.size() && !sinBlancos.empty() && mostrado.ends_with(sinBlancos)) {
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
 // A case whose input ends with a whole line is answered without the end of input: a program
 // that waits past that line (reading all input before it answers) makes a person wait for
 // ever, unless the case is about the end of input.
@@ -155,6 +168,21 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
 std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long codigo) {
     const std::string_view porQue = causa(fin, codigo);
     return porQue.empty() ? texto : texto + ": " + std::string(porQue);
+}
+
+// A prompt shown in time but for its last blank.
+std::string preguntaSinBlanco(const Juicio& j) {
+    const std::string& fin = j.sinBlanco.value_or("");
+    return "la pregunta está antes de la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
+           " de la entrada, pero le falta el blanco del final: termina en «" +
+           visible(fin.substr(0, fin.find_last_not_of(' ') + 1)) + "» y no en «" + visible(fin) +
+           "»";
+}
+
+std::string preguntaTarde(const Juicio& j) {
+    return "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
+           " de la entrada sin haber mostrado antes su pregunta" +
+           (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
 }
 
 }  // namespace
@@ -229,6 +257,11 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
     if (const auto falta = sinPregunta(esperado, r)) {
         j.sinPregunta = falta->first;
         j.tarde = falta->second;
+        if (!j.tarde) {
+            const std::size_t hasta = std::min(r.pausas[falta->first], r.salida.size());
+            j.sinBlanco =
+                finSinBlanco(std::string_view(r.salida).substr(0, hasta), esperado.finesDePregunta);
+        }
         j.faltas.push_back(Falta::pregunta);
     }
     if (pausoDeMas(esperado, r)) {
@@ -314,9 +347,7 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 esta = "escribió en la salida de error";
                 break;
             case Falta::pregunta:
-                esta = "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
-                       " de la entrada sin haber mostrado antes su pregunta" +
-                       (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
+                esta = j.sinBlanco ? preguntaSinBlanco(j) : preguntaTarde(j);
                 break;
             case Falta::masEntrada:
                 esta =

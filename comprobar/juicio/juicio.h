@@ -38,6 +38,9 @@ struct Juicio {
     std::optional<std::size_t> sinPregunta;
     // What of that prompt it showed only after the wait, when some of it was shown before.
     std::optional<std::string> tarde;
+    // The prompt's ending it was to show when it showed it without its last blanks: in time,
+    // only not whole ("> " written as ">").
+    std::optional<std::string> sinBlanco;
 
     bool paso() const { return faltas.empty(); }
     bool tiene(Falta f) const;

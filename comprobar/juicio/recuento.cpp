@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "utf8.h"
 #include "visible/visible.h"
 
 namespace comprobar {
@@ -69,6 +70,66 @@ std::string pistaDeLoQueSobra(std::string_view esperada, std::string_view recibi
                        "system(\"pause\"): quítalo (comprobar no pulsa teclas, y la pausa sale "
                        "en la salida)")
                  : std::string();
+}
+
+// `bytes` read as Latin-1 (Windows-1252 agrees with it on every letter of Spanish), in UTF-8.
+std::string deLatin1(std::string_view bytes) {
+    std::string r;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            r += c;
+        } else {
+            r += static_cast<char>(0xC0 | (b >> 6));
+            r += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return r;
+}
+
+bool esCifra(char c) { return c >= '0' && c <= '9'; }
+
+// `texto` with each comma between two digits made a point.
+std::string conPuntos(std::string texto) {
+    for (std::size_t i = 1; i + 1 < texto.size(); ++i) {
+        if (texto[i] == ',' && esCifra(texto[i - 1]) && esCifra(texto[i + 1])) {
+            texto[i] = '.';
+        }
+    }
+    return texto;
+}
+
+// The number around offset `i` of `texto`: its digits and the comma or point among them.
+std::string numeroEn(std::string_view texto, std::size_t i) {
+    auto es = [](char c) { return esCifra(c) || c == ',' || c == '.'; };
+    std::size_t desde = i, hasta = i;
+    while (desde > 0 && es(texto[desde - 1])) {
+        --desde;
+    }
+    while (hasta < texto.size() && es(texto[hasta])) {
+        ++hasta;
+    }
+    return std::string(texto.substr(desde, hasta - desde));
+}
+
+// When the output is the expected one but for how it is written, what made it so: a source
+// saved as Windows-1252, a locale that writes a decimal comma.
+std::string pistaDeLaEscritura(std::string_view esperada, std::string_view recibida) {
+    if (!cimientos::esUtf8(recibida) && deLatin1(recibida) == esperada) {
+        return pista(
+            "solo difiere la codificación: el programa escribe en Latin-1 / Windows-1252, no en "
+            "UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8 (en el editor, "
+            "«Guardar con codificación» o «Codificación: UTF-8») y vuelve a compilarlo.");
+    }
+    if (recibida.find(',') != std::string_view::npos &&
+        conPuntos(std::string(recibida)) == esperada) {
+        const std::size_t i = primeraDiferencia(esperada, recibida);
+        return pista("solo difiere la coma decimal: escribe «" + numeroEn(recibida, i) +
+                     "» donde va «" + numeroEn(esperada, i) +
+                     "». Así escribe printf tras setlocale(LC_ALL, \"\") o con un idioma "
+                     "español: quita ese setlocale, o pon setlocale(LC_NUMERIC, \"C\") después.");
+    }
+    return {};
 }
 
 }  // namespace
@@ -243,6 +304,7 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
             i = fin + 1;
         }
         texto += pistaDeLoQueSobra(contra, r.salida);
+        texto += pistaDeLaEscritura(contra, r.salida);
     }
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
@@ -257,8 +319,13 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
                  (j.tiene(Falta::salida) ? "además, la salida es distinta"
                                          : "el resto está bien: la salida entera es la esperada") +
                  "\n";
-        for (const auto item : kPistaDePregunta) {
-            texto += pista(item);
+        if (j.sinBlanco) {
+            texto += pista("la pregunta se escribe entera, con su blanco al final: «" +
+                           visible(*j.sinBlanco) + "»");
+        } else {
+            for (const auto item : kPistaDePregunta) {
+                texto += pista(item);
+            }
         }
     }
     // A tagged case's input is shaped for what its tag tests, not for a reader of all of it.

@@ -2,6 +2,7 @@
 // one worker of the class mode.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,7 +101,33 @@ struct Preparativos {
     std::vector<std::string> argumentos;
     // It reads the keyboard itself, and is run at a console of its own.
     bool consola = false;
+    // What is wrong with how the system is to run it, said before the first case; "" if nothing.
+    std::string aviso;
 };
+
+// A script whose #! line ends in CR (saved with Windows' line ends) names an interpreter that
+// does not exist ("python3\r"): every case would end with status 127 and the system's words.
+std::string avisoDeGuion(const std::string& programa, const std::string& ejecutable) {
+    if (!esGuion(ejecutable)) {
+        return "";
+    }
+    std::ifstream archivo(ruta(ejecutable), std::ios::binary);
+    std::string linea;
+    if (!std::getline(archivo, linea) || !linea.ends_with('\r')) {
+        return "";
+    }
+    const std::string nombre = enUtf8(ruta(ejecutable).filename());
+    // The interpreter is the line's last word (env's argument, or the path itself).
+    std::string orden = linea.substr(0, linea.find_last_not_of(" \t\r") + 1);
+    orden = enUtf8(ruta(orden.substr(orden.find_last_of(" \t/") + 1)).filename());
+    return partido("El guion tiene finales de línea de Windows (CR LF): su primera línea, «" +
+                       visible(linea) +
+                       "», pide un intérprete que no existe, con el \\r en su nombre. Guárdalo "
+                       "con finales de línea LF (en el editor, «LF»; o «dos2unix " +
+                       visible(nombre) + "»), o dáselo a su intérprete: «comprobar " +
+                       visible(programa) + " " + visible(orden) + " " + visible(nombre) + "».",
+                   "");
+}
 
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
@@ -198,7 +225,8 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     }
     return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden),
-                        consolasPropias() && ejecutableLeeElTeclado(*ejecutable)};
+                        consolasPropias() && ejecutableLeeElTeclado(*ejecutable),
+                        avisoDeGuion(o.programa, *ejecutable)};
 }
 
 // Why some cases do not count for a program in `lenguaje`, said before the first.
@@ -232,9 +260,10 @@ void cabecera(const Opciones& o, const Preparativos& p) {
     escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
                          "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
                      "  "));
+    escribir(p.aviso);
     if (!pausasVisibles()) {
-        escribir(partido(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola),
-                         ""));
+        escribir(partido(
+            std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola), ""));
     }
     if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
         escribir(avisoDeLenguaje(o.enLenguaje));

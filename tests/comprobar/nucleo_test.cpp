@@ -246,8 +246,8 @@ TEST(Cuenta, LasPistasSeCortanEntrePalabras) {
     for (std::size_t i = 0; i < texto.size(); ++lineas) {
         const auto fin = texto.find('\n', i);
         const std::string linea = texto.substr(i, fin - i);
-        const auto letras = std::count_if(linea.begin(), linea.end(),
-                                          [](char c) { return (c & 0xC0) != 0x80; });
+        const auto letras =
+            std::count_if(linea.begin(), linea.end(), [](char c) { return (c & 0xC0) != 0x80; });
         EXPECT_LE(letras, 80) << linea;
         EXPECT_FALSE(linea.starts_with(std::string(kSeguida))) << linea;
         i = fin + 1;
@@ -260,6 +260,31 @@ TEST(Cuenta, LasPistasSeCortanEntrePalabras) {
     }
     e.etiquetas = {"scanf_varias_en_una_linea"};
     EXPECT_EQ(detalles(e, corrida("a\n> b\n", {0, 7}), j).find("EOF"), std::string::npos);
+}
+
+// An output that is the expected one but for how it is written says what wrote it so, and only
+// then: each row a received output, and what its details must say (nothing for "").
+TEST(Cuenta, LaCodificacionYLaComaSeNombran) {
+    struct Fila {
+        const char* recibida;
+        const char* dice;
+    };
+    const Fila filas[] = {
+        {"un n\xFAmero: 3.50\n", "solo difiere la codificación: el programa escribe en Latin-1"},
+        {"un nomero: 3.50\n", ""},
+        {"un n\xFAmero: 3.5\n", ""},
+        {"un número: 3,50\n", "solo difiere la coma decimal: escribe «3,50» donde va «3.50»"},
+        {"un número: 3,50 y más\n", ""},
+        {"un número, 3.50\n", ""},
+    };
+    const Esperado e = esperado(caso("", "un número: 3.50\n"), {}, Sistema::linux);
+    Juicio j;
+    j.faltas = {Falta::salida};
+    for (const auto& f : filas) {
+        const std::string texto = desplegadas(detalles(e, corrida(f.recibida, {}), j));
+        EXPECT_EQ(texto.find("solo difiere") != std::string::npos, *f.dice != '\0') << f.recibida;
+        EXPECT_NE(texto.find(f.dice), std::string::npos) << f.recibida;
+    }
 }
 
 std::string bytesDe(const char* archivo) {
