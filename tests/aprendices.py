@@ -43,6 +43,8 @@ class Aprendiz:
     nunca: "str | None" = None
     # Its source saved in this encoding, as the learner's editor saved it, before it is built.
     codificacion: "str | None" = None
+    # On Windows, built with MinGW's runtime in the executable (-static) or in its DLLs.
+    estatico: bool = True
     # A script run as ./script, through its #! line, saved with these line ends.
     fin_de_linea: "bytes | None" = None
 
@@ -114,6 +116,12 @@ APRENDICES = [
              solo="windows", opciones=("--caso", "correcto_al_primero", "--tiempo", "2",
                                        "--usuario", "ejemplo1", "--clave", "tortilla")),
     Aprendiz("multiplo_consola.c", "multiplo", solo="windows"),
+    # Built against libstdc++-6.dll and run without it beside: the DLL is named, and the fixes.
+    Aprendiz("multiplo_cout.cpp", "multiplo", "[MAL] multiplo_12_4: la salida es distinta; "
+             "terminó por la excepción 0xC0000135: Windows no encontró una DLL que el programa "
+             "necesita; le falta libstdc++-6.dll: cópiala junto al programa (está en la carpeta "
+             "bin de MinGW) o compílalo con -static, que la mete en el ejecutable",
+             solo="windows", estatico=False, opciones=("--caso", "multiplo_12_4")),
     Aprendiz("multiplo_pausa.c", "multiplo", "además de la salida esperada pide una tecla, como "
              "hace system(\"pause\"): quítalo", solo="windows", opciones=("--caso", "multiplo_12_4")),
     Aprendiz("multiplo_fflush_stdin.c", "multiplo", "[MAL] misma_linea: la salida es distinta",
@@ -175,7 +183,9 @@ def construir(a, carpeta, args, runtime):
     cxx = fuente.suffix == ".cpp"
     salida = carpeta / (fuente.stem + (".exe" if args.sistema == "windows" else ""))
     if args.sistema == "windows":
-        orden = [args.cxx if cxx else args.cc, "-O2", "-static", str(fuente), "-o", str(salida)]
+        orden = [args.cxx if cxx else args.cc, "-O2", str(fuente), "-o", str(salida)]
+        if a.estatico:
+            orden[2:2] = ["-static"]
         if runtime == "ucrt":
             orden[1:1] = [f"-specs={args.specs}", "-D_UCRT"]
     else:

@@ -132,6 +132,9 @@ bool preguntoDeMas(const Esperado& e, const Resultado& r) {
            terminaEnPregunta(std::string_view(r.salida).substr(0, hasta), e.finesDePregunta);
 }
 
+// STATUS_DLL_NOT_FOUND: the loader ended the program before it began.
+constexpr unsigned long kSinDll = 0xC0000135UL;
+
 // What a signal or an exception means, for a learner.
 std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
     struct Causa {
@@ -158,6 +161,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
         {F::excepcion, 0xC00000FDUL, "la pila se llenó, quizá por una recursión sin fin"},
         {F::excepcion, 0xC0000409UL, "el programa se detuvo a sí mismo al ver un error"},
         {F::excepcion, 0xC000001DUL, "una instrucción que el procesador no acepta"},
+        {F::excepcion, kSinDll, "Windows no encontró una DLL que el programa necesita"},
     };
     const auto* c = std::find_if(std::begin(kCausas), std::end(kCausas), [&](const Causa& x) {
         return x.fin == fin && x.codigo == codigo;
@@ -300,6 +304,20 @@ std::string porLaMemoria(const Resultado& r, std::size_t mib) {
     return choque ? "si pedía mucha memoria, quizá llegó al límite de " + limite +
                         ": entonces malloc da NULL y new lanza std::bad_alloc"
                   : "";
+}
+
+std::string porLasDlls(const Resultado& r, const std::vector<std::string>& faltan) {
+    if (r.fin != Resultado::Fin::excepcion || r.codigo != kSinDll || faltan.empty()) {
+        return "";
+    }
+    std::string cuales;
+    for (std::size_t i = 0; i < faltan.size(); ++i) {
+        cuales += (i == 0 ? "" : i + 1 == faltan.size() ? " y " : ", ") + visible(faltan[i]);
+    }
+    return "le falta" + std::string(faltan.size() == 1 ? " " : "n ") + cuales + ": cópiala" +
+           (faltan.size() == 1 ? "" : "s") +
+           " junto al programa (está en la carpeta bin de MinGW) o compílalo con -static, que "
+           "la mete en el ejecutable";
 }
 
 std::string enPalabras(const Juicio& j, const Resultado& r, int estado,

@@ -74,6 +74,10 @@ std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado
 /// std::bad_alloc); a hint when it crashed as a program does whose allocation gave it nothing.
 std::string porLaMemoria(const Resultado& r, std::size_t mib);
 
+/// What the DLLs `faltan` (imported, and found neither beside the program nor in the system)
+/// had to do with how `r` ended, in words; "" unless Windows' loader did not find a DLL.
+std::string porLasDlls(const Resultado& r, const std::vector<std::string>& faltan);
+
 /// The faults of `j` in Spanish, joined by "; ", except `sin` (a chosen output's difference).
 std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                        std::chrono::milliseconds limite, std::optional<Falta> sin = {});

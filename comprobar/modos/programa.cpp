@@ -103,7 +103,30 @@ struct Preparativos {
     bool consola = false;
     // What is wrong with how the system is to run it, said before the first case; "" if nothing.
     std::string aviso;
+    // The DLLs of MinGW's runtime it imports that are not beside it (Windows).
+    std::vector<std::string> faltan;
 };
+
+// The runtime's DLLs (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll: the only ones
+// whose names begin with "lib") a MinGW build imports and has not beside it. The system's own
+// are found in the system's folder.
+std::vector<std::string> dllsQueFaltan(const std::string& ejecutable) {
+    std::string contenido;
+    if (cimientos::leerArchivo(ejecutable, kEjecutableMaximo, contenido) !=
+        cimientos::Lectura::bien) {
+        return {};
+    }
+    std::vector<std::string> r;
+    const auto carpeta = ruta(ejecutable).parent_path();
+    for (const auto& dll : dllsImportadas(contenido)) {
+        std::error_code e;
+        if (minusculas(dll).starts_with("lib") &&
+            !std::filesystem::exists(carpeta / ruta(dll), e)) {
+            r.push_back(dll);
+        }
+    }
+    return r;
+}
 
 // A script whose #! line ends in CR (saved with Windows' line ends) names an interpreter that
 // does not exist ("python3\r"): every case would end with status 127 and the system's words.
@@ -167,8 +190,8 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     const Peso cuanto = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = cuentaSuFin(cuanto) && terminoMal(r, caso.estado);
     Anotacion a = anotar(caso, tabla, cuanto, j, r, o.tiempo, mal, recuento);
-    if (const auto memoria = mal ? porLaMemoria(r, o.memoria) : ""; !memoria.empty()) {
-        a.razon += "; " + memoria;
+    for (const auto& porQue : {mal ? porLaMemoria(r, o.memoria) : "", porLasDlls(r, p.faltan)}) {
+        a.razon += porQue.empty() ? "" : "; " + porQue;
     }
     escribir(partido(a.linea(), "  "));
     respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, mal,
@@ -224,9 +247,12 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     }
-    return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden),
+    return Preparativos{std::move(*tabla),
+                        std::move(cuenta),
+                        argumentosDe(*ejecutable, o.orden),
                         consolasPropias() && ejecutableLeeElTeclado(*ejecutable),
-                        avisoDeGuion(o.programa, *ejecutable)};
+                        avisoDeGuion(o.programa, *ejecutable),
+                        dllsQueFaltan(*ejecutable)};
 }
 
 // Why some cases do not count for a program in `lenguaje`, said before the first.

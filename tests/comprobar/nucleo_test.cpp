@@ -355,6 +355,7 @@ std::string peQueImporta(std::string_view funcion) {
 TEST(Imagen, LoQueLeeElTecladoSeVeEnSusImportaciones) {
     const std::string pe = peQueImporta("_getch");
     EXPECT_EQ(importaciones(pe), (std::vector<std::string>{"printf", "_getch"}));
+    EXPECT_EQ(dllsImportadas(pe), (std::vector<std::string>{"msvcrt.dll"}));
     for (const char* lee : {"_getch", "getch", "_kbhit", "_getwch", "ReadConsoleInputW"}) {
         EXPECT_TRUE(leeElTeclado(peQueImporta(lee))) << lee;
     }
@@ -363,6 +364,7 @@ TEST(Imagen, LoQueLeeElTecladoSeVeEnSusImportaciones) {
     }
     for (std::size_t n = 0; n < 0x318; n += 7) {  // up to where the name is whole
         EXPECT_FALSE(leeElTeclado(pe.substr(0, n))) << n;
+        EXPECT_LE(dllsImportadas(pe.substr(0, n)).size(), 1U) << n;
     }
     EXPECT_FALSE(leeElTeclado(bytesDe("/proc/self/exe")));
     EXPECT_FALSE(ejecutableLeeElTeclado("/no/existe"));
