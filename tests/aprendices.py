@@ -27,6 +27,10 @@ OTRO = "No es un programa en C"
 PREGUNTA_TARDE = "sin haber mostrado antes su pregunta"
 CONSOLA = "Lee el teclado (getch, kbhit): se le da"
 SIN_EOF = "sin esperar a EOF"
+# Windows' header for a program read through a pipe, filled to 80 columns as every paragraph is.
+TUBERIA = ("Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
+           "pregunta antes de leer la respuesta. Lee de una tubería, sin consola: lo que lea\n"
+           "del teclado por su cuenta (msvcrt.getch() en Python, por ejemplo) no le llega.\n")
 
 
 @dataclass
@@ -234,6 +238,8 @@ def comprobar(a, args, runtime):
             fallos.append(f"the last line does not begin with MAL: {ultima!r}")
     if a.dice and not en_el_informe(a.dice, salida):
         fallos.append(f"no {a.dice!r} in the report")
+    if "Lee de una tubería" in salida and TUBERIA not in salida:
+        fallos.append("the pipe's header is not filled as the rest")
     if a.nunca and en_el_informe(a.nunca, salida):
         fallos.append(f"{a.nunca!r} in the report")
     largas = [l for l in salida.splitlines() if len(l) > 80]
