@@ -2,7 +2,6 @@
 // one worker of the class mode.
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
 #include "juicio/recuento.h"
+#include "modos/consejos.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
 #include "sistema.h"
@@ -42,38 +42,6 @@ constexpr std::string_view kSinConsola =
 constexpr std::string_view kEnConsola =
     " Lee el teclado (getch, kbhit): se le da una consola, y su entrada se teclea allí, cada "
     "línea con Intro, el final con Ctrl-Z e Intro.";
-
-// What the learner meant by a command that names no runnable file, told from its extension
-// when it names a file here: a script for its interpreter, a source to build first. "" else.
-std::string queQuisoDecir(const std::string& programa, const std::string& dado) {
-    std::error_code e;
-    if (!std::filesystem::is_regular_file(ruta(dado), e)) {
-        return "";
-    }
-    const std::string nombre = dado.starts_with("./") ? dado.substr(2) : dado;
-    const std::string extension = minusculas(enUtf8(ruta(nombre).extension()));
-    const std::string base = enUtf8(ruta(nombre).stem());
-    struct Interprete {
-        std::string_view extension, orden;
-    };
-    const Interprete kInterpretes[] = {
-        {".py", kPython}, {".sh", "bash"}, {".js", "node"}, {".java", "java"}};
-    for (const auto& i : kInterpretes) {
-        if (extension == i.extension) {
-            return "; es un guion: dáselo a su intérprete, «comprobar " + visible(programa) + " " +
-                   std::string(i.orden) + " " + visible(nombre) + "»";
-        }
-    }
-    const bool c = extension == ".c";
-    if (c || extension == ".cpp" || extension == ".cc" || extension == ".cxx") {
-        const std::string salida = base + std::string(kExtensionEjecutable);
-        return "; es un archivo fuente: compílalo antes, «" +
-               std::string(c ? kCompiladorC : kCompiladorCxx) + " " + visible(nombre) + " -o " +
-               visible(salida) + "», y dale el ejecutable, «comprobar " + visible(programa) +
-               " ./" + visible(salida) + "»";
-    }
-    return "";
-}
 
 // What a stranger's case left in the temporary folders (/tmp, and ours, where every case's
 // folder is made) goes before the next: no case sees another's.
@@ -106,51 +74,6 @@ struct Preparativos {
     // The DLLs of MinGW's runtime it imports that are not beside it (Windows).
     std::vector<std::string> faltan;
 };
-
-// The runtime's DLLs (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll: the only ones
-// whose names begin with "lib") a MinGW build imports and has not beside it. The system's own
-// are found in the system's folder.
-std::vector<std::string> dllsQueFaltan(const std::string& ejecutable) {
-    std::string contenido;
-    if (cimientos::leerArchivo(ejecutable, kEjecutableMaximo, contenido) !=
-        cimientos::Lectura::bien) {
-        return {};
-    }
-    std::vector<std::string> r;
-    const auto carpeta = ruta(ejecutable).parent_path();
-    for (const auto& dll : dllsImportadas(contenido)) {
-        std::error_code e;
-        if (minusculas(dll).starts_with("lib") &&
-            !std::filesystem::exists(carpeta / ruta(dll), e)) {
-            r.push_back(dll);
-        }
-    }
-    return r;
-}
-
-// A script whose #! line ends in CR (saved with Windows' line ends) names an interpreter that
-// does not exist ("python3\r"): every case would end with status 127 and the system's words.
-std::string avisoDeGuion(const std::string& programa, const std::string& ejecutable) {
-    if (!esGuion(ejecutable)) {
-        return "";
-    }
-    std::ifstream archivo(ruta(ejecutable), std::ios::binary);
-    std::string linea;
-    if (!std::getline(archivo, linea) || !linea.ends_with('\r')) {
-        return "";
-    }
-    const std::string nombre = enUtf8(ruta(ejecutable).filename());
-    // The interpreter is the line's last word (env's argument, or the path itself).
-    std::string orden = linea.substr(0, linea.find_last_not_of(" \t\r") + 1);
-    orden = enUtf8(ruta(orden.substr(orden.find_last_of(" \t/") + 1)).filename());
-    return partido("El guion tiene finales de línea de Windows (CR LF): su primera línea, «" +
-                       visible(linea) +
-                       "», pide un intérprete que no existe, con el \\r en su nombre. Guárdalo "
-                       "con finales de línea LF (en el editor, «LF»; o «dos2unix " +
-                       visible(nombre) + "»), o dáselo a su intérprete: «comprobar " +
-                       visible(programa) + " " + visible(orden) + " " + visible(nombre) + "».",
-                   "");
-}
 
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
@@ -217,6 +140,13 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     const auto ejecutable = ubicar(o.orden[0], problema);
     if (!ejecutable) {
         problema += queQuisoDecir(o.programa, o.orden[0]);
+        return std::nullopt;
+    }
+    // Found, but a script or a source the system cannot run itself (Windows runs no #! line).
+    if (const auto consejo = queQuisoDecir(o.programa, o.orden[0]);
+        !consejo.empty() && !esGuion(*ejecutable) && !esBinario(*ejecutable)) {
+        problema =
+            "«" + visible(o.orden[0]) + "» no es un programa que se pueda ejecutar" + consejo;
         return std::nullopt;
     }
     const auto& casos = tabla->casos;
