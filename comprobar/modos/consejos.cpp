@@ -1,8 +1,6 @@
 #include "modos/consejos.h"
 
-#include <array>
 #include <filesystem>
-#include <fstream>
 
 #include "sistema.h"
 #include "sistema/imagen.h"
@@ -13,15 +11,28 @@
 
 namespace comprobar {
 
-// True when `ejecutable` begins as an executable does, ELF or PE.
+namespace {
+
+// The bytes of the file `ejecutable` (iostreams are not ours to use: the console layer owns the
+// streams); "" when it cannot be read.
+std::string bytesDe(const std::string& ejecutable) {
+    std::string contenido;
+    return cimientos::leerArchivo(ejecutable, kEjecutableMaximo, contenido) ==
+                   cimientos::Lectura::bien
+               ? contenido
+               : std::string();
+}
+
+}  // namespace
+
+// A file that cannot be read (or is empty) is taken for one, for the system to say what is
+// wrong with it.
 bool esBinario(const std::string& ejecutable) {
-    std::ifstream archivo(ruta(ejecutable), std::ios::binary);
-    std::array<char, 4> inicio{};
-    archivo.read(inicio.data(), inicio.size());
-    const std::string_view leido(inicio.data(), static_cast<std::size_t>(archivo.gcount()));
-    return leido.starts_with("MZ") || leido ==
-                                          "\x7f"
-                                          "ELF";
+    const std::string contenido = bytesDe(ejecutable);
+    return contenido.empty() || contenido.starts_with("MZ") ||
+           contenido.starts_with(
+               "\x7f"
+               "ELF");
 }
 
 // What the learner meant by a command that names no runnable file, told from its extension
@@ -62,9 +73,9 @@ std::string avisoDeGuion(const std::string& programa, const std::string& ejecuta
     if (!esGuion(ejecutable)) {
         return "";
     }
-    std::ifstream archivo(ruta(ejecutable), std::ios::binary);
-    std::string linea;
-    if (!std::getline(archivo, linea) || !linea.ends_with('\r')) {
+    const std::string contenido = bytesDe(ejecutable);
+    const std::string linea = contenido.substr(0, contenido.find('\n'));
+    if (!linea.ends_with('\r')) {
         return "";
     }
     const std::string nombre = enUtf8(ruta(ejecutable).filename());
@@ -84,11 +95,7 @@ std::string avisoDeGuion(const std::string& programa, const std::string& ejecuta
 // whose names begin with "lib") a MinGW build imports and has not beside it. The system's own
 // are found in the system's folder.
 std::vector<std::string> dllsQueFaltan(const std::string& ejecutable) {
-    std::string contenido;
-    if (cimientos::leerArchivo(ejecutable, kEjecutableMaximo, contenido) !=
-        cimientos::Lectura::bien) {
-        return {};
-    }
+    const std::string contenido = bytesDe(ejecutable);
     std::vector<std::string> r;
     const auto carpeta = ruta(ejecutable).parent_path();
     for (const auto& dll : dllsImportadas(contenido)) {

@@ -8,7 +8,7 @@
 
 namespace comprobar {
 
-/// True when the file `ejecutable` begins as an executable does, ELF or PE.
+/// True when the file `ejecutable` begins as an executable does, ELF or PE, or cannot be read.
 bool esBinario(const std::string& ejecutable);
 
 /// What to type instead of `dado` (checked as `programa`), when it names a file here that is a
