@@ -14,6 +14,7 @@
 #include "cripto.h"
 #include "hash.h"
 #include "terminal.h"
+#include "version.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const std::string kAyuda =
     std::string(kUso) +
     "\n"
     "     login_clave --ayuda\n"
+    "     login_clave --version\n"
     "\n"
     "Te pide un nombre de usuario y dos veces una contraseña (que no se ve al teclearla), y\n"
     "escribe la cuenta para login: dos líneas, el usuario y un resumen de la contraseña, nunca\n"
@@ -133,6 +135,10 @@ std::optional<int> atenderArgumentos(const std::vector<std::string>& args) {
     }
     if (args.size() == 2 && (args[1] == "--ayuda" || args[1] == "--help")) {
         consola::escribir("%s", kAyuda);
+        return consola::terminar(0);
+    }
+    if (args.size() == 2 && args[1] == "--version") {
+        consola::escribir("%s", cimientos::textoDeVersion("login_clave", VERSION_DE_CONSOLAS));
         return consola::terminar(0);
     }
     if (args.size() == 2 && args[1].starts_with('-')) {

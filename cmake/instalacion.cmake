@@ -22,3 +22,8 @@ install(DIRECTORY enunciados/ DESTINATION ${DESTINO_DOCUMENTOS}/enunciados
 # The licences of the third-party code linked into the executables, as NOTICE.md names them.
 list(TRANSFORM LICENCIAS PREPEND /usr/share/common-licenses/)
 install(FILES ${LICENCIAS} DESTINATION ${DESTINO_DOCUMENTOS}/licencias)
+# comprobar's and login_clave's manual pages, in Spanish, the only language they speak: under
+# man1 itself, so that man finds them whatever the reader's locale.
+if(NOT WIN32)
+    install(FILES man/comprobar.1 man/login_clave.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

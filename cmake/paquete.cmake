@@ -1,6 +1,6 @@
-# Packages: for Linux x86-64 a .tar.gz (any folder) and a .deb (under /opt/consolas-es), for
-# Windows x64 a .zip; each with every executable, the documents, the licences and an example
-# settings file that holds no real account.
+# Packages: for Linux x86-64 a .tar.gz (any folder) and a .deb (under /opt/consolas-es, its tools
+# on PATH), for Windows x64 a .zip; each with every executable, the documents, the licences and
+# an example settings file that holds no real account.
 
 set(CPACK_PACKAGE_NAME consolas-es)
 set(CPACK_PACKAGE_VENDOR "Los autores de consolas-es")
@@ -37,8 +37,9 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-# comprobar --clase compiles with the system's compiler and shuts the runs in with bubblewrap.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc, g++, python3, bubblewrap")
+# comprobar --clase compiles with the system's compiler, shuts the runs in with bubblewrap and
+# finds copies with similarity-tester.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gcc, g++, python3, bubblewrap, similarity-tester")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # What Debian wants beside the files, outside the prefix: copyright, changelog, lintian overrides.

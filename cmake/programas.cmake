@@ -41,10 +41,14 @@ function(programa nombre)
     endif()
 endfunction()
 
-# herramienta(<nombre> <fuentes>...): a companion tool, installed with the programs. It talks on
-# standard error by design, so the dialogue programs' tests do not fit it; it brings its own.
+# herramienta(<nombre> <fuentes>...): a companion tool, installed with the programs (the .deb puts
+# it on PATH) and listed in the global property HERRAMIENTAS. It talks on standard error by
+# design, so the dialogue programs' tests do not fit it; it brings its own.
 function(herramienta nombre)
     ejecutable_instalado(${nombre} ${ARGN})
+    # For --version.
+    target_compile_definitions(${nombre} PRIVATE VERSION_DE_CONSOLAS="${PROJECT_VERSION}")
+    set_property(GLOBAL APPEND PROPERTY HERRAMIENTAS ${nombre})
 endfunction()
 
 # Every installed executable is listed in the global property EJECUTABLES.

@@ -9,6 +9,7 @@
 #include "opciones/opciones.h"
 #include "sistema.h"
 #include "sistema/senales.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     using namespace comprobar;
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     const auto& o = *std::get_if<Opciones>(&opciones);
     if (o.ayuda) {
         escribir(ayuda());
+        return consola::terminar(0);
+    }
+    if (o.version) {
+        escribir(cimientos::textoDeVersion("comprobar", VERSION_DE_CONSOLAS));
         return consola::terminar(0);
     }
     if (o.lista) {

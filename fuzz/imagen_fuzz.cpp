@@ -23,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     exigir(std::all_of(nombres.begin(), nombres.end(),
                        [](const std::string& n) { return n.size() <= 256; }),
            "a name past its bound");
+    const auto dlls = dllsImportadas(bytes);
+    exigir(
+        dlls.size() <= 100000 && std::all_of(dlls.begin(), dlls.end(),
+                                             [](const std::string& n) { return n.size() <= 256; }),
+        "a DLL's name or their count past its bound");
     const bool getch = std::find(nombres.begin(), nombres.end(), "_getch") != nombres.end();
     exigir(!getch || leeElTeclado(bytes), "_getch imported and not told");
     return 0;

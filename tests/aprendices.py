@@ -26,6 +26,11 @@ CXX = "Es un programa en C++"
 OTRO = "No es un programa en C"
 PREGUNTA_TARDE = "sin haber mostrado antes su pregunta"
 CONSOLA = "Lee el teclado (getch, kbhit): se le da"
+SIN_EOF = "sin esperar a EOF"
+# Windows' header for a program read through a pipe, filled to 80 columns as every paragraph is.
+TUBERIA = ("Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
+           "pregunta antes de leer la respuesta. Lee de una tubería, sin consola: lo que lea\n"
+           "del teclado por su cuenta (msvcrt.getch() en Python, por ejemplo) no le llega.\n")
 
 
 @dataclass
@@ -38,6 +43,14 @@ class Aprendiz:
     dice: "str | None" = None
     solo: "str | None" = None  # the one system it is checked on
     opciones: tuple = ()
+    # What its report must not say: advice that does not fit how it reads.
+    nunca: "str | None" = None
+    # Its source saved in this encoding, as the learner's editor saved it, before it is built.
+    codificacion: "str | None" = None
+    # On Windows, built with MinGW's runtime in the executable (-static) or in its DLLs.
+    estatico: bool = True
+    # A script run as ./script, through its #! line, saved with these line ends.
+    fin_de_linea: "bytes | None" = None
 
 
 APRENDICES = [
@@ -66,6 +79,33 @@ APRENDICES = [
              f"entrada {PREGUNTA_TARDE}", solo="linux"),
     Aprendiz("espaciado_isspace.c", "espaciado", "[MAL] tabulador: la salida es distinta"),
     Aprendiz("circunferencia_pi.c", "circunferencia", "[MAL] area_grande: la salida es distinta"),
+    # A line reader meets the case of several answers on one line, which is scanf's: it is
+    # told what the case tests and how to set it apart, never to stop waiting for the end of
+    # input; set apart, it passes.
+    Aprendiz("multiplo_strtol.c", "multiplo", "[MAL] misma_linea: la salida es distinta; este "
+             "caso prueba que scanf toma varias respuestas de una misma línea (--sin "
+             "scanf_varias_en_una_linea lo aparta)", nunca=SIN_EOF),
+    Aprendiz("multiplo_strtol.c", "multiplo", opciones=("--sin", "scanf_varias_en_una_linea")),
+    Aprendiz("media_getline.c", "media", "[MAL] tercer_dato_sin_pregunta: la salida es distinta; "
+             "la entrada se acabó antes de la última pregunta del programa; este caso prueba que "
+             "scanf toma varias respuestas de una misma línea (--sin scanf_varias_en_una_linea "
+             "lo aparta)", solo="linux", nunca=SIN_EOF),
+    Aprendiz("media_getline.c", "media", solo="linux",
+             opciones=("--sin", "scanf_varias_en_una_linea")),
+    # Faithful but for how it writes: a source saved as Windows-1252, a prompt without its
+    # blank, the decimal comma of a Spanish locale (which Linux machines may lack). Each is told
+    # what differs and how to mend it, not the advice for a prompt shown late.
+    Aprendiz("multiplo_latin1.c", "multiplo", "[MAL] multiplo_12_4: la salida es distinta",
+             dice="solo difiere la codificación: el programa escribe en Latin-1 / Windows-1252, "
+             "no en UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8",
+             codificacion="cp1252"),
+    Aprendiz("multiplo_sin_blanco.c", "multiplo", "[MAL] multiplo_12_4: la salida es distinta; "
+             "la pregunta está antes de la línea 1 de la entrada, pero le falta el blanco del "
+             "final: termina en «>» y no en «>·»", dice="la pregunta se escribe entera, con su "
+             "blanco al final: «>·»", solo="linux", nunca="fflush(stdout)"),
+    Aprendiz("media_setlocale.c", "media", "solo difiere la coma decimal: escribe «3,50» donde "
+             "va «3.50». Así escribe printf tras setlocale(LC_ALL, \"\") o con un idioma "
+             "español", solo="windows"),
     # C's float counts in C.
     Aprendiz("media_double.c", "media", "[MAL] precision_simple: la salida es distinta"),
     # Windows: a password read with getch() gets its keys at a console of its own, Enter as
@@ -80,6 +120,12 @@ APRENDICES = [
              solo="windows", opciones=("--caso", "correcto_al_primero", "--tiempo", "2",
                                        "--usuario", "ejemplo1", "--clave", "tortilla")),
     Aprendiz("multiplo_consola.c", "multiplo", solo="windows"),
+    # Built against libstdc++-6.dll and run without it beside: the DLL is named, and the fixes.
+    Aprendiz("multiplo_cout.cpp", "multiplo", "[MAL] multiplo_12_4: la salida es distinta; "
+             "terminó por la excepción 0xC0000135: Windows no encontró una DLL que el programa "
+             "necesita; le falta libstdc++-6.dll: cópiala junto al programa (está en la carpeta "
+             "bin de MinGW) o compílalo con -static, que la mete en el ejecutable",
+             solo="windows", estatico=False, opciones=("--caso", "multiplo_12_4")),
     Aprendiz("multiplo_pausa.c", "multiplo", "además de la salida esperada pide una tecla, como "
              "hace system(\"pause\"): quítalo", solo="windows", opciones=("--caso", "multiplo_12_4")),
     Aprendiz("multiplo_fflush_stdin.c", "multiplo", "[MAL] misma_linea: la salida es distinta",
@@ -93,8 +139,22 @@ APRENDICES = [
     Aprendiz("media_input.py", "media", solo="linux"),
     Aprendiz("cuadrado_valor.py", "cuadrado_valor", solo="linux"),
     Aprendiz("narrador_palabras.py", "narrador", solo="linux"),
+    # input() with no try: the cases shaped for scanf("%s") end it with EOFError, and a case
+    # that does not count for its language counts in no way. Only its crash with no input at
+    # all, a choice's, is its own.
+    Aprendiz("narrador_input.py", "narrador", "MAL: 1 elección terminó mal; 15 de 15 casos "
+             "iguales", dice="[de C] nombre_compuesto: la salida es distinta; terminó con el "
+             "estado 1; se esperaba 0; escribió en la salida de error; la entrada se acabó antes "
+             "de la última pregunta del programa; prueba", solo="linux", nunca=SIN_EOF),
     Aprendiz("login_input.py", "login", solo="linux",
              opciones=("--usuario", "ejemplo1", "--clave", "tortilla")),
+    # Saved with CR LF, its #! line names "python3\r": it is told so, and what to do.
+    Aprendiz("multiplo_shebang.py", "multiplo", "El guion tiene finales de línea de Windows (CR "
+             "LF): su primera línea, «#!/usr/bin/env python3\\r», pide un intérprete que no "
+             "existe, con el \\r en su nombre. Guárdalo con finales de línea LF (en el editor, "
+             "«LF»; o «dos2unix multiplo_shebang.py»), o dáselo a su intérprete: «comprobar "
+             "multiplo python3 multiplo_shebang.py».", solo="linux", fin_de_linea=b"\r\n"),
+    Aprendiz("multiplo_shebang.py", "multiplo", solo="linux", fin_de_linea=b"\n"),
     Aprendiz("multiplo_print_end.py", "multiplo", f"{PREGUNTA_TARDE} entera: «>·» salió después",
              solo="linux"),
     Aprendiz("numero_letras_read.py", "numero_letras",
@@ -111,6 +171,15 @@ def construir(a, carpeta, args, runtime):
     """The command that runs the learner's program, built in `carpeta`; None if it is not
     built for this system."""
     fuente = AQUI / a.archivo
+    if a.codificacion:
+        guardada = carpeta / fuente.name
+        guardada.write_bytes(fuente.read_text(encoding="utf-8").encode(a.codificacion))
+        fuente = guardada
+    if a.fin_de_linea:
+        guion = carpeta / fuente.name
+        guion.write_bytes(fuente.read_bytes().replace(b"\n", a.fin_de_linea))
+        guion.chmod(0o755)
+        return [f"./{guion.name}"]
     if fuente.suffix == ".py":
         return ["python3", str(fuente)]
     if fuente.suffix == ".sh":
@@ -118,7 +187,9 @@ def construir(a, carpeta, args, runtime):
     cxx = fuente.suffix == ".cpp"
     salida = carpeta / (fuente.stem + (".exe" if args.sistema == "windows" else ""))
     if args.sistema == "windows":
-        orden = [args.cxx if cxx else args.cc, "-O2", "-static", str(fuente), "-o", str(salida)]
+        orden = [args.cxx if cxx else args.cc, "-O2", str(fuente), "-o", str(salida)]
+        if a.estatico:
+            orden[2:2] = ["-static"]
         if runtime == "ucrt":
             orden[1:1] = [f"-specs={args.specs}", "-D_UCRT"]
     else:
@@ -167,6 +238,10 @@ def comprobar(a, args, runtime):
             fallos.append(f"the last line does not begin with MAL: {ultima!r}")
     if a.dice and not en_el_informe(a.dice, salida):
         fallos.append(f"no {a.dice!r} in the report")
+    if "Lee de una tubería" in salida and TUBERIA not in salida:
+        fallos.append("the pipe's header is not filled as the rest")
+    if a.nunca and en_el_informe(a.nunca, salida):
+        fallos.append(f"{a.nunca!r} in the report")
     largas = [l for l in salida.splitlines() if len(l) > 80]
     if largas:
         fallos.append(f"lines over 80 columns: {largas[:2]!r}")

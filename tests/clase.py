@@ -87,14 +87,14 @@ CLASE = {
 # Its table. Each is judged on the cases of its own language: multiplo's case of C counts for
 # the C students (14) and not for eva's Python (13), whatever the classmates wrote. Beto's
 # reversed test gets none right. Eva's Python ends with an error on what is not a number, and
-# dani's C by SIGFPE with a divisor 0: both ERROR.
+# dani's C by SIGFPE with a divisor 0: both ERROR. Eva's crash in the case of C costs nothing.
 TABLA = """\
 alumno         hola          multiplo      nota
 ana            2/2           14/14         10
 beto           0/2           0/14          0
 carla          no compila    no entregado  0
 dani           no entregado  14/14 ERROR   3.33
-eva            no entregado  13/13 ERROR   3.82
+eva            no entregado  13/13 ERROR   4.06
 pasan          1 de 5        1 de 5
 cuentan C      2             14
 cuentan otros  2             13
@@ -145,11 +145,11 @@ def archivos(c, t, clase, r, navegador):
     if eva["estado"] != "comprobada" or eva["bien"] != 13 or eva["cuentan"] != 13 or \
             not eva["termino_mal"] or eva["paso"]:
         problemas.append(f"JSON for eva's multiplo: {eva}")
-    # Eva's Python meets its case of C ("21 7" on one line) with an uncaught error: its output
-    # does not count, its crash does.
+    # Eva's Python meets its case of C ("21 7" on one line) with an uncaught error: a case that
+    # does not count for its language counts in no way, its crash included.
     veredictos = {k["nombre"]: k["veredicto"] for k in eva["casos"]}
-    if not set(veredictos.values()) <= {"bien", "mal", "eleccion"} or \
-            veredictos["misma_linea"] != "mal":
+    if not set(veredictos.values()) <= {"bien", "mal", "eleccion", "de_c"} or \
+            veredictos["misma_linea"] != "de_c":
         problemas.append(f"JSON verdicts for eva: {veredictos}")
     if carla["estado"] != "no_compila" or "error" not in carla["informe"]:
         problemas.append(f"JSON for carla's hola: {carla}")
@@ -263,14 +263,14 @@ def lenguajes_y_sin(c, comprobar, env):
                         f"{sin}: fran's crash {misma}, ana's report {ana['informe'][:200]}")
             fallos = [f.get("message", "") for f in ET.parse(t / "c.xml").getroot().iter("failure")]
             c.comprobar(any("señal" in f for f in fallos), f"{sin}: JUnit failures {fallos}")
-        # Marks out of 100, hola weighing 3 and multiplo 1: each of eva's crashes where the
-        # output does not count (three choices and the case of C) is one more wrong case.
+        # Marks out of 100, hola weighing 3 and multiplo 1: each of eva's crashes in a choice is
+        # one more wrong case; the one in the case of C, which is not hers, is none.
         r = correr([comprobar, "--clase", "clase", "--sobre", "100", "--pesos", "hola=3",
                     "--csv", "notas.csv"], capture_output=True, timeout=TOPE, cwd=t, env=env)
         filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
                                             newline="")))
         notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
-        esperadas = {"ana": [100, 100, 100], "eva": [0, 1300 / 17, 325 / 17],
+        esperadas = {"ana": [100, 100, 100], "eva": [0, 1300 / 16, 325 / 16],
                      "fran": [100, 1300 / 14, 75 + 325 / 14]}
         c.comprobar(r.returncode == 0 and notas.keys() == esperadas.keys() and all(
             abs(x - y) < 0.006 for a in notas for x, y in zip(notas[a], esperadas[a])),

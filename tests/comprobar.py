@@ -49,6 +49,8 @@ def escenarios(windows):
              else "terminó por la señal SIGSEGV (11)")
     senal += ": un acceso a memoria que no es del programa"
     uno = ["--caso", "multiplo_12_4", "multiplo"]
+    # What this system's learner types to run a script, to build a source, and the name built.
+    python, cc, exe = ("python", "gcc", ".exe") if windows else ("python3", "cc", "")
     # Past --memoria a Linux program is refused the memory and ends as it ends then; Wine keeps
     # no limit of a job's, so comprobar stops the run itself, as out of memory.
     sin_memoria = ("terminó por la excepción 0xC0000017: se quedó sin memoria" if windows
@@ -79,9 +81,9 @@ def escenarios(windows):
                   solo="linux"),
         # A faithful Python version: its prompts go to standard error at a terminal, its
         # crash on what is not a number counts even where the output is a choice, and the
-        # case of scanf's reading is set apart, its output not counted, its crash counted.
+        # case of scanf's reading is set apart, counting in no way, its crash included.
         Escenario("python_fiel", ["multiplo", "python3", "ALUMNO_PY", "multiplo"], 1,
-                  "MAL: 6 elecciones terminaron mal y 1 caso apartado terminó mal; 13 de 13 "
+                  "MAL: 6 elecciones terminaron mal; 13 de 13 "
                   "casos iguales; 7 dependen de una elección y no cuentan; 1 prueba algo propio "
                   "de C y no cuenta", solo="linux"),
         # Its output before each prompt, the prompt on standard error: judged as seen.
@@ -169,6 +171,12 @@ def escenarios(windows):
                   "numero_letras     el nombre en español de un número del 1 al 10 (18 casos)"),
         Escenario("ayuda", ["--help"], 0,
                   "Uso: comprobar [OPCIONES] PROGRAMA EJECUTABLE [ARGUMENTOS...]"),
+        # Every status it ends with is told, the lost report's too (LEEME lists the same).
+        Escenario("ayuda_estados", ["--ayuda"], 0,
+                  "1 cuando no, 2 cuando la orden no se puede cumplir, 3 cuando no puede escribir "
+                  "su informe (tras «| head», que deja de leer)."),
+        Escenario("version", ["--version"], 0, "Copyright (C) 2026 Los autores de consolas-es."),
+        Escenario("version_sola", ["--version", "multiplo"], 2, "comprobar: --version va sola"),
         # tests/casos holds the tables' sources, no case files.
         Escenario("programa_desconocido", ["--casos", "casos", "multiplicar", "ALUMNO"], 2,
                   "comprobar: no hay casos de «multiplicar» en casos; «comprobar --lista» "
@@ -177,6 +185,17 @@ def escenarios(windows):
                   "comprobar: no existe «./no esta»"),
         Escenario("cuenta_a_medias", ["--usuario", "ana", "login", "ALUMNO"], 2,
                   "comprobar: --usuario y --clave van juntas"),
+        # A script given as the program, bare or not executable, is given to its interpreter; a
+        # source is built first. What to type is said.
+        Escenario("guion_sin_interprete", ["multiplo", "comprobar/alumno.py"], 2,
+                  f"; es un guion: dáselo a su intérprete, «comprobar multiplo {python} "
+                  "comprobar/alumno.py»"),
+        Escenario("guion_no_ejecutable", ["multiplo", "./comprobar/alumno.py"], 2,
+                  f"; es un guion: dáselo a su intérprete, «comprobar multiplo {python} "
+                  "comprobar/alumno.py»"),
+        Escenario("fuente", ["multiplo", "comprobar/alumno.c"], 2,
+                  f"; es un archivo fuente: compílalo antes, «{cc} comprobar/alumno.c -o "
+                  f"alumno{exe}», y dale el ejecutable, «comprobar multiplo ./alumno{exe}»"),
     ]
 
 

@@ -45,6 +45,7 @@ Esperado esperado(const Caso& caso, const Pares& cuenta, Sistema sistema) {
     r.salida = paraSalida(rellenar(caso.salida, cuenta, caso.cuenta), sistema);
     r.preguntas = !caso.sinPreguntas;
     r.finDeEntrada = caso.finDeEntrada;
+    r.etiquetas = caso.etiquetas;
     if (caso.oculta) {
         const std::string pregunta = paraSalida(*caso.oculta, sistema);
         r.salidaOculta = reemplazar(r.salida, pregunta, pregunta + paraSalida("\n", sistema));

@@ -26,6 +26,8 @@ struct Esperado {
     std::vector<std::string> finesDePregunta;
     // The case is about the end of input: waiting past its last line is no fault.
     bool finDeEntrada = false;
+    // What the case tests besides the exercise (its tags): its input is shaped for that.
+    std::vector<std::string> etiquetas;
 };
 
 /// `caso` on `sistema`, "{usuario}" and "{clave}" taken from `cuenta` when it names them, else

@@ -39,7 +39,7 @@ struct CasoDeClase {
     Veredicto veredicto = Veredicto::mal;
     std::string razon;        // the case's line in the report, in Spanish, without its mark
     bool contado = false;     // whether it counts in N/M
-    bool terminoMal = false;  // it ended badly (juicio's terminoMal), whatever it weighs
+    bool terminoMal = false;  // it ended badly (juicio's terminoMal); never in a [de C] case
     double segundos = 0;      // how long its run took
 
     bool operator==(const CasoDeClase&) const = default;

@@ -101,6 +101,19 @@ std::optional<std::pair<std::size_t, std::optional<std::string>>> sinPregunta(co
     return std::nullopt;
 }
 
+// The ending of a prompt that `mostrado` ends with but for the blanks that end the prompt.
+std::optional<std::string> finSinBlanco(std::string_view mostrado,
+                                        const std::vector<std::string>& fines) {
+    for (const auto& f : fines) {
+        const std::string_view sinBlancos =
+            std::string_view(f).substr(0, f.find_last_not_of(' ') + 1);
+        if (sinBlancos.size() < f.size() && !sinBlancos.empty() && mostrado.ends_with(sinBlancos)) {
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
 // A case whose input ends with a whole line is answered without the end of input: a program
 // that waits past that line (reading all input before it answers) makes a person wait for
 // ever, unless the case is about the end of input.
@@ -108,6 +121,19 @@ bool pausoDeMas(const Esperado& e, const Resultado& r) {
     return r.pausasCiertas && !e.finDeEntrada && !e.lineas.empty() &&
            e.lineas.back().ends_with('\n') && r.pausas.size() > e.lineas.size();
 }
+
+// A wait past the last line after a question shown since that line was read: the program asks
+// more than the input answers (input() where scanf would have taken two answers from one
+// line), and does not wait for the end of input before it answers.
+bool preguntoDeMas(const Esperado& e, const Resultado& r) {
+    const std::size_t k = e.lineas.size();
+    const std::size_t hasta = std::min(r.pausas[k], r.salida.size());
+    return hasta > r.pausas[k - 1] &&
+           terminaEnPregunta(std::string_view(r.salida).substr(0, hasta), e.finesDePregunta);
+}
+
+// STATUS_DLL_NOT_FOUND: the loader ended the program before it began.
+constexpr unsigned long kSinDll = 0xC0000135UL;
 
 // What a signal or an exception means, for a learner.
 std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
@@ -135,6 +161,7 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
         {F::excepcion, 0xC00000FDUL, "la pila se llenó, quizá por una recursión sin fin"},
         {F::excepcion, 0xC0000409UL, "el programa se detuvo a sí mismo al ver un error"},
         {F::excepcion, 0xC000001DUL, "una instrucción que el procesador no acepta"},
+        {F::excepcion, kSinDll, "Windows no encontró una DLL que el programa necesita"},
     };
     const auto* c = std::find_if(std::begin(kCausas), std::end(kCausas), [&](const Causa& x) {
         return x.fin == fin && x.codigo == codigo;
@@ -145,6 +172,21 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
 std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long codigo) {
     const std::string_view porQue = causa(fin, codigo);
     return porQue.empty() ? texto : texto + ": " + std::string(porQue);
+}
+
+// A prompt shown in time but for its last blank.
+std::string preguntaSinBlanco(const Juicio& j) {
+    const std::string& fin = j.sinBlanco.value_or("");
+    return "la pregunta está antes de la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
+           " de la entrada, pero le falta el blanco del final: termina en «" +
+           visible(fin.substr(0, fin.find_last_not_of(' ') + 1)) + "» y no en «" + visible(fin) +
+           "»";
+}
+
+std::string preguntaTarde(const Juicio& j) {
+    return "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
+           " de la entrada sin haber mostrado antes su pregunta" +
+           (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
 }
 
 }  // namespace
@@ -219,10 +261,15 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
     if (const auto falta = sinPregunta(esperado, r)) {
         j.sinPregunta = falta->first;
         j.tarde = falta->second;
+        if (!j.tarde) {
+            const std::size_t hasta = std::min(r.pausas[falta->first], r.salida.size());
+            j.sinBlanco =
+                finSinBlanco(std::string_view(r.salida).substr(0, hasta), esperado.finesDePregunta);
+        }
         j.faltas.push_back(Falta::pregunta);
     }
     if (pausoDeMas(esperado, r)) {
-        j.faltas.push_back(Falta::masEntrada);
+        j.faltas.push_back(preguntoDeMas(esperado, r) ? Falta::sinRespuesta : Falta::masEntrada);
     }
     return j;
 }
@@ -257,6 +304,20 @@ std::string porLaMemoria(const Resultado& r, std::size_t mib) {
     return choque ? "si pedía mucha memoria, quizá llegó al límite de " + limite +
                         ": entonces malloc da NULL y new lanza std::bad_alloc"
                   : "";
+}
+
+std::string porLasDlls(const Resultado& r, const std::vector<std::string>& faltan) {
+    if (r.fin != Resultado::Fin::excepcion || r.codigo != kSinDll || faltan.empty()) {
+        return "";
+    }
+    std::string cuales;
+    for (std::size_t i = 0; i < faltan.size(); ++i) {
+        cuales += (i == 0 ? "" : i + 1 == faltan.size() ? " y " : ", ") + visible(faltan[i]);
+    }
+    return "le falta" + std::string(faltan.size() == 1 ? " " : "n ") + cuales + ": cópiala" +
+           (faltan.size() == 1 ? "" : "s") +
+           " junto al programa (está en la carpeta bin de MinGW) o compílalo con -static, que "
+           "la mete en el ejecutable";
 }
 
 std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
@@ -304,14 +365,15 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 esta = "escribió en la salida de error";
                 break;
             case Falta::pregunta:
-                esta = "esperó la línea " + std::to_string(j.sinPregunta.value_or(0) + 1) +
-                       " de la entrada sin haber mostrado antes su pregunta" +
-                       (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
+                esta = j.sinBlanco ? preguntaSinBlanco(j) : preguntaTarde(j);
                 break;
             case Falta::masEntrada:
                 esta =
                     "esperó más entrada de la que pide el ejercicio (respondió solo al "
                     "acabarse la entrada, y quien teclea no la acaba)";
+                break;
+            case Falta::sinRespuesta:
+                esta = "la entrada se acabó antes de la última pregunta del programa";
                 break;
         }
         texto += (texto.empty() ? "" : "; ") + esta;

@@ -15,15 +15,16 @@ namespace comprobar {
 
 /// A way a run differs from its case.
 enum class Falta {
-    salida,       // the output is not the expected one (nor of the expected shape)
-    tiempo,       // it did not end within the limit
-    trasElFin,    // it kept waiting for input after all of it was typed and ended
-    senal,        // it ended by a signal (Linux)
-    excepcion,    // it ended by an exception (Windows)
-    estado,       // it ended with another exit status
-    salidaError,  // it wrote on standard error
-    pregunta,     // it waited for a line before showing its prompt, or all of it
-    masEntrada,   // it waited past the last line, answering only at the end of input
+    salida,        // the output is not the expected one (nor of the expected shape)
+    tiempo,        // it did not end within the limit
+    trasElFin,     // it kept waiting for input after all of it was typed and ended
+    senal,         // it ended by a signal (Linux)
+    excepcion,     // it ended by an exception (Windows)
+    estado,        // it ended with another exit status
+    salidaError,   // it wrote on standard error
+    pregunta,      // it waited for a line before showing its prompt, or all of it
+    masEntrada,    // it waited past the last line, answering only at the end of input
+    sinRespuesta,  // after the last line it asked one more question, which the input ends before
 };
 
 struct Juicio {
@@ -37,6 +38,9 @@ struct Juicio {
     std::optional<std::size_t> sinPregunta;
     // What of that prompt it showed only after the wait, when some of it was shown before.
     std::optional<std::string> tarde;
+    // The prompt's ending it was to show when it showed it without its last blanks: in time,
+    // only not whole ("> " written as ">").
+    std::optional<std::string> sinBlanco;
 
     bool paso() const { return faltas.empty(); }
     bool tiene(Falta f) const;
@@ -69,6 +73,10 @@ std::pair<Resultado, Juicio> juzgarComoSeVe(const Esperado& esperado, int estado
 /// nothing. Certain when the program said an allocation failed (Python's MemoryError, C++'s
 /// std::bad_alloc); a hint when it crashed as a program does whose allocation gave it nothing.
 std::string porLaMemoria(const Resultado& r, std::size_t mib);
+
+/// What the DLLs `faltan` (imported, and found neither beside the program nor in the system)
+/// had to do with how `r` ended, in words; "" unless Windows' loader did not find a DLL.
+std::string porLasDlls(const Resultado& r, const std::vector<std::string>& faltan);
 
 /// The faults of `j` in Spanish, joined by "; ", except `sin` (a chosen output's difference).
 std::string enPalabras(const Juicio& j, const Resultado& r, int estado,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "utf8.h"
 #include "visible/visible.h"
 
 namespace comprobar {
@@ -22,20 +23,36 @@ std::string queEtiquetas(const Caso& caso, const Tabla& tabla) {
     return r;
 }
 
-// How to show a whole prompt before the read, in each language, within 80 columns.
-constexpr std::string_view kPistaDePregunta =
-    "    la pregunta entera se escribe antes de leer su respuesta, y sale en el acto:\n"
-    "    - en C, el printf antes del scanf; si no sale, fflush(stdout) tras el printf;\n"
-    "    - en C++, cout << ... antes del cin, y << flush (o << endl) al final de la\n"
-    "      pregunta si no sale: cin.tie(nullptr) hace que leer ya no vacíe cout, y con\n"
-    "      sync_with_stdio(false) lo que va tras el último endl se queda sin mostrar;\n"
-    "    - en Python, input(\"> \"), o print(..., end=\"\", flush=True) antes de leer.\n";
+// How to show a whole prompt before the read, in each language: each item cut at blanks.
+constexpr std::string_view kPistaDePregunta[] = {
+    "la pregunta entera se escribe antes de leer su respuesta, y sale en el acto:",
+    "- en C, el printf antes del scanf; si no sale, fflush(stdout) tras el printf;",
+    "- en C++, cout << ... antes del cin, y << flush (o << endl) al final de la pregunta si no "
+    "sale: cin.tie(nullptr) hace que leer ya no vacíe cout, y con sync_with_stdio(false) lo que "
+    "va tras el último endl se queda sin mostrar;",
+    "- en Python, input(\"> \"), o print(..., end=\"\", flush=True) antes de leer.",
+};
 
-// How to answer each line as it comes, within 80 columns.
+// How to answer each line as it comes.
 constexpr std::string_view kPistaDeEntrada =
-    "    se lee cada respuesta cuando llega y se contesta en el acto: en Python, input()\n"
-    "    o sys.stdin.readline(), no sys.stdin.read() ni un bucle hasta el fin de la\n"
-    "    entrada; en C y C++, scanf, fgets, cin o getline, sin esperar a EOF.\n";
+    "se lee cada respuesta cuando llega y se contesta en el acto: en Python, input() o "
+    "sys.stdin.readline(), no sys.stdin.read() ni un bucle hasta el fin de la entrada; en C y "
+    "C++, scanf, fgets, cin o getline, sin esperar a EOF.";
+
+// A hint in the details: indented by four, an item of a list by two more after its first line.
+std::string pista(std::string_view texto) {
+    return partido("    " + std::string(texto), texto.starts_with("- ") ? "      " : "    ");
+}
+
+// What a counted case's tags test, and how to set it apart: a learner whose course reads in
+// another way than the tag's (lines rather than scanf) learns why it failed and what to do.
+std::string queApartar(const Caso& caso, const Tabla& tabla) {
+    std::string sin;
+    for (const auto& etiqueta : caso.etiquetas) {
+        sin += (sin.empty() ? "--sin " : " --sin ") + visible(etiqueta);
+    }
+    return "; este caso prueba " + queEtiquetas(caso, tabla) + " (" + sin + " lo aparta)";
+}
 
 // When all that was expected came, and more that asks for a key, before it (a runtime that
 // holds its output until exit) or after it, it is a pause the program makes at its end, as
@@ -49,9 +66,71 @@ std::string pistaDeLoQueSobra(std::string_view esperada, std::string_view recibi
                               std::string(recibida.substr(donde + esperada.size()));
     const bool pausa =
         sobra.find("key") != std::string::npos || sobra.find("tecla") != std::string::npos;
-    return pausa ? "    además de la salida esperada pide una tecla, como hace system(\"pause\"):\n"
-                   "    quítalo (comprobar no pulsa teclas, y la pausa sale en la salida)\n"
+    return pausa ? pista(
+                       "además de la salida esperada pide una tecla, como hace "
+                       "system(\"pause\"): quítalo (comprobar no pulsa teclas, y la pausa sale "
+                       "en la salida)")
                  : std::string();
+}
+
+// `bytes` read as Latin-1 (Windows-1252 agrees with it on every letter of Spanish), in UTF-8.
+std::string deLatin1(std::string_view bytes) {
+    std::string r;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            r += c;
+        } else {
+            r += static_cast<char>(0xC0 | (b >> 6));
+            r += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return r;
+}
+
+bool esCifra(char c) { return c >= '0' && c <= '9'; }
+
+// `texto` with each comma between two digits made a point.
+std::string conPuntos(std::string texto) {
+    for (std::size_t i = 1; i + 1 < texto.size(); ++i) {
+        if (texto[i] == ',' && esCifra(texto[i - 1]) && esCifra(texto[i + 1])) {
+            texto[i] = '.';
+        }
+    }
+    return texto;
+}
+
+// The number around offset `i` of `texto`: its digits and the comma or point among them.
+std::string numeroEn(std::string_view texto, std::size_t i) {
+    auto es = [](char c) { return esCifra(c) || c == ',' || c == '.'; };
+    std::size_t desde = i, hasta = i;
+    while (desde > 0 && es(texto[desde - 1])) {
+        --desde;
+    }
+    while (hasta < texto.size() && es(texto[hasta])) {
+        ++hasta;
+    }
+    return std::string(texto.substr(desde, hasta - desde));
+}
+
+// When the output is the expected one but for how it is written, what made it so: a source
+// saved as Windows-1252, a locale that writes a decimal comma.
+std::string pistaDeLaEscritura(std::string_view esperada, std::string_view recibida) {
+    if (!cimientos::esUtf8(recibida) && deLatin1(recibida) == esperada) {
+        return pista(
+            "solo difiere la codificación: el programa escribe en Latin-1 / Windows-1252, no en "
+            "UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8 (en el editor, "
+            "«Guardar con codificación» o «Codificación: UTF-8») y vuelve a compilarlo.");
+    }
+    if (recibida.find(',') != std::string_view::npos &&
+        conPuntos(std::string(recibida)) == esperada) {
+        const std::size_t i = primeraDiferencia(esperada, recibida);
+        return pista("solo difiere la coma decimal: escribe «" + numeroEn(recibida, i) +
+                     "» donde va «" + numeroEn(esperada, i) +
+                     "». Así escribe printf tras setlocale(LC_ALL, \"\") o con un idioma "
+                     "español: quita ese setlocale, o pon setlocale(LC_NUMERIC, \"C\") después.");
+    }
+    return {};
 }
 
 }  // namespace
@@ -102,9 +181,9 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
     const std::string nombre = visible(caso.nombre);
     switch (p) {
         case Peso::deC:
-        case Peso::apartado:
+        case Peso::apartado: {
             ++(p == Peso::deC ? recuento.deC : recuento.apartados);
-            if (mal) {
+            if (mal && p == Peso::apartado) {
                 // Its output does not count; a crash does, whatever the case tests.
                 ++recuento.apartadosMal;
                 return {Veredicto::mal, nombre + ": " +
@@ -112,10 +191,17 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
                                             " (prueba " + queEtiquetas(caso, tabla) +
                                             " y su salida no cuenta, pero no puede terminar así)"};
             }
-            return {p == Peso::deC ? Veredicto::deC : Veredicto::aparte,
-                    nombre + ": " +
-                        (j.paso() ? std::string("igual") : enPalabras(j, r, caso.estado, limite)) +
-                        "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta"};
+            // A case of another language's counts in no way, its ending included: it is shaped
+            // for what the program's language does not do (fewer lines than questions, for
+            // scanf). Its output's shape is nothing to mend.
+            Juicio dicho = j;
+            dicho.forma.reset();
+            return {
+                p == Peso::deC ? Veredicto::deC : Veredicto::aparte,
+                nombre + ": " +
+                    (j.paso() ? std::string("igual") : enPalabras(dicho, r, caso.estado, limite)) +
+                    "; prueba " + queEtiquetas(caso, tabla) + "; no cuenta"};
+        }
         case Peso::eleccion: {
             ++recuento.elecciones;
             const std::string eleccion = visible(caso.eleccion.value_or(""));
@@ -141,7 +227,8 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
             Veredicto::bien,
             nombre + (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "")};
     }
-    return {Veredicto::mal, nombre + ": " + enPalabras(j, r, caso.estado, limite)};
+    return {Veredicto::mal, nombre + ": " + enPalabras(j, r, caso.estado, limite) +
+                                (caso.etiquetas.empty() ? "" : queApartar(caso, tabla))};
 }
 
 std::string resumen(const Recuento& c, Sistema sistema) {
@@ -211,6 +298,7 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
             i = fin + 1;
         }
         texto += pistaDeLoQueSobra(contra, r.salida);
+        texto += pistaDeLaEscritura(contra, r.salida);
     }
     if (j.sinPregunta) {
         const std::size_t k = *j.sinPregunta;
@@ -225,10 +313,18 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
                  (j.tiene(Falta::salida) ? "además, la salida es distinta"
                                          : "el resto está bien: la salida entera es la esperada") +
                  "\n";
-        texto += kPistaDePregunta;
+        if (j.sinBlanco) {
+            texto += pista("la pregunta se escribe entera, con su blanco al final: «" +
+                           visible(*j.sinBlanco) + "»");
+        } else {
+            for (const auto item : kPistaDePregunta) {
+                texto += pista(item);
+            }
+        }
     }
-    if (j.tiene(Falta::masEntrada)) {
-        texto += kPistaDeEntrada;
+    // A tagged case's input is shaped for what its tag tests, not for a reader of all of it.
+    if (j.tiene(Falta::masEntrada) && e.etiquetas.empty()) {
+        texto += pista(kPistaDeEntrada);
     }
     if (!r.error.empty()) {
         texto += "    salida de error: " + visibleCorto(r.error, r.llegadosError) + "\n";

@@ -34,6 +34,10 @@ enum class Peso {
 Peso peso(const Caso& caso, const Tabla& tabla, Lenguaje lenguaje, bool estricto,
           const std::vector<std::string>& sin = {});
 
+/// True when how a case of weight `p` ends counts: not for one of another language's (deC),
+/// which counts in no way.
+inline bool cuentaSuFin(Peso p) { return p != Peso::deC; }
+
 /// True when some case of `tabla` is set apart for a program in `lenguaje`.
 bool apartaAlguno(const Tabla& tabla, Lenguaje lenguaje);
 
@@ -48,11 +52,12 @@ struct Recuento {
     std::size_t elecciones = 0, eleccionesMal = 0;  // choices, and those that ended badly
     std::size_t deC = 0;                            // set apart for another language
     std::size_t apartados = 0;                      // set apart by a tag (--sin)
-    std::size_t apartadosMal = 0;                   // of those two, the ones that ended badly
+    std::size_t apartadosMal = 0;                   // of those, the ones that ended badly
     std::size_t ajenos = 0;                         // for the other system only
 
     /// The fails counted so far: what the exit status and the details go by. Ending badly is
-    /// a fail in every case, whether its output counts or not.
+    /// a fail in a choice and in a case set apart by --sin too; a case of another language's
+    /// counts in no way, its ending included.
     std::size_t fallos() const { return contados - bien + eleccionesMal + apartadosMal; }
 };
 
@@ -76,7 +81,9 @@ struct Anotacion {
     std::string linea() const { return std::string(marca(veredicto)) + " " + razon; }
 };
 
-/// The case's line in the report, counted in `recuento`. `mal`: it ended badly (terminoMal).
+/// The case's line in the report, counted in `recuento`. `mal`: it ended badly (terminoMal),
+/// which a case of another language's ignores. A counted case with tags that fails says what they
+/// test and the --sin that sets it apart.
 Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, const Resultado& r,
                  std::chrono::milliseconds limite, bool mal, Recuento& recuento);
 

@@ -14,6 +14,7 @@
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
 #include "juicio/recuento.h"
+#include "modos/consejos.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
 #include "sistema.h"
@@ -32,17 +33,15 @@ namespace {
 
 // Said once, first, where the system cannot tell when a program waits for its input.
 constexpr std::string_view kSinPausas =
-    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada\n"
-    "pregunta antes de leer la respuesta.";
+    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada pregunta "
+    "antes de leer la respuesta.";
 // Then what it reads from the keyboard, as it is run.
 constexpr std::string_view kSinConsola =
-    " Lee de una tubería,\n"
-    "sin consola: lo que lea del teclado por su cuenta (msvcrt.getch() en Python,\n"
-    "por ejemplo) no le llega.\n";
+    " Lee de una tubería, sin consola: lo que lea del teclado por su cuenta (msvcrt.getch() en "
+    "Python, por ejemplo) no le llega.";
 constexpr std::string_view kEnConsola =
-    " Lee el teclado (getch, kbhit): se le da\n"
-    "una consola, y su entrada se teclea allí, cada línea con Intro, el final con\n"
-    "Ctrl-Z e Intro.\n";
+    " Lee el teclado (getch, kbhit): se le da una consola, y su entrada se teclea allí, cada "
+    "línea con Intro, el final con Ctrl-Z e Intro.";
 
 // What a stranger's case left in the temporary folders (/tmp, /dev/shm, and ours, where every
 // case's folder is made) goes before the next: no case sees another's.
@@ -71,6 +70,10 @@ struct Preparativos {
     std::vector<std::string> argumentos;
     // It reads the keyboard itself, and is run at a console of its own.
     bool consola = false;
+    // What is wrong with how the system is to run it, said before the first case; "" if nothing.
+    std::string aviso;
+    // The DLLs of MinGW's runtime it imports that are not beside it (Windows).
+    std::vector<std::string> faltan;
 };
 
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
@@ -109,10 +112,10 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
     const Peso cuanto = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
-    const bool mal = terminoMal(r, caso.estado);
+    const bool mal = cuentaSuFin(cuanto) && terminoMal(r, caso.estado);
     Anotacion a = anotar(caso, tabla, cuanto, j, r, o.tiempo, mal, recuento);
-    if (const auto memoria = mal ? porLaMemoria(r, o.memoria) : ""; !memoria.empty()) {
-        a.razon += "; " + memoria;
+    for (const auto& porQue : {mal ? porLaMemoria(r, o.memoria) : "", porLasDlls(r, p.faltan)}) {
+        a.razon += porQue.empty() ? "" : "; " + porQue;
     }
     escribir(partido(a.linea(), "  "));
     respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, mal,
@@ -137,6 +140,14 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     }
     const auto ejecutable = ubicar(o.orden[0], problema);
     if (!ejecutable) {
+        problema += queQuisoDecir(o.programa, o.orden[0]);
+        return std::nullopt;
+    }
+    // Found, but a script or a source the system cannot run itself (Windows runs no #! line).
+    if (const auto consejo = queQuisoDecir(o.programa, o.orden[0]);
+        !consejo.empty() && !esGuion(*ejecutable) && !esBinario(*ejecutable)) {
+        problema =
+            "«" + visible(o.orden[0]) + "» no es un programa que se pueda ejecutar" + consejo;
         return std::nullopt;
     }
     const auto& casos = tabla->casos;
@@ -167,8 +178,12 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
     if (o.usuario) {
         cuenta = {{"usuario", *o.usuario}, {"clave", *o.clave}};
     }
-    return Preparativos{std::move(*tabla), std::move(cuenta), argumentosDe(*ejecutable, o.orden),
-                        consolasPropias() && ejecutableLeeElTeclado(*ejecutable)};
+    return Preparativos{std::move(*tabla),
+                        std::move(cuenta),
+                        argumentosDe(*ejecutable, o.orden),
+                        consolasPropias() && ejecutableLeeElTeclado(*ejecutable),
+                        avisoDeGuion(o.programa, *ejecutable),
+                        dllsQueFaltan(*ejecutable)};
 }
 
 // Why some cases do not count for a program in `lenguaje`, said before the first.
@@ -202,8 +217,10 @@ void cabecera(const Opciones& o, const Preparativos& p) {
     escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
                          "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
                      "  "));
+    escribir(p.aviso);
     if (!pausasVisibles()) {
-        escribir(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola));
+        escribir(partido(
+            std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola), ""));
     }
     if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
         escribir(avisoDeLenguaje(o.enLenguaje));

@@ -268,6 +268,8 @@ const std::vector<Opcion>& opciones() {
         r.push_back(
             {"--lista", "", "dice de qué programas hay casos", poner(&Opciones::lista, true)});
         r.push_back({"--ayuda", "", "esta ayuda (también --help)", poner(&Opciones::ayuda, true)});
+        r.push_back({"--version", "", "dice la versión de comprobar y su licencia",
+                     poner(&Opciones::version, true)});
         return r;
     }();
     return kOpciones;
@@ -286,8 +288,10 @@ const Opcion* buscar(std::string_view nombre) {
 // What is still missing once the options are read, or wrong with what came with them.
 std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t quedan,
                                             std::size_t argumentos, const std::string& primero) {
-    if (o.ayuda) {
-        return argumentos == 2 ? std::nullopt : std::optional<std::string>("--ayuda va sola");
+    if (o.ayuda || o.version) {
+        return argumentos == 2
+                   ? std::nullopt
+                   : std::optional<std::string>(o.ayuda ? "--ayuda va sola" : "--version va sola");
     }
     if (o.lista) {
         return quedan == 0 && argumentos == (o.casos ? 4U : 2U)
@@ -385,7 +389,7 @@ std::variant<Opciones, std::string> leerOpciones(const std::vector<std::string>&
         if (o.orden.empty() || o.entradas.empty()) {
             return std::string(kUsoDeGrabar);
         }
-    } else if (!o.ayuda && !o.lista && !o.casosDe && !o.clase) {
+    } else if (!o.ayuda && !o.version && !o.lista && !o.casosDe && !o.clase) {
         o.programa = args[i];
         o.orden.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     }
@@ -401,6 +405,7 @@ std::string ayuda() {
         "     comprobar --grabar PROGRAMA [--casos CARPETA] ENTRADA... -- ORDEN...\n"
         "     comprobar --clase CARPETA [OPCIONES]\n"
         "     comprobar --ayuda\n"
+        "     comprobar --version\n"
         "\n";
     r += partido(
         "Prueba tu versión de PROGRAMA (uno de los que dice «comprobar --lista») con los mismos "
@@ -442,7 +447,8 @@ std::string ayuda() {
     r += "\n";
     r += partido(
         "Estado de salida: 0 cuando todos los casos que cuentan salen bien y ninguna elección "
-        "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir.",
+        "termina mal, 1 cuando no, 2 cuando la orden no se puede cumplir, 3 cuando no puede "
+        "escribir su informe (tras «| head», que deja de leer).",
         "");
     return r;
 }

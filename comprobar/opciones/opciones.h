@@ -31,6 +31,7 @@ inline constexpr std::size_t kDetallesPorOmision = 3;
 // The check's own settings are the Comprobacion's; these are the command line's.
 struct Opciones : Comprobacion {
     bool ayuda = false;
+    bool version = false;
     bool lista = false;
     // The program's language (enLenguaje) is told from the command and the executable unless
     // --lenguaje says; then this holds its word.

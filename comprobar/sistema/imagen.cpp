@@ -61,6 +61,23 @@ public:
         }
     }
 
+    // The DLLs the import table names, one per descriptor.
+    std::vector<std::string> dlls() const {
+        std::vector<std::string> r;
+        for (std::uint64_t d = importacion_; importacion_ != 0 && r.size() < kNombresMaximos;
+             d += 20) {
+            const auto descriptor = enArchivo(d);
+            const auto nombre = descriptor ? leer(*descriptor + 12, 4) : std::nullopt;
+            const auto en = nombre && *nombre != 0 ? enArchivo(*nombre) : std::nullopt;
+            if (!en) {
+                return r;
+            }
+            const auto s = d_.substr(*en);
+            r.emplace_back(s.substr(0, std::min<std::size_t>(s.find('\0'), 256)));
+        }
+        return r;
+    }
+
 private:
     // The names one DLL's thunks give, appended to `r`; false once the bound is reached.
     bool nombres(std::uint64_t thunks, std::vector<std::string>& r) const {
@@ -121,6 +138,8 @@ private:
 std::vector<std::string> importaciones(std::string_view contenido) {
     return Pe(contenido).importa();
 }
+
+std::vector<std::string> dllsImportadas(std::string_view contenido) { return Pe(contenido).dlls(); }
 
 bool leeElTeclado(std::string_view contenido) {
     // conio.h's reads, with and without the underscore MinGW's old names drop, and the

@@ -2,6 +2,7 @@
 // the options make of it. The runs are made up here; tests/comprobar.py runs real programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,18 @@ Resultado corrida(std::string salida, std::vector<std::size_t> pausas) {
     r.llegados = r.salida.size();
     r.pausas = std::move(pausas);
     r.erroresEnPausa.assign(r.pausas.size(), 0);
+    return r;
+}
+
+// `texto` with every run of blanks and line ends one blank: a sentence found however it was cut.
+std::string desplegadas(const std::string& texto) {
+    std::string r;
+    for (const char c : texto) {
+        const bool blanco = c == ' ' || c == '\n';
+        if (!blanco || (!r.empty() && r.back() != ' ')) {
+            r += blanco ? ' ' : c;
+        }
+    }
     return r;
 }
 
@@ -96,6 +109,14 @@ TEST(Juicio, PausarPorMasEntradaDeLaQuePide) {
     EXPECT_EQ(juzgar(e, 0, r, false).faltas, std::vector<Falta>{Falta::masEntrada});
     EXPECT_TRUE(enPalabras(juzgar(e, 0, r, false), r, 0, milliseconds{5000})
                     .starts_with("esperó más entrada de la que pide el ejercicio"));
+    // One more question shown after the last line: the input ended before it, which is no
+    // wait for the end of input.
+    const Resultado pregunta = corrida("> b\n> ", {2, 6});
+    const Juicio otra = juzgar(e, 0, pregunta, false);
+    EXPECT_EQ(otra.faltas, (std::vector<Falta>{Falta::salida, Falta::sinRespuesta}));
+    EXPECT_EQ(enPalabras(otra, pregunta, 0, milliseconds{5000}),
+              "la salida es distinta; la entrada se acabó antes de la última pregunta del "
+              "programa");
     e.finDeEntrada = true;
     EXPECT_TRUE(juzgar(e, 0, r, false).paso());
     // A last line with no line end is handed over with the end of input: no fault.
@@ -212,6 +233,60 @@ TEST(Cuenta, LaPausaQuePideUnaTecla) {
     EXPECT_EQ(detalles(e, corrida("a\r\nb\r\n", {}), j).find(pista), std::string::npos);
 }
 
+// The hints fit 80 columns cut at blanks, never in a word; a tagged case's input, shaped for
+// its tag, gets no advice about the end of input.
+TEST(Cuenta, LasPistasSeCortanEntrePalabras) {
+    Esperado e = esperado(caso("1\n", "a\n> b\n"), {}, Sistema::linux);
+    e.finesDePregunta = {"> "};
+    Juicio j;
+    j.faltas = {Falta::pregunta, Falta::masEntrada};
+    j.sinPregunta = 0;
+    const std::string texto = detalles(e, corrida("a\n> b\n", {0, 7}), j);
+    std::size_t lineas = 0;
+    for (std::size_t i = 0; i < texto.size(); ++lineas) {
+        const auto fin = texto.find('\n', i);
+        const std::string linea = texto.substr(i, fin - i);
+        const auto letras =
+            std::count_if(linea.begin(), linea.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(letras, 80) << linea;
+        EXPECT_FALSE(linea.starts_with(std::string(kSeguida))) << linea;
+        i = fin + 1;
+    }
+    EXPECT_GT(lineas, 8U);
+    for (const std::string palabras :
+         {"en Python, input() o sys.stdin.readline()", "y << flush (o << endl) al final de la",
+          "sin esperar a EOF"}) {
+        EXPECT_NE(desplegadas(texto).find(palabras), std::string::npos) << palabras;
+    }
+    e.etiquetas = {"scanf_varias_en_una_linea"};
+    EXPECT_EQ(detalles(e, corrida("a\n> b\n", {0, 7}), j).find("EOF"), std::string::npos);
+}
+
+// An output that is the expected one but for how it is written says what wrote it so, and only
+// then: each row a received output, and what its details must say (nothing for "").
+TEST(Cuenta, LaCodificacionYLaComaSeNombran) {
+    struct Fila {
+        const char* recibida;
+        const char* dice;
+    };
+    const Fila filas[] = {
+        {"un n\xFAmero: 3.50\n", "solo difiere la codificación: el programa escribe en Latin-1"},
+        {"un nomero: 3.50\n", ""},
+        {"un n\xFAmero: 3.5\n", ""},
+        {"un número: 3,50\n", "solo difiere la coma decimal: escribe «3,50» donde va «3.50»"},
+        {"un número: 3,50 y más\n", ""},
+        {"un número, 3.50\n", ""},
+    };
+    const Esperado e = esperado(caso("", "un número: 3.50\n"), {}, Sistema::linux);
+    Juicio j;
+    j.faltas = {Falta::salida};
+    for (const auto& f : filas) {
+        const std::string texto = desplegadas(detalles(e, corrida(f.recibida, {}), j));
+        EXPECT_EQ(texto.find("solo difiere") != std::string::npos, *f.dice != '\0') << f.recibida;
+        EXPECT_NE(texto.find(f.dice), std::string::npos) << f.recibida;
+    }
+}
+
 std::string bytesDe(const char* archivo) {
     std::ifstream f(archivo, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -280,6 +355,7 @@ std::string peQueImporta(std::string_view funcion) {
 TEST(Imagen, LoQueLeeElTecladoSeVeEnSusImportaciones) {
     const std::string pe = peQueImporta("_getch");
     EXPECT_EQ(importaciones(pe), (std::vector<std::string>{"printf", "_getch"}));
+    EXPECT_EQ(dllsImportadas(pe), (std::vector<std::string>{"msvcrt.dll"}));
     for (const char* lee : {"_getch", "getch", "_kbhit", "_getwch", "ReadConsoleInputW"}) {
         EXPECT_TRUE(leeElTeclado(peQueImporta(lee))) << lee;
     }
@@ -288,6 +364,7 @@ TEST(Imagen, LoQueLeeElTecladoSeVeEnSusImportaciones) {
     }
     for (std::size_t n = 0; n < 0x318; n += 7) {  // up to where the name is whole
         EXPECT_FALSE(leeElTeclado(pe.substr(0, n))) << n;
+        EXPECT_LE(dllsImportadas(pe.substr(0, n)).size(), 1U) << n;
     }
     EXPECT_FALSE(leeElTeclado(bytesDe("/proc/self/exe")));
     EXPECT_FALSE(ejecutableLeeElTeclado("/no/existe"));
@@ -326,22 +403,35 @@ TEST(Cuenta, ElMismoTotalParaTodos) {
     EXPECT_EQ(anotar(eleccion, t, Peso::eleccion, falla, roto, milliseconds{1000}, true, n).linea(),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(lo que escriba aquí lo eliges tú, el valor, pero no puede terminar así)");
-    // A case of C that only differs is set apart; one that crashes is a fail all the same.
+    // A case of C is set apart whether it differs or crashes: it counts in no way.
     EXPECT_EQ(
         anotar(deC, t, Peso::deC, falla, bien, milliseconds{1000}, false, n).linea().substr(0, 10),
         "[de C] uno");
-    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, true, n).linea(),
+    EXPECT_EQ(anotar(deC, t, Peso::deC, falla, roto, milliseconds{1000}, false, n).linea(),
+              "[de C] uno: la salida es distinta; terminó por la señal (11): un acceso a memoria "
+              "que no es del programa; prueba los enteros de C; no cuenta");
+    EXPECT_FALSE(cuentaSuFin(Peso::deC));
+    EXPECT_TRUE(cuentaSuFin(Peso::eleccion));
+    EXPECT_EQ(n.fallos(), 1U);
+    // One the checker set apart (--sin) may not crash all the same.
+    Recuento m;
+    EXPECT_EQ(anotar(deC, t, Peso::apartado, falla, roto, milliseconds{1000}, true, m).linea(),
               "[MAL] uno: terminó por la señal (11): un acceso a memoria que no es del programa "
               "(prueba los enteros de C y su salida no cuenta, pero no puede terminar así)");
-    EXPECT_EQ(n.fallos(), 2U);
+    EXPECT_EQ(m.fallos(), 1U);
+    EXPECT_TRUE(resumen(m, Sistema::linux).starts_with("MAL: 1 caso apartado terminó mal; "));
     // The last line begins with the failure, for a learner who reads only its start.
     EXPECT_EQ(resumen(n, Sistema::linux),
-              "MAL: 1 elección terminó mal y 1 caso apartado terminó mal; 1 de 1 caso igual; 1 "
-              "depende de una elección y no cuenta; 2 prueban algo propio de C y no cuentan");
+              "MAL: 1 elección terminó mal; 1 de 1 caso igual; 1 depende de una elección y no "
+              "cuenta; 2 prueban algo propio de C y no cuentan");
     (void)anotar(normal, t, Peso::contado, falla, roto, milliseconds{1000}, true, n);
     EXPECT_TRUE(resumen(n, Sistema::linux)
-                    .starts_with("MAL: 1 caso falla, 1 elección terminó mal y 1 caso apartado "
-                                 "terminó mal; 1 de 2"));
+                    .starts_with("MAL: 1 caso falla y 1 elección terminó mal; 1 de 2"));
+    // A counted case with a tag that fails says what it tests and how to set it apart.
+    EXPECT_EQ(anotar(deC, t, Peso::contado, falla, roto, milliseconds{1000}, true, n).linea(),
+              "[MAL] uno: la salida es distinta; terminó por la señal (11): un acceso a memoria "
+              "que no es del programa; este caso prueba los enteros de C (--sin enteros lo "
+              "aparta)");
 }
 
 // Every line of a report fits in 80 columns: a long case line is cut at blanks, a diff of a
