@@ -13,6 +13,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "clase/lector_csv.h"
 #include "consola.h"
 #include "sistema.h"
 #include "sistema/rutas.h"
@@ -43,88 +44,6 @@ std::string_view sinBlancos(std::string_view t) {
     }
     return t;
 }
-
-// Reads the cells of a CSV: a field in quotes holds anything, its quotes doubled, and what
-// follows its closing quote up to the comma is kept too; a line ends in CR LF, LF or CR.
-class Lector {
-public:
-    explicit Lector(std::string_view texto) : t_(texto) {}
-
-    // The next row; false at the end, or with `problema` said when the file cannot be read.
-    bool fila(std::vector<CeldaDeHoja>& r, std::string& problema, std::size_t& celdas) {
-        r.clear();
-        if (i_ >= t_.size()) {
-            return false;
-        }
-        for (;;) {
-            if (++celdas > kCeldasMaximas) {
-                problema = "tiene más de " + std::to_string(kCeldasMaximas) + " celdas";
-                return false;
-            }
-            const std::size_t inicio = i_;
-            CeldaDeHoja leida;
-            if (!campo(leida.valor)) {
-                problema = "tiene unas comillas sin cerrar";
-                return false;
-            }
-            leida.crudo = std::string(t_.substr(inicio, i_ - inicio));
-            r.push_back(std::move(leida));
-            if (i_ < t_.size() && t_[i_] == ',') {
-                ++i_;
-                continue;
-            }
-            finDeLinea();
-            return true;
-        }
-    }
-
-    std::string_view primerFin() const { return primerFin_; }
-    bool terminaConFin() const { return terminaConFin_; }
-
-private:
-    bool campo(std::string& valor) {
-        if (i_ < t_.size() && t_[i_] == '"') {
-            for (++i_;; ++i_) {
-                if (i_ >= t_.size()) {
-                    return false;
-                }
-                if (t_[i_] == '"') {
-                    if (i_ + 1 < t_.size() && t_[i_ + 1] == '"') {
-                        valor += '"';
-                        ++i_;
-                        continue;
-                    }
-                    ++i_;
-                    break;
-                }
-                valor += t_[i_];
-            }
-        }
-        while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '\r' && t_[i_] != '\n') {
-            valor += t_[i_++];
-        }
-        return true;
-    }
-
-    void finDeLinea() {
-        const std::size_t inicio = i_;
-        if (i_ < t_.size() && t_[i_] == '\r') {
-            ++i_;
-        }
-        if (i_ < t_.size() && t_[i_] == '\n') {
-            ++i_;
-        }
-        terminaConFin_ = i_ > inicio;
-        if (primerFin_.empty()) {
-            primerFin_ = t_.substr(inicio, i_ - inicio);
-        }
-    }
-
-    std::string_view t_;
-    std::size_t i_ = 0;
-    std::string_view primerFin_;
-    bool terminaConFin_ = false;
-};
 
 // How the worksheet quotes: every field, those with a blank too (as PHP's fputcsv does), or
 // only those that must be.
@@ -203,7 +122,7 @@ std::optional<Hoja> leerHoja(std::string_view contenido, std::string_view nombre
         return std::nullopt;
     }
     h.bom = contenido.starts_with(kBom);
-    Lector lector(h.bom ? contenido.substr(kBom.size()) : contenido);
+    LectorCsv lector(h.bom ? contenido.substr(kBom.size()) : contenido);
     std::vector<CeldaDeHoja> fila;
     std::size_t celdas = 0;
     while (lector.fila(fila, problema, celdas)) {
