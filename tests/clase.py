@@ -330,7 +330,8 @@ def plataformas(c, comprobar, env):
 
 def copias(c, comprobar, env):
     """Copies are flagged per program, in the notes and the JSON, by similarity-tester: the same
-    bytes, the same with other names, a Python copy; another way of writing it is not. Without
+    bytes (only they are said to be identical), the same with other names or but for an accent,
+    a Python copy; another way of writing it is not. Without
     the comparer on PATH, only the same bytes are looked for, and that is said."""
     bien = MULTIPLO.replace("COMO", BIEN)
     renombrado = bien.replace("a = 0", "x = 0").replace("&a", "&x").replace(", a, b", ", x, b") \
@@ -339,7 +340,8 @@ def copias(c, comprobar, env):
         .replace("int a = 0, b = 0;", "int a = 0;\n    int b = 0;\n    int es = 0;")
     clase = {"ana": {"multiplo.c": bien}, "beto": {"multiplo.c": bien},
              "carla": {"multiplo.c": renombrado}, "dani": {"multiplo.c": otra},
-             "eva": {"multiplo.py": MULTIPLO_PY}, "fran": {"multiplo.py": MULTIPLO_PY + "\n"}}
+             "eva": {"multiplo.py": MULTIPLO_PY}, "fran": {"multiplo.py": MULTIPLO_PY + "\n"},
+             "gema": {"multiplo.c": bien.replace("Inserte un número", "Inserte un numero")}}
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
@@ -348,10 +350,15 @@ def copias(c, comprobar, env):
         salida = r.stdout.decode("utf-8", "replace")
         datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
         pares = {tuple(p["alumnos"]): p["porcentaje"] for p in datos["parecidos"]}
+        identicos = {tuple(p["alumnos"]) for p in datos["parecidos"] if p["identicos"]}
+        # Gema's differs from ana's in an accent: the comparer, which reads words, says 100 %.
+        gema = pares.get(("ana", "gema"), 0)
         c.comprobar(datos["parecidos_buscados"] and pares.get(("ana", "beto")) == 100 and
                     {("ana", "carla"), ("beto", "carla"), ("eva", "fran")} <= pares.keys() and
-                    not any("dani" in p for p in pares) and
-                    "multiplo: ana y beto, 100 % igual" in salida,
+                    not any("dani" in p for p in pares) and identicos == {("ana", "beto")} and
+                    "multiplo: ana y beto, idénticos\n" in salida and gema >= 90 and
+                    f"multiplo: ana y gema, {gema} % igual" +
+                    (" para el comparador, no idénticos\n" if gema == 100 else "\n") in salida,
                     f"copies: {pares}\n{salida}{r.stderr.decode()}")
         with solo_el_compilador() as sin:
             # No bubblewrap there either: the class runs only when told it may run unisolated.
@@ -361,6 +368,7 @@ def copias(c, comprobar, env):
         datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
         pares = [tuple(p["alumnos"]) for p in datos["parecidos"]]
         c.comprobar(not datos["parecidos_buscados"] and pares == [("ana", "beto")] and
+                    "multiplo: ana y beto, idénticos" in salida and
                     "No se buscaron copias: no se encuentra sim_c, sim_text" in salida,
                     f"copies without similarity-tester: {pares}\n{salida}")
 
@@ -502,6 +510,77 @@ def cabecera_cambiada(c, comprobar, env):
             c.comprobar(r.returncode == 0 and dada == nota and tomado == (paso == "again"),
                         f"{paso}: status {r.returncode}, mark {dada}, taken {tomado}; expected "
                         f"{nota}\n{salida}")
+
+
+def nombres(c, comprobar, env):
+    """Rows in a Spanish list's order in the table and every file; --alumno finds a name typed
+    without its accents, or names the nearest; the header counts as unchanged only the
+    submissions of those checked that did not change, not one changed into a classmate's."""
+    adios = HOLA.replace("Hola", "Adiós")
+    clase_ = {"Ortega, Luis": {"hola.c": adios}, "beto": {"hola.c": HOLA},
+              "Martínez Sanz, Raúl": {"hola.c": HOLA}, "Álvarez, Ana": {"hola.c": HOLA}}
+    orden = ["Álvarez, Ana", "beto", "Martínez Sanz, Raúl", "Ortega, Luis"]
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase_)
+        guardada = t / "clase" / ".comprobar"
+
+        def clase(*mas):
+            r = correr([comprobar, "--clase", "clase", "--csv", "n.csv", "--json", "c.json",
+                        "--junit", "c.xml", "--html", "c.html", "--informes", "informes"] +
+                       list(mas), capture_output=True, timeout=TOPE, cwd=t, env=env)
+            return r.returncode, r.stdout.decode("utf-8", "replace"), \
+                r.stderr.decode("utf-8", "replace")
+
+        def memoria(salida):
+            """The header's lines on what is taken from before, folded into one."""
+            return " ".join(salida[salida.index("MiB.\n") + 5:salida.index("\n\nalumno")]
+                            .split())
+
+        estado, salida, error = clase()
+        filas = [l.split("  ")[0] for l in tabla_de(salida).splitlines()[1:5]]
+        csv_ = [f[1] for f in csv.reader(io.StringIO((t / "n.csv").read_text("utf-8")))][1:]
+        json_ = [a["nombre"] for a in
+                 json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"]]
+        junit = [s.get("name").split("/")[0] for s in ET.parse(t / "c.xml").getroot()]
+        html = re.findall(r'<tr><th><a href="#a\d+">([^<]*)</a>',
+                          (t / "c.html").read_text(encoding="utf-8"))
+        c.comprobar(estado == 0 and not error and
+                    filas == csv_ == json_ == junit == html == orden,
+                    f"the order: status {estado}, table {filas}, CSV {csv_}, JSON {json_}, "
+                    f"JUnit {junit}, page {html}; expected {orden}\n{salida}{error}")
+        pasos = [
+            # Only Raúl is checked, his name typed as a keyboard without accents gives it.
+            (["--alumno", "martinez sanz, RAUL"],
+             "Solo se comprueba a los alumnos que se piden; de los demás se toman sus últimos "
+             f"resultados (3).\n1 de 1 entregas no han cambiado desde que se comprobaron y se "
+             f"toman de entonces ({guardada}: bórrala para comprobarlo todo de nuevo).\n"),
+            # Luis's hola made the same as his classmates': changed, its result theirs.
+            (None, "3 de 4 entregas no han cambiado desde que se comprobaron y se toman de "
+             "entonces.\n1 de 4 entregas ha cambiado y es igual que otra ya comprobada: se toma "
+             f"su resultado ({guardada}: bórrala para comprobarlo todo de nuevo).\n"),
+            ([], "4 de 4 entregas no han cambiado desde que se comprobaron y se toman de "
+             f"entonces ({guardada}: bórrala para comprobarlo todo de nuevo).\n"),
+        ]
+        for mas, esperada in pasos:
+            if mas is None:
+                (t / "clase" / "Ortega, Luis" / "hola.c").write_text(HOLA, encoding="utf-8")
+                mas = []
+            estado, salida, error = clase(*mas)
+            celdas = [a["programas"]["hola"]["celda"] for a in
+                      json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"]]
+            vista = memoria(salida) if "\n\nalumno" in salida else salida
+            c.comprobar(estado == 0 and vista == " ".join(esperada.split()) and
+                        celdas[:3] == ["2/2"] * 3,
+                        f"{mas}: status {estado}, cells {celdas}; the header says\n{vista}"
+                        f"expected\n{esperada}{error}")
+        for nombre, cercano in (("Martinez Sanz, Rual", "Martínez Sanz, Raúl"),
+                                ("alvares", "Álvarez, Ana"), ("Bea", "beto")):
+            estado, salida, error = clase("--alumno", nombre)
+            esperado = (f"comprobar: no hay ningún alumno «{nombre}» en la clase; el más "
+                        f"parecido es «{cercano}»\n«comprobar --ayuda» dice cómo se usa.\n")
+            c.comprobar(estado == 2 and error == esperado and not salida,
+                        f"--alumno {nombre}: status {estado}\n{salida}{error}expected\n{esperado}")
 
 
 # Each asks for 256 MiB: C's malloc gives NULL under the limit, and Python says it had none.
@@ -802,6 +881,7 @@ def escenarios(a):
         "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
         "otra_vez": lambda c, env: otra_vez(c, comprobar, env),
         "cabecera_cambiada": lambda c, env: cabecera_cambiada(c, comprobar, env),
+        "nombres": lambda c, env: nombres(c, comprobar, env),
         "memoria": lambda c, env: memoria(c, comprobar, env),
         "aislado": lambda c, env: aislado(c, comprobar, env),
         "interrumpido": lambda c, env: interrumpido(c, comprobar, env),

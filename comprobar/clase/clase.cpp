@@ -237,21 +237,35 @@ std::string tablaDeClase(const Clase& c) {
     return r;
 }
 
+namespace {
+
+// Identical only for the same bytes: a comparer that reads words says 100 % of two files that
+// differ in an accent.
+std::string comoDeIguales(const Parecido& p) {
+    if (p.identicos) {
+        return "idénticos";
+    }
+    return std::to_string(p.porcentaje) + " % igual" +
+           (p.porcentaje >= 100 ? " para el comparador, no idénticos" : "");
+}
+
+}  // namespace
+
 std::string parecidosDeClase(const Clase& c) {
-    if (!c.parecidosBuscados) {
-        return c.sinParecidos.empty()
-                   ? ""
-                   : partido("No se buscaron copias: " + c.sinParecidos + ".", "");
-    }
-    std::string r;
+    std::string pares;
     for (const auto& p : c.parecidos) {
-        r += partido("  " + visible(c.programas[p.programa]) + ": " +
-                         visible(c.alumnos[p.alumno].nombre) + " y " +
-                         visible(c.alumnos[p.otro].nombre) + ", " + std::to_string(p.porcentaje) +
-                         " % igual",
-                     "    ");
+        pares += partido("  " + visible(c.programas[p.programa]) + ": " +
+                             visible(c.alumnos[p.alumno].nombre) + " y " +
+                             visible(c.alumnos[p.otro].nombre) + ", " + comoDeIguales(p),
+                         "    ");
     }
-    return r.empty() ? r : "Entregas muy parecidas (una pista, no cambia la nota):\n" + r;
+    // Without the comparer, the identical ones found are said all the same.
+    const std::string porQue = c.parecidosBuscados || c.sinParecidos.empty()
+                                   ? ""
+                                   : partido("No se buscaron copias: " + c.sinParecidos + ".", "");
+    return porQue + (pares.empty()
+                         ? ""
+                         : "Entregas muy parecidas (una pista, no cambia la nota):\n" + pares);
 }
 
 std::string notasDeClase(const Clase& c) {

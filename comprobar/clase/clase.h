@@ -54,7 +54,8 @@ struct Cuentan {
 /// Two students' submissions of one program that are much alike: a hint, not a verdict.
 struct Parecido {
     std::size_t programa = 0, alumno = 0, otro = 0;  // indexes into the class's columns, students
-    int porcentaje = 0;  // how much of one is made of the other, as the comparer says
+    int porcentaje = 0;      // how much of one is made of the other, as the comparer says
+    bool identicos = false;  // byte for byte the same
 };
 
 struct Clase {

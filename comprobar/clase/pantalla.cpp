@@ -25,11 +25,24 @@ std::string deAntes(const Opciones& o, const Memoria& m, std::size_t tareas) {
                 std::to_string(m.deAntes) + ").",
             "");
     }
+    // Of the students checked only: with --alumno, the others are said above.
+    const std::string de = " de " + std::to_string(o.alumnos.empty() ? tareas : m.pedidas);
+    const std::string borrala =
+        " (" + visible(enUtf8(m.carpeta)) + ": bórrala para comprobarlo todo de nuevo).";
     if (m.tomados > 0) {
-        r += partido(std::to_string(m.tomados) + " de " + std::to_string(tareas) +
+        r += partido(std::to_string(m.tomados) + de +
                          " entregas no han cambiado desde que se comprobaron y se toman de "
-                         "entonces (" +
-                         visible(enUtf8(m.carpeta)) + ": bórrala para comprobarlo todo de nuevo).",
+                         "entonces" +
+                         (m.deOtra > 0 ? "." : borrala),
+                     "");
+    }
+    if (m.deOtra > 0) {
+        r += partido(std::to_string(m.deOtra) + de +
+                         (m.deOtra == 1 ? " entregas ha cambiado y es igual que otra ya "
+                                          "comprobada: se toma su resultado"
+                                        : " entregas han cambiado y son iguales que otras ya "
+                                          "comprobadas: se toman sus resultados") +
+                         borrala,
                      "");
     }
     return r;
