@@ -99,6 +99,24 @@ pasan          1 de 5        1 de 5
 cuentan C      2             14
 cuentan otros  2             13
 """
+# What the table ends with: per program, how the marks spread and what fails most, with the
+# most common reason; eva's Python and dani's C end badly on what is not a number, each its way.
+RESUMEN = """\
+Por programa, cuántas notas hay en cada tramo y los casos que más fallan:
+  hola: 0–2: 2 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 1; 2 no lo entregaron
+    sin_entrada: mal en 1 de 2 (la salida es distinta)
+    con_entrada: mal en 1 de 2 (la salida es distinta)
+  multiplo: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 2 · 8–10: 1; 1 no lo entregó
+    misma_linea: mal en 2 de 4 (entre otras: la salida es distinta)
+    no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE (8):
+      una división entera …)
+    segundo_no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE
+      (8): una división entera …)
+
+"""
+# The bars' colours on the class page (comprobar/clase/resumen.cpp): the lowest band, 6–8 and
+# 8–10, each of which some mark is in.
+BARRAS = [(0xD6, 0x45, 0x41), (0x8C, 0xC1, 0x52), (0x3A, 0x9D, 0x5D)]
 
 
 def hacer_clase(carpeta, alumnos):
@@ -160,9 +178,13 @@ def archivos(c, t, clase, r, navegador):
     c.sin_fallos([f"files: {p}" for p in problemas])
     if navegador:
         import navegador as nav
-        esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
+        # The rows «cuentan» the header speaks of, and the class at a glance, its bars drawn.
+        esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5",
+                     "cuentan C 2 14", "cuentan otros 2 13",
+                     "hola: notas de 3 entregas (2 no lo entregaron)",
+                     "misma_linea: mal en 2 de 4 (entre otras: la salida es distinta)"]
         c.sin_fallos(["HTML: " + p for p in nav.comprobar_en_navegador(t / "clase.html",
-                                                                        esperados)])
+                                                                        esperados, BARRAS)])
         informes(c, t / "informes", nav)
 
 
@@ -200,9 +222,10 @@ def tabla(c, comprobar, emulador, env, navegador):
                                        "--informes", "informes"],
                    emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
-        c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA) and not r.stderr,
+        c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA + "\n" + RESUMEN)
+                    and not r.stderr,
                     f"the table, status {r.returncode}:\n{salida}{r.stderr.decode()}"
-                    f"expected:\n{TABLA}")
+                    f"expected:\n{TABLA}\n{RESUMEN}")
         # Run as root, the students' programs would have its rights: said first.
         c.comprobar(("AVISO: comprobar corre como administrador" in salida) ==
                     (os.geteuid() == 0), f"root's warning, as uid {os.geteuid()}:\n{salida}")

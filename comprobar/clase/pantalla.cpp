@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "clase/resumen.h"
 #include "consola.h"
 #include "sistema/encargo.h"
 #include "sistema/maquina.h"
@@ -154,7 +155,8 @@ void Progreso::decir(std::size_t hechos, bool ultimo) {
 void decirClase(const Clase& c) {
     // Each after a blank line; appended, not added to a literal: g++ 12 sees an overlap in that
     // which is not there.
-    for (const auto& parte : {tablaDeClase(c), parecidosDeClase(c), notasDeClase(c)}) {
+    for (const auto& parte :
+         {tablaDeClase(c), resumenDeClase(c), parecidosDeClase(c), notasDeClase(c)}) {
         if (!parte.empty()) {
             std::string r(1, '\n');
             r.append(parte);
