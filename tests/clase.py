@@ -381,7 +381,7 @@ def copias(c, comprobar, env):
                     not any("dani" in p for p in pares) and identicos == {("ana", "beto")} and
                     "multiplo: ana y beto, idénticos\n" in salida and gema >= 90 and
                     f"multiplo: ana y gema, {gema} % igual" +
-                    (" para el comparador, no idénticos\n" if gema == 100 else "\n") in salida,
+                    (", no idénticos\n" if gema == 100 else "\n") in salida,
                     f"copies: {pares}\n{salida}{r.stderr.decode()}")
         with solo_el_compilador() as sin:
             # No bubblewrap there either: the class runs only when told it may run unisolated.

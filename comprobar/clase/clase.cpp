@@ -256,7 +256,7 @@ std::string comoDeIguales(const Parecido& p) {
         return "idénticos";
     }
     return std::to_string(p.porcentaje) + " % igual" +
-           (p.porcentaje >= 100 ? " para el comparador, no idénticos" : "");
+           (p.porcentaje >= 100 ? ", no idénticos" : "");
 }
 
 }  // namespace
