@@ -640,7 +640,12 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno):
                 "beto         ERROR   14/14     5\n"
                 "pasan        1 de 2  2 de 2\n"
                 "cuentan C    2       14\n"
-                "cuentan C++  2       13\n")
+                "cuentan C++  2       13\n"
+                "\n"
+                # Beto's hola, which is no program, is a 0: in the lowest band.
+                "Por programa, cuántas notas hay en cada tramo y los casos que más fallan:\n"
+                "  hola: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 1\n"
+                "  multiplo: 0–2: 0 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 2\n")
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
