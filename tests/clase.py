@@ -99,6 +99,24 @@ pasan          1 de 5        1 de 5
 cuentan C      2             14
 cuentan otros  2             13
 """
+# What the table ends with: per program, how the marks spread and what fails most, with the
+# most common reason; eva's Python and dani's C end badly on what is not a number, each its way.
+RESUMEN = """\
+Por programa, cuántas notas hay en cada tramo y los casos que más fallan:
+  hola: 0–2: 2 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 1; 2 no lo entregaron
+    sin_entrada: mal en 1 de 2 (la salida es distinta)
+    con_entrada: mal en 1 de 2 (la salida es distinta)
+  multiplo: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 2 · 8–10: 1; 1 no lo entregó
+    misma_linea: mal en 2 de 4 (entre otras: la salida es distinta)
+    no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE (8):
+      una división entera …)
+    segundo_no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE
+      (8): una división entera …)
+
+"""
+# The bars' colours on the class page (comprobar/clase/resumen.cpp): the lowest band, 6–8 and
+# 8–10, each of which some mark is in.
+BARRAS = [(0xD6, 0x45, 0x41), (0x8C, 0xC1, 0x52), (0x3A, 0x9D, 0x5D)]
 
 
 def hacer_clase(carpeta, alumnos):
@@ -160,9 +178,13 @@ def archivos(c, t, clase, r, navegador):
     c.sin_fallos([f"files: {p}" for p in problemas])
     if navegador:
         import navegador as nav
-        esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5"]
+        # The rows «cuentan» the header speaks of, and the class at a glance, its bars drawn.
+        esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5",
+                     "cuentan C 2 14", "cuentan otros 2 13",
+                     "hola: notas de 3 entregas (2 no lo entregaron)",
+                     "misma_linea: mal en 2 de 4 (entre otras: la salida es distinta)"]
         c.sin_fallos(["HTML: " + p for p in nav.comprobar_en_navegador(t / "clase.html",
-                                                                        esperados)])
+                                                                        esperados, BARRAS)])
         informes(c, t / "informes", nav)
 
 
@@ -200,9 +222,10 @@ def tabla(c, comprobar, emulador, env, navegador):
                                        "--informes", "informes"],
                    emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
         salida = r.stdout.decode("utf-8", "replace")
-        c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA) and not r.stderr,
+        c.comprobar(r.returncode == 0 and tabla_de(salida).startswith(TABLA + "\n" + RESUMEN)
+                    and not r.stderr,
                     f"the table, status {r.returncode}:\n{salida}{r.stderr.decode()}"
-                    f"expected:\n{TABLA}")
+                    f"expected:\n{TABLA}\n{RESUMEN}")
         # Run as root, the students' programs would have its rights: said first.
         c.comprobar(("AVISO: comprobar corre como administrador" in salida) ==
                     (os.geteuid() == 0), f"root's warning, as uid {os.geteuid()}:\n{salida}")
@@ -330,7 +353,8 @@ def plataformas(c, comprobar, env):
 
 def copias(c, comprobar, env):
     """Copies are flagged per program, in the notes and the JSON, by similarity-tester: the same
-    bytes, the same with other names, a Python copy; another way of writing it is not. Without
+    bytes (only they are said to be identical), the same with other names or but for an accent,
+    a Python copy; another way of writing it is not. Without
     the comparer on PATH, only the same bytes are looked for, and that is said."""
     bien = MULTIPLO.replace("COMO", BIEN)
     renombrado = bien.replace("a = 0", "x = 0").replace("&a", "&x").replace(", a, b", ", x, b") \
@@ -339,7 +363,8 @@ def copias(c, comprobar, env):
         .replace("int a = 0, b = 0;", "int a = 0;\n    int b = 0;\n    int es = 0;")
     clase = {"ana": {"multiplo.c": bien}, "beto": {"multiplo.c": bien},
              "carla": {"multiplo.c": renombrado}, "dani": {"multiplo.c": otra},
-             "eva": {"multiplo.py": MULTIPLO_PY}, "fran": {"multiplo.py": MULTIPLO_PY + "\n"}}
+             "eva": {"multiplo.py": MULTIPLO_PY}, "fran": {"multiplo.py": MULTIPLO_PY + "\n"},
+             "gema": {"multiplo.c": bien.replace("Inserte un número", "Inserte un numero")}}
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
@@ -348,10 +373,15 @@ def copias(c, comprobar, env):
         salida = r.stdout.decode("utf-8", "replace")
         datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
         pares = {tuple(p["alumnos"]): p["porcentaje"] for p in datos["parecidos"]}
+        identicos = {tuple(p["alumnos"]) for p in datos["parecidos"] if p["identicos"]}
+        # Gema's differs from ana's in an accent: the comparer, which reads words, says 100 %.
+        gema = pares.get(("ana", "gema"), 0)
         c.comprobar(datos["parecidos_buscados"] and pares.get(("ana", "beto")) == 100 and
                     {("ana", "carla"), ("beto", "carla"), ("eva", "fran")} <= pares.keys() and
-                    not any("dani" in p for p in pares) and
-                    "multiplo: ana y beto, 100 % igual" in salida,
+                    not any("dani" in p for p in pares) and identicos == {("ana", "beto")} and
+                    "multiplo: ana y beto, idénticos\n" in salida and gema >= 90 and
+                    f"multiplo: ana y gema, {gema} % igual" +
+                    (", no idénticos\n" if gema == 100 else "\n") in salida,
                     f"copies: {pares}\n{salida}{r.stderr.decode()}")
         with solo_el_compilador() as sin:
             # No bubblewrap there either: the class runs only when told it may run unisolated.
@@ -361,6 +391,7 @@ def copias(c, comprobar, env):
         datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
         pares = [tuple(p["alumnos"]) for p in datos["parecidos"]]
         c.comprobar(not datos["parecidos_buscados"] and pares == [("ana", "beto")] and
+                    "multiplo: ana y beto, idénticos" in salida and
                     "No se buscaron copias: no se encuentra sim_c, sim_text" in salida,
                     f"copies without similarity-tester: {pares}\n{salida}")
 
@@ -504,6 +535,77 @@ def cabecera_cambiada(c, comprobar, env):
                         f"{nota}\n{salida}")
 
 
+def nombres(c, comprobar, env):
+    """Rows in a Spanish list's order in the table and every file; --alumno finds a name typed
+    without its accents, or names the nearest; the header counts as unchanged only the
+    submissions of those checked that did not change, not one changed into a classmate's."""
+    adios = HOLA.replace("Hola", "Adiós")
+    clase_ = {"Ortega, Luis": {"hola.c": adios}, "beto": {"hola.c": HOLA},
+              "Martínez Sanz, Raúl": {"hola.c": HOLA}, "Álvarez, Ana": {"hola.c": HOLA}}
+    orden = ["Álvarez, Ana", "beto", "Martínez Sanz, Raúl", "Ortega, Luis"]
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase_)
+        guardada = t / "clase" / ".comprobar"
+
+        def clase(*mas):
+            r = correr([comprobar, "--clase", "clase", "--csv", "n.csv", "--json", "c.json",
+                        "--junit", "c.xml", "--html", "c.html", "--informes", "informes"] +
+                       list(mas), capture_output=True, timeout=TOPE, cwd=t, env=env)
+            return r.returncode, r.stdout.decode("utf-8", "replace"), \
+                r.stderr.decode("utf-8", "replace")
+
+        def memoria(salida):
+            """The header's lines on what is taken from before, folded into one."""
+            return " ".join(salida[salida.index("MiB.\n") + 5:salida.index("\n\nalumno")]
+                            .split())
+
+        estado, salida, error = clase()
+        filas = [l.split("  ")[0] for l in tabla_de(salida).splitlines()[1:5]]
+        csv_ = [f[1] for f in csv.reader(io.StringIO((t / "n.csv").read_text("utf-8")))][1:]
+        json_ = [a["nombre"] for a in
+                 json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"]]
+        junit = [s.get("name").split("/")[0] for s in ET.parse(t / "c.xml").getroot()]
+        html = re.findall(r'<tr><th><a href="#a\d+">([^<]*)</a>',
+                          (t / "c.html").read_text(encoding="utf-8"))
+        c.comprobar(estado == 0 and not error and
+                    filas == csv_ == json_ == junit == html == orden,
+                    f"the order: status {estado}, table {filas}, CSV {csv_}, JSON {json_}, "
+                    f"JUnit {junit}, page {html}; expected {orden}\n{salida}{error}")
+        pasos = [
+            # Only Raúl is checked, his name typed as a keyboard without accents gives it.
+            (["--alumno", "martinez sanz, RAUL"],
+             "Solo se comprueba a los alumnos que se piden; de los demás se toman sus últimos "
+             f"resultados (3).\n1 de 1 entregas no han cambiado desde que se comprobaron y se "
+             f"toman de entonces ({guardada}: bórrala para comprobarlo todo de nuevo).\n"),
+            # Luis's hola made the same as his classmates': changed, its result theirs.
+            (None, "3 de 4 entregas no han cambiado desde que se comprobaron y se toman de "
+             "entonces.\n1 de 4 entregas ha cambiado y es igual que otra ya comprobada: se toma "
+             f"su resultado ({guardada}: bórrala para comprobarlo todo de nuevo).\n"),
+            ([], "4 de 4 entregas no han cambiado desde que se comprobaron y se toman de "
+             f"entonces ({guardada}: bórrala para comprobarlo todo de nuevo).\n"),
+        ]
+        for mas, esperada in pasos:
+            if mas is None:
+                (t / "clase" / "Ortega, Luis" / "hola.c").write_text(HOLA, encoding="utf-8")
+                mas = []
+            estado, salida, error = clase(*mas)
+            celdas = [a["programas"]["hola"]["celda"] for a in
+                      json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"]]
+            vista = memoria(salida) if "\n\nalumno" in salida else salida
+            c.comprobar(estado == 0 and vista == " ".join(esperada.split()) and
+                        celdas[:3] == ["2/2"] * 3,
+                        f"{mas}: status {estado}, cells {celdas}; the header says\n{vista}"
+                        f"expected\n{esperada}{error}")
+        for nombre, cercano in (("Martinez Sanz, Rual", "Martínez Sanz, Raúl"),
+                                ("alvares", "Álvarez, Ana"), ("Bea", "beto")):
+            estado, salida, error = clase("--alumno", nombre)
+            esperado = (f"comprobar: no hay ningún alumno «{nombre}» en la clase; el más "
+                        f"parecido es «{cercano}»\n«comprobar --ayuda» dice cómo se usa.\n")
+            c.comprobar(estado == 2 and error == esperado and not salida,
+                        f"--alumno {nombre}: status {estado}\n{salida}{error}expected\n{esperado}")
+
+
 # Each asks for 256 MiB: C's malloc gives NULL under the limit, and Python says it had none.
 SIN_MEMORIA_C = ("#include <stdlib.h>\nint main(void) { char* p = malloc(256u << 20); "
                  "p[1000] = 1; return p[1000] - 1; }\n")
@@ -538,7 +640,12 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno):
                 "beto         ERROR   14/14     5\n"
                 "pasan        1 de 2  2 de 2\n"
                 "cuentan C    2       14\n"
-                "cuentan C++  2       13\n")
+                "cuentan C++  2       13\n"
+                "\n"
+                # Beto's hola, which is no program, is a 0: in the lowest band.
+                "Por programa, cuántas notas hay en cada tramo y los casos que más fallan:\n"
+                "  hola: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 1\n"
+                "  multiplo: 0–2: 0 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 2\n")
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         hacer_clase(t / "clase", clase)
@@ -828,6 +935,7 @@ def escenarios(a):
         "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
         "otra_vez": lambda c, env: otra_vez(c, comprobar, env),
         "cabecera_cambiada": lambda c, env: cabecera_cambiada(c, comprobar, env),
+        "nombres": lambda c, env: nombres(c, comprobar, env),
         "memoria": lambda c, env: memoria(c, comprobar, env),
         "aislado": lambda c, env: aislado(c, comprobar, env),
         "interrumpido": lambda c, env: interrumpido(c, comprobar, env),

@@ -8,7 +8,8 @@ Each TEXTO must be on one line of the page as rendered (runs of blanks count as 
 of the table reads: `ana 3/3 no compila`. The page is printed to PDF and its text taken with
 pdftotext, so a text hidden, cut or never laid out is missed as a reader would miss it. The
 screenshot must be a PNG of the window's size that shows some cell's colour, which the page's
-inline style gives only if its Content-Security-Policy lets it. With --junit, the JUnit file is
+inline style gives only if its Content-Security-Policy lets it (and, from the module, the
+colours its inline drawings fill with). With --junit, the JUnit file is
 parsed and its counts checked against its elements.
 
 As a module, comprobar_en_navegador(html, textos) and junit_bien_formado(xml) return the
@@ -112,7 +113,7 @@ def _pixeles(datos):
     return (ancho, alto), pixeles
 
 
-def _captura(chromium, perfil, url, carpeta):
+def _captura(chromium, perfil, url, carpeta, dibujados=()):
     archivo = carpeta / "captura.png"
     estado, _, error = _chromium(chromium, perfil, [f"--screenshot={archivo}",
                                                     f"--window-size={ANCHO},{ALTO}", url])
@@ -132,7 +133,12 @@ def _captura(chromium, perfil, url, carpeta):
         return [f"the screenshot is {tamano[0]}x{tamano[1]}, not {ANCHO}x{ALTO}"]
     if sum(p in COLORES for p in pixeles) < PIXELES_DE_CELDA:
         return ["the screenshot shows no cell's colour: the page's style was not applied"]
-    return []
+    vistos = {c: 0 for c in dibujados}
+    for p in pixeles:
+        if p in vistos:
+            vistos[p] += 1
+    return [f"the screenshot shows {n} pixels of #{bytes(c).hex()}, which the page draws"
+            for c, n in vistos.items() if n < PIXELES_DE_CELDA]
 
 
 def _texto_impreso(chromium, perfil, url, carpeta):
@@ -172,14 +178,16 @@ def _pagina(html_path):
         yield url, perfil, carpeta
 
 
-def comprobar_en_navegador(html_path, textos_esperados):
+def comprobar_en_navegador(html_path, textos_esperados, dibujados=()):
     """The problems of the page at `html_path` as Chromium renders it: each of
-    `textos_esperados` must be on one rendered line, blanks normalised."""
+    `textos_esperados` must be on one rendered line, blanks normalised; each (r, g, b) of
+    `dibujados`, a colour the page's drawings (inline SVG) fill with, must cover a cell's worth
+    of the screenshot, and the DOM must hold an <svg> for it."""
     chromium = shutil.which("chromium")
     if chromium is None:
         return ["chromium is not on PATH (Debian's chromium)"]
     with _pagina(html_path) as (url, perfil, carpeta):
-        problemas = _captura(chromium, perfil, url, carpeta)
+        problemas = _captura(chromium, perfil, url, carpeta, dibujados)
         fallos, impreso = _texto_impreso(chromium, perfil, url, carpeta)
         problemas += fallos
         if impreso:
@@ -196,6 +204,8 @@ def comprobar_en_navegador(html_path, textos_esperados):
                              f"{error.decode(errors='replace')}")
         elif '<table id="clase"' not in dom.decode("utf-8", "replace"):
             problemas.append('the DOM Chromium built has no <table id="clase"')
+        elif dibujados and "<svg" not in dom.decode("utf-8", "replace"):
+            problemas.append("the DOM Chromium built has no <svg>")
     return problemas
 
 

@@ -180,6 +180,26 @@ std::string celda(const Entrega& e) {
            (e.terminoMal ? " ERROR" : "");
 }
 
+std::vector<std::pair<std::string, std::vector<std::size_t>>> filasCuentan(const Clase& c) {
+    // How many count for each language, where that differs: else each cell's M says it.
+    const std::pair<std::string_view, std::size_t Cuentan::*> kLenguajes[] = {
+        {"cuentan C", &Cuentan::c},
+        {"cuentan C++", &Cuentan::cxx},
+        {"cuentan otros", &Cuentan::otro}};
+    const auto dichos = lenguajesDichos(c);
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> r;
+    for (std::size_t l = 0; l < 3 && difierenPorLenguaje(c); ++l) {
+        if (dichos[l]) {
+            const auto& [fila, cuantos] = kLenguajes[l];
+            r.emplace_back(std::string(fila), std::vector<std::size_t>());
+            for (const auto& n : c.contados) {
+                r.back().second.push_back(n.*cuantos);
+            }
+        }
+    }
+    return r;
+}
+
 std::string tablaDeClase(const Clase& c) {
     // Names as they would read in a terminal, the widest of each column deciding its width.
     std::vector<std::vector<std::string>> filas;
@@ -201,20 +221,10 @@ std::string tablaDeClase(const Clase& c) {
                                          [&](const Alumno& a) { return a.entregas[i].paso(); });
         filas.back().push_back(std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()));
     }
-    // How many count for each language, where that differs: else each cell's M says it.
-    const std::pair<std::string_view, std::size_t Cuentan::*> kLenguajes[] = {
-        {"cuentan C", &Cuentan::c},
-        {"cuentan C++", &Cuentan::cxx},
-        {"cuentan otros", &Cuentan::otro}};
-    const auto dichos = lenguajesDichos(c);
-    for (std::size_t l = 0; l < 3 && difierenPorLenguaje(c); ++l) {
-        const auto& [fila, cuantos] = kLenguajes[l];
-        if (!dichos[l]) {
-            continue;
-        }
-        filas.push_back({std::string(fila)});
-        for (const auto& n : c.contados) {
-            filas.back().push_back(std::to_string(n.*cuantos));
+    for (const auto& [fila, cuantos] : filasCuentan(c)) {
+        filas.push_back({fila});
+        for (const auto n : cuantos) {
+            filas.back().push_back(std::to_string(n));
         }
     }
     std::vector<std::size_t> anchos(c.programas.size() + 2, 0);
@@ -237,21 +247,35 @@ std::string tablaDeClase(const Clase& c) {
     return r;
 }
 
+namespace {
+
+// Identical only for the same bytes: a comparer that reads words says 100 % of two files that
+// differ in an accent.
+std::string comoDeIguales(const Parecido& p) {
+    if (p.identicos) {
+        return "idénticos";
+    }
+    return std::to_string(p.porcentaje) + " % igual" +
+           (p.porcentaje >= 100 ? ", no idénticos" : "");
+}
+
+}  // namespace
+
 std::string parecidosDeClase(const Clase& c) {
-    if (!c.parecidosBuscados) {
-        return c.sinParecidos.empty()
-                   ? ""
-                   : partido("No se buscaron copias: " + c.sinParecidos + ".", "");
-    }
-    std::string r;
+    std::string pares;
     for (const auto& p : c.parecidos) {
-        r += partido("  " + visible(c.programas[p.programa]) + ": " +
-                         visible(c.alumnos[p.alumno].nombre) + " y " +
-                         visible(c.alumnos[p.otro].nombre) + ", " + std::to_string(p.porcentaje) +
-                         " % igual",
-                     "    ");
+        pares += partido("  " + visible(c.programas[p.programa]) + ": " +
+                             visible(c.alumnos[p.alumno].nombre) + " y " +
+                             visible(c.alumnos[p.otro].nombre) + ", " + comoDeIguales(p),
+                         "    ");
     }
-    return r.empty() ? r : "Entregas muy parecidas (una pista, no cambia la nota):\n" + r;
+    // Without the comparer, the identical ones found are said all the same.
+    const std::string porQue = c.parecidosBuscados || c.sinParecidos.empty()
+                                   ? ""
+                                   : partido("No se buscaron copias: " + c.sinParecidos + ".", "");
+    return porQue + (pares.empty()
+                         ? ""
+                         : "Entregas muy parecidas (una pista, no cambia la nota):\n" + pares);
 }
 
 std::string notasDeClase(const Clase& c) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "clase/protocolo.h"
@@ -54,7 +55,8 @@ struct Cuentan {
 /// Two students' submissions of one program that are much alike: a hint, not a verdict.
 struct Parecido {
     std::size_t programa = 0, alumno = 0, otro = 0;  // indexes into the class's columns, students
-    int porcentaje = 0;  // how much of one is made of the other, as the comparer says
+    int porcentaje = 0;      // how much of one is made of the other, as the comparer says
+    bool identicos = false;  // byte for byte the same
 };
 
 struct Clase {
@@ -116,6 +118,11 @@ std::string segundosConPunto(double s);
 
 /// True when some program has not as many cases counting for each language handed in.
 bool difierenPorLenguaje(const Clase& c);
+
+/// The rows that say how many cases count for each language handed in, where that differs
+/// (difierenPorLenguaje): "cuentan C", "cuentan C++", "cuentan otros", each with a number per
+/// column; none where it does not.
+std::vector<std::pair<std::string, std::vector<std::size_t>>> filasCuentan(const Clase& c);
 
 /// A cell of the table: "N/M", "N/M ERROR", "no compila", "no entregado" or "ERROR".
 std::string celda(const Entrega& e);

@@ -45,7 +45,8 @@ std::string leer(const std::filesystem::path& archivo) {
 }
 
 // A pair of students once, the higher share kept.
-void anotar(Clase& c, std::size_t programa, std::size_t a, std::size_t b, int porcentaje) {
+void anotar(Clase& c, std::size_t programa, std::size_t a, std::size_t b, int porcentaje,
+            bool identicos) {
     if (a == b) {
         return;
     }
@@ -54,9 +55,10 @@ void anotar(Clase& c, std::size_t programa, std::size_t a, std::size_t b, int po
         return p.programa == programa && p.alumno == uno && p.otro == otro;
     });
     if (i == c.parecidos.end()) {
-        c.parecidos.push_back({programa, uno, otro, porcentaje});
+        c.parecidos.push_back({programa, uno, otro, porcentaje, identicos});
     } else {
         i->porcentaje = std::max(i->porcentaje, porcentaje);
+        i->identicos = i->identicos || identicos;
     }
 }
 
@@ -116,7 +118,7 @@ void anotarIdenticas(const std::vector<Fuente>& fuentes, Clase& c) {
     for (const auto& [clave, alumnos] : iguales) {
         for (std::size_t i = 0; i < alumnos.size(); ++i) {
             for (std::size_t j = i + 1; j < alumnos.size(); ++j) {
-                anotar(c, clave.first, alumnos[i], alumnos[j], 100);
+                anotar(c, clave.first, alumnos[i], alumnos[j], 100, true);
             }
         }
     }
@@ -223,7 +225,8 @@ void anotarSim(const std::vector<Pedido>& suyos, const std::vector<bool>& bien,
         }
         for (const auto& [a, b, n] : leerSim(leer(salida), nombres)) {
             if (n >= kParecidoMinimo) {
-                anotar(c, (*grupo)[a]->programa, (*grupo)[a]->alumno, (*grupo)[b]->alumno, n);
+                anotar(c, (*grupo)[a]->programa, (*grupo)[a]->alumno, (*grupo)[b]->alumno, n,
+                       false);
             }
         }
     }

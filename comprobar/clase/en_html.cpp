@@ -7,6 +7,7 @@
 
 #include "clase/clase.h"
 #include "clase/formato.h"
+#include "clase/resumen.h"
 #include "visible/visible.h"
 
 namespace comprobar {
@@ -66,6 +67,10 @@ std::string cabezaHtml(const std::string& titulo, const std::string& aviso) {
            "summary span { padding: 0 0.4em; }\n"
            "details:has(> div:target) { outline: 2px solid #36c; }\n"
            "thead th { white-space: normal; vertical-align: bottom; }\n"
+           "#resumen figure { display: inline-block; vertical-align: top; margin: 0 1.5em 1em 0;"
+           " max-width: 26em; }\n"
+           "#resumen figcaption { font-weight: bold; }\n"
+           "#resumen ul { padding-left: 1.2em; font-size: 0.9em; }\n"
            // A page is narrower than a screen; a row that did not fit would be cut.
            "@media print { body { margin: 0; } table { font-size: 7.5pt; } }\n"
            "</style>\n"
@@ -147,6 +152,35 @@ std::string seccionDeAlumno(const Clase& c, std::size_t k, bool abiertas) {
     return r + "</section>\n";
 }
 
+// How many cases count for each language, where that differs: what the header's words on the
+// «cuentan» rows are about.
+std::string filasCuentanHtml(const Clase& c) {
+    std::string r;
+    for (const auto& [fila, cuantos] : filasCuentan(c)) {
+        r += "<tr class=\"cuentan\"><th>" + marcado(fila) + "</th>";
+        for (const auto n : cuantos) {
+            r += "<td>" + std::to_string(n) + "</td>";
+        }
+        r += "<td></td></tr>\n";
+    }
+    return r;
+}
+
+// Every student's notes in one place, each linked to the student's part.
+std::string observacionesEnHtml(const Clase& c) {
+    std::string r;
+    for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
+        for (const auto& n : c.alumnos[k].notas) {
+            r += "<li><a href=\"#a" + std::to_string(k) + "\">" +
+                 marcado(sinInvisibles(c.alumnos[k].nombre)) + "</a>: " + marcado(n) + "</li>\n";
+        }
+    }
+    return r.empty()
+               ? r
+               : "<section id=\"observaciones\">\n<h2>Observaciones</h2>\n<ul class=\"notas\">\n" +
+                     r + "</ul>\n</section>\n";
+}
+
 // The copies, a line each, or why they were not looked for.
 std::string parecidosEnHtml(const Clase& c) {
     const std::string texto = parecidosDeClase(c);
@@ -172,8 +206,8 @@ std::string enHtml(const Clase& c) {
                                          [&](const Alumno& a) { return entregaDe(a, i).paso(); });
         r += "<td>" + std::to_string(pasan) + " de " + std::to_string(c.alumnos.size()) + "</td>";
     }
-    r += "<td></td></tr>\n</tbody>\n</table>\n";
-    r += parecidosEnHtml(c);
+    r += "<td></td></tr>\n" + filasCuentanHtml(c) + "</tbody>\n</table>\n";
+    r += resumenEnHtml(c) + parecidosEnHtml(c) + observacionesEnHtml(c);
     for (std::size_t k = 0; k < c.alumnos.size(); ++k) {
         r += seccionDeAlumno(c, k, false);
     }
@@ -191,7 +225,7 @@ std::string enHtmlDeAlumno(const Clase& c, std::size_t k) {
          " × N / M: N, los casos iguales; M, los que cuentan y uno más por cada caso que, sin "
          "contar, terminó mal. La nota final es la media de las de los programas" +
          (c.pesos.empty() ? std::string() : std::string(", cada una por su peso")) + ".</p>\n";
-    r += encabezadoDeTabla(c) + filaDeTabla(c, k) + "</tbody>\n</table>\n";
+    r += encabezadoDeTabla(c) + filaDeTabla(c, k) + filasCuentanHtml(c) + "</tbody>\n</table>\n";
     return r + seccionDeAlumno(c, k, true) + "</body>\n</html>\n";
 }
 

@@ -6,7 +6,8 @@
 //    "programas": [the programs, in the table's order],
 //    "parecidos_buscados": whether copies were looked for with similarity-tester (else only
 //                          byte for byte), "parecidos": [{"programa", "alumnos": [two names],
-//                          "porcentaje": how alike, 100 for the same bytes}],
+//                          "porcentaje": how alike, 100 for the same bytes,
+//                          "identicos": whether they are the same bytes}],
 //    "sobre": the best mark, "pesos": {"<programa>": its weight in the total},
 //    "cuentan": {"<programa>": {"c", "c++", "otro": the cases that count for each language}},
 //    "alumnos": [{"nombre": the student's folder, less a platform's part,
@@ -68,7 +69,8 @@ json parecidosEnJson(const Clase& c) {
         c.parecidos.begin(), c.parecidos.end(), std::back_inserter(r), [&](const Parecido& p) {
             return json{{"programa", c.programas[p.programa]},
                         {"alumnos", {c.alumnos[p.alumno].nombre, c.alumnos[p.otro].nombre}},
-                        {"porcentaje", p.porcentaje}};
+                        {"porcentaje", p.porcentaje},
+                        {"identicos", p.identicos}};
         });
     return r;
 }

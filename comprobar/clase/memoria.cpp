@@ -7,6 +7,7 @@
 #include "sistema.h"
 #include "sistema/encierro.h"
 #include "sistema/rutas.h"
+#include "visible/alfabeto.h"
 #include "visible/visible.h"
 
 namespace comprobar {
@@ -79,26 +80,49 @@ std::string claveDe(const Medios& m, Huellas& h, const Tarea& t) {
 // How a student is kept among the last results.
 std::string alumnoGuardado(const Alumno& a) { return a.nombre + "\t" + a.identificador; }
 
-bool nombrado(const std::vector<std::string>& nombres, const Alumno& a) {
-    return std::any_of(nombres.begin(), nombres.end(),
-                       [&](const auto& n) { return n == a.nombre || n == a.identificador; });
+// The rows `nombre` of --alumno names: the students of that name or platform number, else those
+// whose name is that but for accents and case.
+std::vector<std::size_t> nombrados(const std::string& nombre, const std::vector<Alumno>& alumnos) {
+    std::vector<std::size_t> r;
+    for (std::size_t i = 0; i < alumnos.size(); ++i) {
+        if (alumnos[i].nombre == nombre || alumnos[i].identificador == nombre) {
+            r.push_back(i);
+        }
+    }
+    for (std::size_t i = 0; i < alumnos.size() && r.empty(); ++i) {
+        if (sinTildes(alumnos[i].nombre) == sinTildes(nombre)) {
+            r.push_back(i);
+        }
+    }
+    return r;
 }
 
-// The result of the `k`-th task kept from before, taken into `clase`; false when there is none.
-bool tomar(const Medios& m, std::size_t k, Clase& clase, Memoria& memoria) {
+// The student whose name is nearest `nombre`, accents and case aside: for a name mistyped.
+const Alumno& masParecido(const std::string& nombre, const std::vector<Alumno>& alumnos) {
+    const std::string buscado = sinTildes(nombre);
+    return *std::min_element(alumnos.begin(), alumnos.end(), [&](const Alumno& a, const Alumno& b) {
+        return distancia(sinTildes(a.nombre), buscado) < distancia(sinTildes(b.nombre), buscado);
+    });
+}
+
+// The result of the `k`-th task kept from before, taken into `clase`: for a student --alumno
+// does not name (`otro`), their last; else the one kept for exactly its key. False when there
+// is none.
+bool tomar(const Medios& m, std::size_t k, bool otro, Clase& clase, Memoria& memoria) {
     const Tarea& t = m.plan.tareas[k];
     const Alumno& a = clase.alumnos[t.alumno];
     const std::string& programa = clase.programas[t.programa];
-    const bool otro = !m.o.alumnos.empty() && !nombrado(m.o.alumnos, a);
     auto& suyos = memoria.ultimos[alumnoGuardado(a)];
     const auto nombre = suyos.find(programa);
+    // Unchanged only when it is what this student had last: the same key may be a classmate's.
+    const bool igual = nombre != suyos.end() && nombre->second == huella(memoria.claves[k]);
     auto hecho = otro && nombre != suyos.end()
                      ? recordadoPorNombre(memoria.carpeta, nombre->second)
                      : (otro ? std::nullopt : recordado(memoria.carpeta, memoria.claves[k]));
     if (!hecho) {
         return false;
     }
-    ++(otro ? memoria.deAntes : memoria.tomados);
+    ++(otro ? memoria.deAntes : igual ? memoria.tomados : memoria.deOtra);
     if (!otro) {
         suyos[programa] = huella(memoria.claves[k]);
     }
@@ -108,24 +132,41 @@ bool tomar(const Medios& m, std::size_t k, Clase& clase, Memoria& memoria) {
     return true;
 }
 
+// Which rows --alumno asks for, all when it is not given; false, and `problema` said, for a
+// name that is no one's.
+bool pedidos(const Opciones& o, const Clase& clase, std::vector<bool>& r, std::string& problema) {
+    r.assign(clase.alumnos.size(), o.alumnos.empty());
+    for (const auto& n : o.alumnos) {
+        const auto suyos = nombrados(n, clase.alumnos);
+        if (suyos.empty()) {
+            problema = "no hay ningún alumno «" + visible(n) +
+                       "» en la clase; el más parecido es «" +
+                       visible(masParecido(n, clase.alumnos).nombre) + "»";
+            return false;
+        }
+        for (const auto i : suyos) {
+            r[i] = true;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool tomarGuardados(const Medios& m, const std::filesystem::path& carpetaClase, Clase& clase,
                     Memoria& memoria, std::string& problema) {
     memoria.carpeta = carpetaClase / ruta(std::string(kCarpetaGuardada));
     memoria.ultimos = leerUltimos(memoria.carpeta).value_or(Ultimos{});
-    const auto nadie = std::find_if(m.o.alumnos.begin(), m.o.alumnos.end(), [&](const auto& n) {
-        return std::none_of(clase.alumnos.begin(), clase.alumnos.end(),
-                            [&](const Alumno& a) { return a.nombre == n || a.identificador == n; });
-    });
-    if (nadie != m.o.alumnos.end()) {
-        problema = "no hay ningún alumno «" + visible(*nadie) + "» en la clase";
+    std::vector<bool> suyos;
+    if (!pedidos(m.o, clase, suyos, problema)) {
         return false;
     }
     Huellas huellas = huellasDe(m);
     for (std::size_t k = 0; k < m.plan.tareas.size(); ++k) {
         memoria.claves.push_back(claveDe(m, huellas, m.plan.tareas[k]));
-        if (!tomar(m, k, clase, memoria)) {
+        const bool pedido = suyos[m.plan.tareas[k].alumno];
+        memoria.pedidas += pedido ? 1 : 0;
+        if (!tomar(m, k, !pedido, clase, memoria)) {
             memoria.porHacer.push_back(k);
         }
     }

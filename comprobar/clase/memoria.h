@@ -18,13 +18,17 @@ struct Memoria {
     Ultimos ultimos;                    // each student's last results
     std::vector<std::string> claves;    // per task: all that decides its result; "" for none
     std::vector<std::size_t> porHacer;  // the tasks to run, in the order they start
-    std::size_t tomados = 0;            // results taken unchanged from before
-    std::size_t deAntes = 0;            // results kept from before for others than --alumno
+    std::size_t pedidas = 0;            // tasks of the students checked: all, or those of --alumno
+    std::size_t tomados = 0;            // of those, results taken because nothing changed since
+    std::size_t deOtra = 0;   // of those, changed but the same as one kept: its result taken
+    std::size_t deAntes = 0;  // results kept from before for others than --alumno
 };
 
 /// What need not run again, from what is kept in `carpetaClase`, into `clase`: with --alumno,
 /// every other student's last results; else each result kept for exactly what decides it.
-/// False, and `problema` said, for a --alumno that is no one of the class.
+/// --alumno names a student by their name or number, or, when no one has it, by their name but
+/// for accents and case. False, and `problema` said with the nearest name, for a --alumno that
+/// is no one of the class.
 bool tomarGuardados(const Medios& m, const std::filesystem::path& carpetaClase, Clase& clase,
                     Memoria& memoria, std::string& problema);
 

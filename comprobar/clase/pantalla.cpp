@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "clase/resumen.h"
 #include "clase/retroalimentacion.h"
 #include "consola.h"
 #include "sistema/encargo.h"
@@ -26,11 +27,24 @@ std::string deAntes(const Opciones& o, const Memoria& m, std::size_t tareas) {
                 std::to_string(m.deAntes) + ").",
             "");
     }
+    // Of the students checked only: with --alumno, the others are said above.
+    const std::string de = " de " + std::to_string(o.alumnos.empty() ? tareas : m.pedidas);
+    const std::string borrala =
+        " (" + visible(enUtf8(m.carpeta)) + ": bórrala para comprobarlo todo de nuevo).";
     if (m.tomados > 0) {
-        r += partido(std::to_string(m.tomados) + " de " + std::to_string(tareas) +
+        r += partido(std::to_string(m.tomados) + de +
                          " entregas no han cambiado desde que se comprobaron y se toman de "
-                         "entonces (" +
-                         visible(enUtf8(m.carpeta)) + ": bórrala para comprobarlo todo de nuevo).",
+                         "entonces" +
+                         (m.deOtra > 0 ? "." : borrala),
+                     "");
+    }
+    if (m.deOtra > 0) {
+        r += partido(std::to_string(m.deOtra) + de +
+                         (m.deOtra == 1 ? " entregas ha cambiado y es igual que otra ya "
+                                          "comprobada: se toma su resultado"
+                                        : " entregas han cambiado y son iguales que otras ya "
+                                          "comprobadas: se toman sus resultados") +
+                         borrala,
                      "");
     }
     return r;
@@ -142,7 +156,8 @@ void Progreso::decir(std::size_t hechos, bool ultimo) {
 void decirClase(const Clase& c) {
     // Each after a blank line; appended, not added to a literal: g++ 12 sees an overlap in that
     // which is not there.
-    for (const auto& parte : {tablaDeClase(c), parecidosDeClase(c), notasDeClase(c)}) {
+    for (const auto& parte :
+         {tablaDeClase(c), resumenDeClase(c), parecidosDeClase(c), notasDeClase(c)}) {
         if (!parte.empty()) {
             std::string r(1, '\n');
             r.append(parte);

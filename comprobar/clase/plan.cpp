@@ -6,6 +6,7 @@
 #include "juicio/recuento.h"
 #include "sistema/maquina.h"
 #include "sistema/rutas.h"
+#include "visible/alfabeto.h"
 #include "visible/visible.h"
 
 namespace comprobar {
@@ -110,6 +111,15 @@ void filas(Plan& p, const std::vector<Estudiante>& estudiantes,
     }
 }
 
+// The rows in the order of a Spanish list, which every file and the terminal then share.
+std::vector<Estudiante> enOrdenAlfabetico(std::vector<Estudiante> estudiantes) {
+    std::sort(estudiantes.begin(), estudiantes.end(), [](const Estudiante& a, const Estudiante& b) {
+        return a.nombre != b.nombre ? antesEnEspanol(a.nombre, b.nombre)
+                                    : a.identificador < b.identificador;
+    });
+    return estudiantes;
+}
+
 }  // namespace
 
 Lenguaje lenguajeEntregado(Tipo tipo, const std::filesystem::path& archivo) {
@@ -137,9 +147,9 @@ std::vector<std::string> palabras(const std::string& orden) {
     return r;
 }
 
-std::optional<Plan> planear(const std::vector<Estudiante>& estudiantes,
-                            const std::vector<Tabla>& tablas, const Opciones& o,
-                            std::string_view carpeta, std::string& problema) {
+std::optional<Plan> planear(const std::vector<Estudiante>& dados, const std::vector<Tabla>& tablas,
+                            const Opciones& o, std::string_view carpeta, std::string& problema) {
+    const auto estudiantes = enOrdenAlfabetico(dados);
     if (const auto etiqueta = etiquetaDeNadie(tablas, o.sin)) {
         problema = "ningún programa tiene casos con la etiqueta «" + visible(*etiqueta) +
                    "»; «comprobar --casos-de PROGRAMA» dice cuáles tiene cada uno";

@@ -46,7 +46,8 @@ struct Plan {
     Necesarias necesarias;
 };
 
-/// The plan for `estudiantes` of the class folder `carpeta` on `tablas` as `o` asks; nothing,
+/// The plan for `estudiantes` of the class folder `carpeta` on `tablas` as `o` asks, its rows in
+/// the order of a Spanish list (antesEnEspanol, then the platform's number); nothing,
 /// and `problema` said, when a tag of --sin is no table's or no student handed in a program
 /// with a table.
 std::optional<Plan> planear(const std::vector<Estudiante>& estudiantes,

@@ -93,6 +93,32 @@ TEST(Plan, UnaColumnaPorProgramaEntregadoYUnaFilaPorAlumno) {
                   "en la plataforma solo escribió texto en la página: ningún archivo"}));
 }
 
+// The rows as a Spanish list orders them, whatever order the folders came in, each task still
+// its own student's.
+TEST(Plan, FilasEnOrdenAlfabetico) {
+    auto ortega = estudiante("Ortega, Luis", {"hola.c"});
+    auto otraPerez = estudiante("Pérez, Ana", {"hola.c"});
+    otraPerez.identificador = "2";
+    auto perez = estudiante("Pérez, Ana", {});
+    perez.identificador = "1";
+    std::string problema;
+    const auto p = planear({ortega, otraPerez, estudiante("Álvarez, Eva", {"multiplo.py"}),
+                            estudiante("perez, Ana", {}), perez},
+                           tablas(), opciones(), "/clase", problema);
+    ASSERT_TRUE(p) << problema;
+    std::vector<std::string> filas;
+    for (const auto& a : p->clase.alumnos) {
+        filas.push_back(a.nombre + "/" + a.identificador);
+    }
+    EXPECT_EQ(filas, (std::vector<std::string>{"Álvarez, Eva/", "Ortega, Luis/", "Pérez, Ana/1",
+                                               "Pérez, Ana/2", "perez, Ana/"}));
+    for (const auto& t : p->tareas) {
+        EXPECT_EQ(t.entregado.parent_path().filename(), p->clase.alumnos[t.alumno].nombre);
+        EXPECT_EQ(p->clase.alumnos[t.alumno].entregas[t.programa].archivo, t.entregado.filename());
+    }
+    EXPECT_EQ(p->clase.alumnos[3].entregas[0].archivo, "hola.c");
+}
+
 TEST(Plan, SoloLoQueSeUsa) {
     std::string problema;
     const auto p =
