@@ -106,12 +106,13 @@ Por programa, cuántas notas hay en cada tramo y los casos que más fallan:
   hola: 0–2: 2 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 1; 2 no lo entregaron
     sin_entrada: mal en 1 de 2 (la salida es distinta)
     con_entrada: mal en 1 de 2 (la salida es distinta)
-  multiplo: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 2 · 8–10: 1; 1 no lo entregó
-    misma_linea: mal en 2 de 4 (entre otras: la salida es distinta)
+  multiplo: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 1 · 8–10: 2; 1 no lo entregó
     no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE (8):
       una división entera …)
     segundo_no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE
       (8): una división entera …)
+    sin_entrada: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE (8):
+      una división entera …)
 
 """
 # The bars' colours on the class page (comprobar/clase/resumen.cpp): the lowest band, 6–8 and
@@ -182,7 +183,7 @@ def archivos(c, t, clase, r, navegador):
         esperados = ["ana 2/2 14/14", "carla no compila no entregado", "pasan 1 de 5 1 de 5",
                      "cuentan C 2 14", "cuentan otros 2 13",
                      "hola: notas de 3 entregas (2 no lo entregaron)",
-                     "misma_linea: mal en 2 de 4 (entre otras: la salida es distinta)"]
+                     "sin_entrada: mal en 2 de 4 (entre otras: terminó por la señal"]
         c.sin_fallos(["HTML: " + p for p in nav.comprobar_en_navegador(t / "clase.html",
                                                                         esperados, BARRAS)])
         informes(c, t / "informes", nav)
