@@ -284,6 +284,45 @@ def sin_tamano(c, comprobar, env, t):
                 f"an older bubblewrap:\n{salida}{r.stderr.decode()}")
 
 
+# A download without folders: every student's files side by side in the class's, each named
+# after its student. What a compiler reads there is that student's, under the name it was
+# handed in by, and nothing of a classmate's; each cell as it must be.
+SIN_CARPETAS = {
+    "Gil, Dani_45678_assignsubmission_file_hola.c": (HOLA, "2/2"),
+    "Ruiz, Carla_34567_assignsubmission_file_hola.c":
+        ('#include "Gil, Dani_45678_assignsubmission_file_hola.c"\n', "no compila"),
+    "Paz, Eva_56789_assignsubmission_file_hola.c":
+        ('#include "../sin_carpetas/Gil, Dani_45678_assignsubmission_file_hola.c"\n',
+         "no compila"),
+    "Sol, Ines_67890_assignsubmission_file_hola.c":
+        (HOLA.replace('"Hola, mundo!\\n"', "MENSAJE").replace(
+            "#include <stdio.h>\n", '#include <stdio.h>\n#include "mensaje.h"\n'), "2/2"),
+    "Sol, Ines_67890_assignsubmission_file_mensaje.h": ('#define MENSAJE "Hola, mundo!\\n"\n',
+                                                        None),
+}
+
+
+def sin_carpetas(c, comprobar, env, t):
+    clase = t / "sin_carpetas"
+    clase.mkdir()
+    for nombre, (texto, _) in SIN_CARPETAS.items():
+        (clase / nombre).write_text(texto)
+    if os.geteuid() == 0:
+        for n in [clase] + list(clase.iterdir()):
+            os.lchown(n, 65534, 65534)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "sin_carpetas", "--json",
+                                     "sin_carpetas.json"], capture_output=True, env=env, cwd=t,
+                       timeout=120)
+    salida = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+    if not c.comprobar(r.returncode == 0, f"a class without folders: {r.returncode}\n{salida}"):
+        return
+    vistas = {a["nombre"]: a["programas"]["hola"]["celda"] for a in
+              json.loads((t / "sin_carpetas.json").read_text())["alumnos"]}
+    esperadas = {n.split("_")[0]: celda for n, (_, celda) in SIN_CARPETAS.items() if celda}
+    c.comprobar(vistas == esperadas, f"a class without folders: {vistas}, not {esperadas}\n"
+                f"{salida}")
+
+
 def bomba(c, comprobar, env, t):
     orden = profesor() + [comprobar, "--clase", "bomba", "--compilacion", "3", "--json",
                           "bomba.json"]
@@ -331,6 +370,7 @@ def main():
         secreto = hacer(t, comprobar)
         diluvio(c, comprobar, env, t)
         bomba(c, comprobar, env, t)
+        sin_carpetas(c, comprobar, env, t)
         clase(c, comprobar, env, t, secreto)
         cuelgan(c, comprobar, env, t)
         plazo(c, comprobar, env, t)

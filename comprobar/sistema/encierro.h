@@ -40,6 +40,9 @@ struct Muros {
     std::string carpeta;  // where it starts, as it sees it
     // A /dev with terminals of its own, as a run needs; else only null, zero and urandom.
     bool terminales = true;
+    // A stranger's files it reads: where they are, and where it sees them; each alone, with
+    // nothing beside it (what `legibles` gives a program installed outside the system).
+    std::vector<std::pair<std::string, std::string>> ajenos = {};
 };
 
 /// `orden` shut in by `programa`, as encierroPosible gave it: it sees only what `muros` name,
