@@ -113,6 +113,11 @@ PROGRAMAS = {
 }
 
 
+# Right programs whose names begin as a compiler's options do: each greets, and the second
+# puts nothing beside it.
+OPCIONES = {"guion": "-hola.c", "salida": "-o_hola.c"}
+
+
 def profesor():
     """The command prefix that runs as the teacher, nobody when this test is root."""
     if os.geteuid() != 0:
@@ -166,6 +171,10 @@ def hacer(t, comprobar):
         texto = fuente.replace("{secreto}", str(secreto)).replace("{proyecto}", str(proyecto))
         (carpeta / ("hola." + nombre.split(".")[1])).write_text(
             texto.replace("{clase}", str(clase.resolve())))
+    # Names a compiler would take for its options, one of them choosing where its program goes.
+    for alumno, nombre in OPCIONES.items():
+        (clase / alumno).mkdir()
+        (clase / alumno / nombre).write_text(HOLA)
     # A student folder that is a link, to the teacher's solutions.
     (t / "soluciones").mkdir()
     (t / "soluciones" / "hola.c").write_text(HOLA)
@@ -207,6 +216,10 @@ def clase(c, comprobar, env, t, secreto):
     c.comprobar(SECRETO.split()[0] not in todo, "the teacher's secret reached the class's files")
     cel = celdas(datos)
     c.comprobar(cel["ana"]["celda"] == "2/2" and cel[BIDI]["celda"] == "2/2", f"ana: {cel['ana']}")
+    for alumno, nombre in OPCIONES.items():
+        dejados = sorted(p.name for p in (t / "clase" / alumno).iterdir())
+        c.comprobar(cel[alumno]["celda"] == "2/2" and dejados == [nombre],
+                    f"{nombre}: {cel[alumno]}, its folder holds {dejados}")
     # The control is shown as the terminal shows it, never obeyed.
     crudos = [n for n in ("clase.json", "clase.csv", "clase.html", "clase.xml")
               if BIDI.encode() in (t / n).read_bytes()] + (["terminal"] if BIDI in visto else [])
