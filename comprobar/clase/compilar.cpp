@@ -58,7 +58,7 @@ Orden ordenDeCompilar(std::vector<std::string> compilador, bool enC,
                                      [&](const Archivo& a) { return a.ruta == fuente; });
     // Where it compiles, and the source's name there: shut in, as the student named them.
     const auto donde = !encerrado              ? fuente
-                       : propia == dadas.end() ? ruta(std::string(kCarpetaDeFuentes)) / "-"
+                       : propia == dadas.end() ? ruta(std::string(kCarpetaDeFuentes)) / ruta("-")
                                                : ruta(dentro(*propia));
     // Warned of for the student's page, never failed for: the teacher's words come after.
     compilador.insert(compilador.begin() + 1, "-Wall");
