@@ -56,10 +56,12 @@ Orden ordenDeCompilar(std::vector<std::string> compilador, bool enC,
     const bool encerrado = !encierro.programa.empty();
     const auto propia = std::find_if(dadas.begin(), dadas.end(),
                                      [&](const Archivo& a) { return a.ruta == fuente; });
-    // Where it compiles, and the source's name there: shut in, as the student named them.
-    const auto donde = !encerrado              ? fuente
-                       : propia == dadas.end() ? ruta(std::string(kCarpetaDeFuentes)) / ruta("-")
-                                               : ruta(dentro(*propia));
+    // Where it compiles, and the source's name there: shut in, as the student named them (a
+    // source not given is not there to compile).
+    const auto donde = !encerrado ? fuente
+                       : propia == dadas.end()
+                           ? ruta(std::string(kCarpetaDeFuentes)) / fuente.filename()
+                           : ruta(dentro(*propia));
     // Warned of for the student's page, never failed for: the teacher's words come after.
     compilador.insert(compilador.begin() + 1, "-Wall");
     // Its language said, not left to the ending ("Media.C" is a C++ name to gcc), and the
