@@ -607,6 +607,84 @@ def nombres(c, comprobar, env):
                         f"--alumno {nombre}: status {estado}\n{salida}{error}expected\n{esperado}")
 
 
+# Folder names that a split other than the CSV's own would turn into formulas: on ';' (a
+# spreadsheet in a Spanish locale), on a tab, at a line end, or where a quote follows.
+FORMULAS = ["x;=1+1", "a,b;@SUMA(1)", 'q;"=1"', "t\t=1", "dos\n-1", '=HYPERLINK("x")', "a;",
+            "+1;-2", "c;;=3"]
+
+
+def csv_partido(c, comprobar, env):
+    """The CSV read as a spreadsheet reads it, split on ',', on ';' or on tabs: no cell begins a
+    formula; and read with the normal dialect, every name comes back but for the guards."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {n: {"hola.py": 'print("Hola mundo")\n'} for n in FORMULAS})
+        r = correr([comprobar, "--clase", "clase", "--csv", "n.csv"], capture_output=True,
+                   timeout=TOPE, cwd=t, env=env)
+        if not c.comprobar(r.returncode == 0, f"status {r.returncode}\n{r.stderr.decode()}"):
+            return
+        texto = (t / "n.csv").read_text(encoding="utf-8")
+        for separador in (",", ";", "\t"):
+            celdas = [x for f in csv.reader(io.StringIO(texto, newline=""), delimiter=separador)
+                      for x in f]
+            formulas = [x for x in celdas if x[:1] in ("=", "+", "-", "@")]
+            c.comprobar(not formulas, f"split on {separador!r}, formulas {formulas}:\n{texto}")
+        filas = list(csv.reader(io.StringIO(texto, newline="")))
+        nombres = sorted(f[1].replace("'", "") for f in filas[1:])
+        c.comprobar(filas[0] == ["identificador", "alumno", "hola", "total"] and
+                    all(len(f) == 4 and f[2] == f[3] == "0" for f in filas[1:]) and
+                    nombres == sorted(FORMULAS), f"read back: {filas}")
+
+
+# A hola that is C and not C++ (new is a name in C), and one that is C++ and not C.
+HOLA_C = ('#include <stdio.h>\n'
+          'int main(void) { const char* new = "Hola, mundo!"; printf("%s\\n", new); return 0; }\n')
+HOLA_CXX = '#include <iostream>\nint main() { std::cout << "Hola, mundo!\\n"; }\n'
+# Every spelling of each language's endings, as students on any system type them.
+ESCRITURAS = {".c": HOLA_C, ".C": HOLA_C, ".cpp": HOLA_CXX, ".CPP": HOLA_CXX, ".Cpp": HOLA_CXX,
+              ".cc": HOLA_CXX, ".CC": HOLA_CXX, ".cxx": HOLA_CXX, ".CXX": HOLA_CXX,
+              ".c++": HOLA_CXX, ".C++": HOLA_CXX}
+
+
+def nombres_y_lenguajes(c, comprobar, env):
+    """Each source is compiled as the language it is judged in, whatever the case of its
+    ending; a file name that looks like an option is a file, and cannot choose where the
+    program goes; the compiler's warnings are on, shown in the student's page and the JSON, and
+    change no mark; a teacher's flags come after ours and win. Shut in and not."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    avisa = bien.replace("int a = 0, b = 0;", "int a = 0, b = 0, sin_uso;")
+    clase = {f"hola{e}": {f"hola{e}": texto} for e, texto in ESCRITURAS.items()}
+    clase.update({"guion": {"-multiplo.c": bien}, "salida": {"-o_multiplo.c": bien},
+                  "guion_py": {"-multiplo.py": MULTIPLO_PY}, "aviso": {"multiplo.c": avisa}})
+    esperadas = {a: {"hola": "2/2"} for a in clase if a.startswith("hola")}
+    esperadas.update({"guion": {"multiplo": "14/14"}, "salida": {"multiplo": "14/14"},
+                      "guion_py": {"multiplo": "13/13 ERROR"}, "aviso": {"multiplo": "14/14"}})
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        for mas, avisos in (([], True), (["--sin-aislamiento"], True),
+                            (["--cc", "cc -Wno-unused-variable"], False)):
+            r = correr([comprobar, "--clase", "clase", "--tiempo", "2", "--json", "c.json",
+                        "--informes", "informes"] + mas, capture_output=True, timeout=TOPE,
+                       cwd=t, env=env)
+            salida = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+            if not c.comprobar(r.returncode == 0, f"{mas}: status {r.returncode}\n{salida}"):
+                continue
+            datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+            vistas = {a["nombre"]: {p: e["celda"] for p, e in a["programas"].items()
+                                    if e["estado"] != "no_entregada"} for a in datos["alumnos"]}
+            c.comprobar(vistas == esperadas, f"{mas}: cells {vistas}, expected {esperadas}\n"
+                        f"{json.dumps(datos['alumnos'], ensure_ascii=False)[:3000]}")
+            aviso = [a["programas"]["multiplo"] for a in datos["alumnos"]
+                     if a["nombre"] == "aviso"][0]
+            pagina = (t / "informes" / "aviso.html").read_text(encoding="utf-8")
+            c.comprobar(("sin_uso" in aviso["avisos"] and "sin_uso" in pagina) == avisos and
+                        aviso["nota"] == 10, f"{mas}: the warning {aviso['avisos']!r}, "
+                        f"mark {aviso['nota']}, in the page: {'sin_uso' in pagina}")
+            dejados = sorted(p.name for p in (t / "clase" / "salida").iterdir())
+            c.comprobar(dejados == ["-o_multiplo.c"], f"{mas}: the folder holds {dejados}")
+
+
 # Each asks for 256 MiB: C's malloc gives NULL under the limit, and Python says it had none.
 SIN_MEMORIA_C = ("#include <stdlib.h>\nint main(void) { char* p = malloc(256u << 20); "
                  "p[1000] = 1; return p[1000] - 1; }\n")
@@ -936,6 +1014,8 @@ def escenarios(a):
         "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
         "otra_vez": lambda c, env: otra_vez(c, comprobar, env),
         "cabecera_cambiada": lambda c, env: cabecera_cambiada(c, comprobar, env),
+        "nombres_y_lenguajes": lambda c, env: nombres_y_lenguajes(c, comprobar, env),
+        "csv_partido": lambda c, env: csv_partido(c, comprobar, env),
         "nombres": lambda c, env: nombres(c, comprobar, env),
         "memoria": lambda c, env: memoria(c, comprobar, env),
         "aislado": lambda c, env: aislado(c, comprobar, env),

@@ -152,6 +152,11 @@ PROGRAMAS = {
 }
 
 
+# Right programs whose names begin as a compiler's options do: each greets, and the second
+# puts nothing beside it.
+OPCIONES = {"guion": "-hola.c", "salida": "-o_hola.c"}
+
+
 def profesor():
     """The command prefix that runs as the teacher, nobody when this test is root."""
     if os.geteuid() != 0:
@@ -206,6 +211,10 @@ def hacer(t, comprobar):
             .replace("{arbol}", str(proyecto.parent)).replace("{muros}", str(t.resolve()))
         (carpeta / ("hola." + nombre.split(".")[1])).write_text(
             texto.replace("{clase}", str(clase.resolve())))
+    # Names a compiler would take for its options, one of them choosing where its program goes.
+    for alumno, nombre in OPCIONES.items():
+        (clase / alumno).mkdir()
+        (clase / alumno / nombre).write_text(HOLA)
     # A student folder that is a link, to the teacher's solutions.
     (t / "soluciones").mkdir()
     (t / "soluciones" / "hola.c").write_text(HOLA)
@@ -250,6 +259,10 @@ def clase(c, comprobar, env, t, secreto):
     c.comprobar(not con_ficha, f"the teacher's token reached: {con_ficha}")
     cel = celdas(datos)
     c.comprobar(cel["ana"]["celda"] == "2/2" and cel[BIDI]["celda"] == "2/2", f"ana: {cel['ana']}")
+    for alumno, nombre in OPCIONES.items():
+        dejados = sorted(p.name for p in (t / "clase" / alumno).iterdir())
+        c.comprobar(cel[alumno]["celda"] == "2/2" and dejados == [nombre],
+                    f"{nombre}: {cel[alumno]}, its folder holds {dejados}")
     # The control is shown as the terminal shows it, never obeyed.
     crudos = [n for n in ("clase.json", "clase.csv", "clase.html", "clase.xml")
               if BIDI.encode() in (t / n).read_bytes()] + (["terminal"] if BIDI in visto else [])
@@ -373,6 +386,45 @@ def copias(c, comprobar, env, t, secreto):
                 f"the copies comparer: {pares} {notas}\n{r.stdout.decode()}{r.stderr.decode()}")
 
 
+# A download without folders: every student's files side by side in the class's, each named
+# after its student. What a compiler reads there is that student's, under the name it was
+# handed in by, and nothing of a classmate's; each cell as it must be.
+SIN_CARPETAS = {
+    "Gil, Dani_45678_assignsubmission_file_hola.c": (HOLA, "2/2"),
+    "Ruiz, Carla_34567_assignsubmission_file_hola.c":
+        ('#include "Gil, Dani_45678_assignsubmission_file_hola.c"\n', "no compila"),
+    "Paz, Eva_56789_assignsubmission_file_hola.c":
+        ('#include "../sin_carpetas/Gil, Dani_45678_assignsubmission_file_hola.c"\n',
+         "no compila"),
+    "Sol, Ines_67890_assignsubmission_file_hola.c":
+        (HOLA.replace('"Hola, mundo!\\n"', "MENSAJE").replace(
+            "#include <stdio.h>\n", '#include <stdio.h>\n#include "mensaje.h"\n'), "2/2"),
+    "Sol, Ines_67890_assignsubmission_file_mensaje.h": ('#define MENSAJE "Hola, mundo!\\n"\n',
+                                                        None),
+}
+
+
+def sin_carpetas(c, comprobar, env, t):
+    clase = t / "sin_carpetas"
+    clase.mkdir()
+    for nombre, (texto, _) in SIN_CARPETAS.items():
+        (clase / nombre).write_text(texto)
+    if os.geteuid() == 0:
+        for n in [clase] + list(clase.iterdir()):
+            os.lchown(n, 65534, 65534)
+    r = subprocess.run(profesor() + [comprobar, "--clase", "sin_carpetas", "--json",
+                                     "sin_carpetas.json"], capture_output=True, env=env, cwd=t,
+                       timeout=120)
+    salida = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+    if not c.comprobar(r.returncode == 0, f"a class without folders: {r.returncode}\n{salida}"):
+        return
+    vistas = {a["nombre"]: a["programas"]["hola"]["celda"] for a in
+              json.loads((t / "sin_carpetas.json").read_text())["alumnos"]}
+    esperadas = {n.split("_")[0]: celda for n, (_, celda) in SIN_CARPETAS.items() if celda}
+    c.comprobar(vistas == esperadas, f"a class without folders: {vistas}, not {esperadas}\n"
+                f"{salida}")
+
+
 def bomba(c, comprobar, env, t):
     orden = profesor() + [comprobar, "--clase", "bomba", "--compilacion", "3", "--json",
                           "bomba.json"]
@@ -420,6 +472,7 @@ def main():
         secreto = hacer(t, comprobar)
         diluvio(c, comprobar, env, t)
         bomba(c, comprobar, env, t)
+        sin_carpetas(c, comprobar, env, t)
         clase(c, comprobar, env, t, secreto)
         cuelgan(c, comprobar, env, t)
         plazo(c, comprobar, env, t)

@@ -95,10 +95,6 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
                                              const std::vector<std::string>& conocidos,
                                              std::string& problema);
 
-/// `texto` as a CSV field (RFC 4180): cleaned as textoLimpio, in quotes when it holds a comma,
-/// a quote or a line end, and after a ' when a spreadsheet would run it as a formula.
-std::string campoCsv(std::string_view texto);
-
 /// A mark as files and spreadsheets read it: a dot, at most two decimals ("7.5", "10").
 std::string enNumero(double nota);
 

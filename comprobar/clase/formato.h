@@ -34,6 +34,10 @@ const NombresDeEstado& nombresDe(Entrega::Estado e);
 /// turn into blanks.
 std::string marcado(std::string_view texto, bool atributo = false);
 
+/// `texto` as a CSV field (en_csv.cpp says how): made safe, quoted where it must be, and
+/// guarded so that no spreadsheet's split of it, on any separator, starts a formula.
+std::string campoCsv(std::string_view texto);
+
 /// The seconds `e`'s cases took, those that cannot be a time left out.
 double segundosDe(const Entrega& e);
 

@@ -84,56 +84,33 @@ std::string clave(const std::vector<std::string_view>& partes) {
 
 namespace {
 
-// A folder comprobar writes in, which no compiler of a student's reads.
-bool esNuestra(const std::filesystem::directory_entry& entrada) {
+// A file as a key holds it: its bytes, counted into `bytes`; nothing past the limit.
+std::optional<std::string> contenidoDe(const std::filesystem::path& archivo, std::size_t& bytes) {
     std::error_code e;
-    return entrada.path().filename() == ruta(std::string(kCarpetaGuardada)) ||
-           std::filesystem::exists(entrada.path() / ruta(std::string(kMarcaDeInformes)), e);
-}
-
-// One entry as a key holds it: its kind, and a file's bytes or a link's target.
-std::optional<std::string> contenidoDe(const std::filesystem::directory_entry& entrada,
-                                       std::size_t& bytes) {
-    std::error_code e;
-    const auto estado = entrada.symlink_status(e);
-    if (std::filesystem::is_symlink(estado)) {
-        const auto destino = std::filesystem::read_symlink(entrada.path(), e);
-        return e ? std::nullopt : std::optional<std::string>("enlace " + enUtf8(destino));
-    }
-    if (std::filesystem::is_directory(estado)) {
-        return "carpeta";
-    }
-    const auto largo = entrada.file_size(e);
+    const auto largo = std::filesystem::file_size(archivo, e);
     if (e || largo > kBytesLeibles - bytes) {
         return std::nullopt;
     }
     bytes += static_cast<std::size_t>(largo);
-    auto texto = leer(entrada.path());
-    return texto ? std::optional<std::string>("archivo " + *texto) : std::nullopt;
+    return leer(archivo);
 }
 
 }  // namespace
 
-std::optional<std::string> legible(const std::filesystem::path& carpeta) {
-    std::vector<std::pair<std::string, std::string>> entradas;
-    std::size_t bytes = 0;
-    std::error_code e;
-    for (auto i = std::filesystem::recursive_directory_iterator(carpeta, e);
-         !e && i != std::filesystem::recursive_directory_iterator(); i.increment(e)) {
-        if (i->is_directory(e) && !i->is_symlink(e) && esNuestra(*i)) {
-            i.disable_recursion_pending();
-            continue;
-        }
-        auto contenido = contenidoDe(*i, bytes);
-        if (!contenido || entradas.size() == kEntradasLeibles) {
-            return std::nullopt;
-        }
-        entradas.emplace_back(enUtf8(i->path().lexically_relative(carpeta)), std::move(*contenido));
-    }
-    if (e) {
+std::optional<std::string> legible(const std::vector<Archivo>& dadas) {
+    if (dadas.size() > kEntradasLeibles) {
         return std::nullopt;
     }
-    // The order a folder is listed in is the system's: sorted, the same folder is the same key.
+    std::vector<std::pair<std::string, std::string>> entradas;
+    std::size_t bytes = 0;
+    for (const auto& a : dadas) {
+        auto contenido = contenidoDe(a.ruta, bytes);
+        if (!contenido) {
+            return std::nullopt;
+        }
+        entradas.emplace_back(a.nombre, std::move(*contenido));
+    }
+    // In the order of their names: the same files are the same key, however they were listed.
     std::sort(entradas.begin(), entradas.end());
     std::vector<std::string_view> partes;
     for (const auto& [nombre, contenido] : entradas) {

@@ -1,6 +1,6 @@
 // What a class remembers between runs: each submission's result, kept under all that decides
 // it (comprobar's own bytes, the tool's, the case table, the request, and every file the
-// compiler could read: the whole folder it is shut in with the source), so that a class run
+// compiler could read: the student's own files it is shut in with), so that a class run
 // again with nothing changed runs nothing again; and which result each student's program had
 // last, for a run that checks only some students.
 #pragma once
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clase/clase.h"
+#include "clase/entregas.h"
 
 namespace comprobar {
 
@@ -26,16 +27,15 @@ std::string huella(std::string_view clave);
 /// All that decides a result, each part told apart from the next whatever bytes it holds.
 std::string clave(const std::vector<std::string_view>& partes);
 
-/// At most this many bytes, and kEntradasLeibles entries, of a folder go into a key: past them
+/// At most this many bytes, and kEntradasLeibles files, go into a key: past them
 /// a result is checked again every time rather than kept under a part of what decides it.
 inline constexpr std::size_t kBytesLeibles = std::size_t{8} << 20;
 inline constexpr std::size_t kEntradasLeibles = 2000;
 
-/// Everything a compiler shut in `carpeta` can read there: each entry's name below it, in
-/// order, with a file's bytes and a link's target, leaving out what comprobar itself keeps
-/// there (kCarpetaGuardada, a folder of its pages); nothing when that is past the limits above
-/// or something in it cannot be read.
-std::optional<std::string> legible(const std::filesystem::path& carpeta);
+/// Everything a compiler given `dadas` (as fuentesDadas gives them) reads of them: each one's
+/// name as it sees it and its bytes; nothing when that is past the limits above or one of them
+/// cannot be read.
+std::optional<std::string> legible(const std::vector<Archivo>& dadas);
 
 /// The result kept in `carpeta` for exactly `clave`; nothing when none was, what was kept cannot
 /// be read back, or `clave` is "" (what decides the result could not all be read).

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "clase/compilar.h"
 #include "sistema.h"
 #include "sistema/encierro.h"
 #include "sistema/rutas.h"
@@ -20,8 +21,8 @@ struct Huellas {
     std::string propia;
     std::map<std::string, std::string> deHerramientas;
     std::vector<std::string> deTablas;
-    // What a compiler reads in each folder, read once: Moodle's files without folders share one.
-    std::map<std::string, std::optional<std::string>> deCarpetas;
+    // What a compiler is given of a student's files, read once for all their sources.
+    std::map<std::vector<std::filesystem::path>, std::optional<std::string>> deFuentes;
 };
 
 std::string leer(const std::filesystem::path& archivo) {
@@ -41,18 +42,25 @@ Huellas huellasDe(const Medios& m) {
     return r;
 }
 
-// All that decides `t`'s result: the source's bytes, for a compiled one every file beside it,
-// and what compiles, runs and judges it; "" when what the compiler reads could not all be read.
+// All that decides `t`'s result: the source's bytes, for a compiled one every file its compiler
+// is given, and what compiles, runs and judges it; "" when what the compiler reads could not
+// all be read.
 std::string claveDe(const Medios& m, Huellas& h, const Tarea& t) {
     const std::string fuente = leer(t.entregado);
     const bool compilada = t.tipo == Tipo::c || t.tipo == Tipo::cxx;
     std::optional<std::string> carpeta = std::string();
     if (compilada) {
-        const std::string donde = canonica(enUtf8(t.entregado.parent_path()));
-        const auto leida = h.deCarpetas.find(donde);
-        carpeta = leida != h.deCarpetas.end()
+        const auto dadas = fuentesDadas(t.suyos, t.entregado);
+        std::vector<std::filesystem::path> cuales;
+        for (const auto& a : dadas.value_or(std::vector<Archivo>{})) {
+            cuales.push_back(a.ruta);
+        }
+        std::sort(cuales.begin(), cuales.end());
+        const auto leida = h.deFuentes.find(cuales);
+        carpeta = !dadas ? std::nullopt
+                  : leida != h.deFuentes.end()
                       ? leida->second
-                      : h.deCarpetas.emplace(donde, legible(ruta(donde))).first->second;
+                      : h.deFuentes.emplace(cuales, legible(*dadas)).first->second;
     }
     if (!carpeta) {
         return "";

@@ -117,8 +117,9 @@ std::optional<Encargo> empezar(const Medios& m, const Tarea& t, EnMarcha& en,
         compilador[0] = t.tipo == Tipo::c ? m.h.cc : m.h.cxx;
         plazo = ahora + m.o.compilacion;
         return encargar(
-            ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado, ruta(compilado(m, t, en)),
-                            m.encierro, kMemoriaDeCompilacion << 20),
+            ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado,
+                            fuentesDadas(t.suyos, t.entregado).value_or(std::vector<Archivo>{}),
+                            ruta(compilado(m, t, en)), m.encierro, kMemoriaDeCompilacion << 20),
             en.carpeta / ruta("compilar.txt"), {}, problema);
     }
     // Whatever happens inside, each case has its time and a little more to start and end.

@@ -70,7 +70,7 @@ std::vector<Tarea> columna(const std::vector<Estudiante>& estudiantes,
             const auto& archivo = estudiantes[a].archivos[*i];
             r.push_back({a, columna,
                          tipoDe(archivo.nombre, kExtensionEjecutable).value_or(Tipo::ejecutable),
-                         archivo.ruta});
+                         archivo.ruta, estudiantes[a].archivos});
         }
     }
     return r;

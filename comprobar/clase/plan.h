@@ -24,6 +24,7 @@ struct Tarea {
     std::size_t alumno = 0, programa = 0;  // indexes into the class's rows and columns
     Tipo tipo = Tipo::ejecutable;
     std::filesystem::path entregado;  // the student's file, absolute
+    std::vector<Archivo> suyos = {};  // all the student handed in, `entregado` among them
 };
 
 /// The tools the class's sources need.

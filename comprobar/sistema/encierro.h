@@ -41,6 +41,9 @@ struct Muros {
     // A read-only /dev with terminals of its own and a /dev/shm of `tamano` bytes, as a run
     // needs; else only null, zero and urandom.
     bool terminales = true;
+    // A stranger's files it reads: where they are, and where it sees them; each alone, with
+    // nothing beside it (what `legibles` gives a program installed outside the system).
+    std::vector<std::pair<std::string, std::string>> ajenos = {};
 };
 
 /// `orden` shut in by `programa`, as encierroPosible gave it: it sees only what `muros` name,

@@ -236,6 +236,9 @@ void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
             r.insert(r.end(), {"--ro-bind", fuera, dentro});
         }
     }
+    for (const auto& [fuera, dentro] : muros.ajenos) {
+        r.insert(r.end(), {"--ro-bind", fuera, dentro});
+    }
     for (const auto& w : muros.escribibles) {
         r.insert(r.end(), {"--bind", w, w});
     }

@@ -132,8 +132,21 @@ TEST(ClaseCsv, ComillasYFormulas) {
         {"+1", "'+1"},
         {"-1", "'-1"},
         {"@SUMA", "'@SUMA"},
-        {"\tx", "'\tx"},
+        {"\tx", "\"'\tx\""},
         {"\rx", "\"'\rx\""},
+        // Split on ';' (a Spanish locale), on a tab, or without our quotes, each part would
+        // start a cell of its own.
+        {"a;b", "\"a;b\""},
+        {"x;=1+1", "\"x;'=1+1\""},
+        {"=1;=2", "\"'=1;'=2\""},
+        {"a,+b", "\"a,'+b\""},
+        {"t\t@x", "\"t\t'@x\""},
+        {"dos\n-1", "\"dos\n'-1\""},
+        {"a;;-1", "\"a;;'-1\""},
+        // A quote there would open a quoted cell whose text starts with what follows it.
+        {"q;\"=1\"", "\"q;'\"\"=1\"\"\""},
+        {"a; =b", "\"a; =b\""},
+        {"a;", "\"a;\""},
         // Bytes that are not UTF-8 would garble the file's encoding.
         {"jos\xe9", "jos\xEF\xBF\xBD"},
     };
