@@ -13,6 +13,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "clase/formato.h"
 #include "clase/lector_csv.h"
 #include "consola.h"
 #include "sistema.h"
