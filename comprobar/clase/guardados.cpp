@@ -84,11 +84,9 @@ std::string clave(const std::vector<std::string_view>& partes) {
 
 namespace {
 
-// A folder comprobar writes in, which no compiler of a student's reads.
-bool esNuestra(const std::filesystem::directory_entry& entrada) {
-    std::error_code e;
-    return entrada.path().filename() == ruta(std::string(kCarpetaGuardada)) ||
-           std::filesystem::exists(entrada.path() / ruta(std::string(kMarcaDeInformes)), e);
+// The file, in the class's memory, that names the folders of pages written in the class.
+std::filesystem::path registroDeInformes(const std::filesystem::path& clase) {
+    return clase / ruta(std::string(kCarpetaGuardada)) / ruta("informes.txt");
 }
 
 // One entry as a key holds it: its kind, and a file's bytes or a link's target.
@@ -114,13 +112,48 @@ std::optional<std::string> contenidoDe(const std::filesystem::directory_entry& e
 
 }  // namespace
 
-std::optional<std::string> legible(const std::filesystem::path& carpeta) {
+std::vector<std::filesystem::path> carpetasNuestras(const std::filesystem::path& clase) {
+    std::vector<std::filesystem::path> r{clase / ruta(std::string(kCarpetaGuardada))};
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(registroDeInformes(clase)), std::size_t{1} << 20, texto);
+    for (std::size_t i = 0; i < texto.size();) {
+        const auto fin = std::min(texto.find('\n', i), texto.size());
+        if (fin > i) {
+            r.push_back(clase / ruta(texto.substr(i, fin - i)));
+        }
+        i = fin + 1;
+    }
+    return r;
+}
+
+bool anotarInformes(const std::filesystem::path& clase, const std::filesystem::path& informes) {
+    std::error_code e, e2;
+    const auto real = std::filesystem::canonical(informes, e);
+    const auto propia = std::filesystem::canonical(clase, e2);
+    const auto dentro = real.lexically_relative(propia);
+    if (e || e2 || dentro.empty() || *dentro.begin() == ".." || dentro == ".") {
+        return true;
+    }
+    const auto ya = carpetasNuestras(propia);
+    if (std::find(ya.begin(), ya.end(), propia / dentro) != ya.end()) {
+        return true;
+    }
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(registroDeInformes(propia)), std::size_t{1} << 20, texto);
+    std::filesystem::create_directories(propia / ruta(std::string(kCarpetaGuardada)), e);
+    return cimientos::escribirArchivo(enUtf8(registroDeInformes(propia)),
+                                      texto + enUtf8(dentro) + "\n");
+}
+
+std::optional<std::string> legible(const std::filesystem::path& carpeta,
+                                   const std::vector<std::filesystem::path>& nuestras) {
     std::vector<std::pair<std::string, std::string>> entradas;
     std::size_t bytes = 0;
     std::error_code e;
     for (auto i = std::filesystem::recursive_directory_iterator(carpeta, e);
          !e && i != std::filesystem::recursive_directory_iterator(); i.increment(e)) {
-        if (i->is_directory(e) && !i->is_symlink(e) && esNuestra(*i)) {
+        if (i->is_directory(e) && !i->is_symlink(e) &&
+            std::find(nuestras.begin(), nuestras.end(), i->path()) != nuestras.end()) {
             i.disable_recursion_pending();
             continue;
         }

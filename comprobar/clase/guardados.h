@@ -31,11 +31,20 @@ std::string clave(const std::vector<std::string_view>& partes);
 inline constexpr std::size_t kBytesLeibles = std::size_t{8} << 20;
 inline constexpr std::size_t kEntradasLeibles = 2000;
 
+/// The folders of the class `clase` that are comprobar's own, as paths below it: its memory
+/// (kCarpetaGuardada) and each folder of pages it recorded writing there.
+std::vector<std::filesystem::path> carpetasNuestras(const std::filesystem::path& clase);
+
+/// Records in `clase`'s memory that the folder `informes`, which exists, holds comprobar's
+/// pages, when it is inside `clase`; false when it is and that cannot be written.
+bool anotarInformes(const std::filesystem::path& clase, const std::filesystem::path& informes);
+
 /// Everything a compiler shut in `carpeta` can read there: each entry's name below it, in
-/// order, with a file's bytes and a link's target, leaving out what comprobar itself keeps
-/// there (kCarpetaGuardada, a folder of its pages); nothing when that is past the limits above
-/// or something in it cannot be read.
-std::optional<std::string> legible(const std::filesystem::path& carpeta);
+/// order, with a file's bytes and a link's target, leaving out the folders of `nuestras`
+/// (carpetasNuestras); nothing when that is past the limits above or something in it cannot
+/// be read.
+std::optional<std::string> legible(const std::filesystem::path& carpeta,
+                                   const std::vector<std::filesystem::path>& nuestras = {});
 
 /// The result kept in `carpeta` for exactly `clave`; nothing when none was, what was kept cannot
 /// be read back, or `clave` is "" (what decides the result could not all be read).

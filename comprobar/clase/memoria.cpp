@@ -21,6 +21,7 @@ struct Huellas {
     std::vector<std::string> deTablas;
     // What a compiler reads in each folder, read once: Moodle's files without folders share one.
     std::map<std::string, std::optional<std::string>> deCarpetas;
+    std::vector<std::filesystem::path> nuestras;  // the class's folders a key leaves out
 };
 
 std::string leer(const std::filesystem::path& archivo) {
@@ -29,8 +30,8 @@ std::string leer(const std::filesystem::path& archivo) {
     return texto;
 }
 
-Huellas huellasDe(const Medios& m) {
-    Huellas r{huella(leer(ruta(m.h.comprobar))), {}, {}, {}};
+Huellas huellasDe(const Medios& m, const std::filesystem::path& carpetaClase) {
+    Huellas r{huella(leer(ruta(m.h.comprobar))), {}, {}, {}, carpetasNuestras(carpetaClase)};
     for (const auto& h : {m.h.cc, m.h.cxx, m.h.python}) {
         r.deHerramientas.emplace(h, h.empty() ? "" : huella(leer(ruta(h))));
     }
@@ -51,7 +52,7 @@ std::string claveDe(const Medios& m, Huellas& h, const Tarea& t) {
         const auto leida = h.deCarpetas.find(donde);
         carpeta = leida != h.deCarpetas.end()
                       ? leida->second
-                      : h.deCarpetas.emplace(donde, legible(ruta(donde))).first->second;
+                      : h.deCarpetas.emplace(donde, legible(ruta(donde), h.nuestras)).first->second;
     }
     if (!carpeta) {
         return "";
@@ -104,6 +105,7 @@ bool tomar(const Medios& m, std::size_t k, Clase& clase, Memoria& memoria) {
     }
     Entrega& e = clase.alumnos[t.alumno].entregas[t.programa];
     hecho->archivo = e.archivo;
+    hecho->eleccion = e.eleccion;
     e = std::move(*hecho);
     return true;
 }
@@ -122,7 +124,7 @@ bool tomarGuardados(const Medios& m, const std::filesystem::path& carpetaClase, 
         problema = "no hay ningún alumno «" + visible(*nadie) + "» en la clase";
         return false;
     }
-    Huellas huellas = huellasDe(m);
+    Huellas huellas = huellasDe(m, carpetaClase);
     for (std::size_t k = 0; k < m.plan.tareas.size(); ++k) {
         memoria.claves.push_back(claveDe(m, huellas, m.plan.tareas[k]));
         if (!tomar(m, k, clase, memoria)) {

@@ -38,13 +38,17 @@ protected:
 
 // Each change the compiler could see gives another key; what comprobar writes, none.
 TEST_F(Legible, CambiaConLoQueElCompiladorLee) {
-    const auto antes = legible(carpeta_);
+    const auto antes = legible(carpeta_, carpetasNuestras(carpeta_));
     ASSERT_TRUE(antes);
-    EXPECT_EQ(legible(carpeta_), antes);
+    EXPECT_EQ(legible(carpeta_, carpetasNuestras(carpeta_)), antes);
     poner(std::string(kCarpetaGuardada) + "/resultado.json", "{}");
     poner("informes/" + std::string(kMarcaDeInformes), "");
     poner("informes/ana.html", "<p>");
-    EXPECT_EQ(legible(carpeta_), antes);
+    ASSERT_TRUE(anotarInformes(carpeta_, carpeta_ / "informes"));
+    EXPECT_EQ(legible(carpeta_, carpetasNuestras(carpeta_)), antes);
+    // The mark alone, which any folder may hold, hides nothing from the key.
+    poner("trampa/" + std::string(kMarcaDeInformes), "");
+    EXPECT_NE(legible(carpeta_, carpetasNuestras(carpeta_)), antes);
     const struct {
         const char* nombre;
         const char* texto;
@@ -52,10 +56,10 @@ TEST_F(Legible, CambiaConLoQueElCompiladorLee) {
                    {"lib/util.h", "int g(void);\n"},
                    {"nuevo.h", ""},
                    {".oculto.h", "x"}};
-    std::string previa = *antes;
+    std::string previa = *legible(carpeta_, carpetasNuestras(carpeta_));
     for (const auto& c : cambios) {
         poner(c.nombre, c.texto);
-        const auto ahora = legible(carpeta_);
+        const auto ahora = legible(carpeta_, carpetasNuestras(carpeta_));
         ASSERT_TRUE(ahora) << c.nombre;
         EXPECT_NE(*ahora, previa) << c.nombre;
         previa = *ahora;
@@ -66,6 +70,24 @@ TEST_F(Legible, CambiaConLoQueElCompiladorLee) {
     previa = *legible(carpeta_);
     std::filesystem::create_symlink("/usr/include/stdio.h", carpeta_ / "enlace.h");
     EXPECT_NE(legible(carpeta_), previa);
+}
+
+// Comprobar's folders are those it wrote in the class and recorded, each once; one outside the
+// class is not the class's to leave out.
+TEST_F(Legible, LasCarpetasNuestrasSonLasAnotadas) {
+    const auto memoria = carpeta_ / std::string(kCarpetaGuardada);
+    EXPECT_EQ(carpetasNuestras(carpeta_), std::vector<std::filesystem::path>{memoria});
+    poner("paginas/a.html", "");
+    poner("sub/dentro/a.html", "");
+    ASSERT_TRUE(anotarInformes(carpeta_, carpeta_ / "paginas"));
+    ASSERT_TRUE(anotarInformes(carpeta_ / ".", carpeta_ / "sub" / ".." / "paginas"));
+    ASSERT_TRUE(anotarInformes(carpeta_, carpeta_ / "sub/dentro"));
+    ASSERT_TRUE(anotarInformes(carpeta_ / "sub", carpeta_ / "paginas"));
+    const std::vector<std::filesystem::path> esperadas = {memoria, carpeta_ / "paginas",
+                                                          carpeta_ / "sub/dentro"};
+    EXPECT_EQ(carpetasNuestras(carpeta_), esperadas);
+    EXPECT_EQ(carpetasNuestras(carpeta_ / "sub"),
+              std::vector<std::filesystem::path>{carpeta_ / "sub" / std::string(kCarpetaGuardada)});
 }
 
 TEST_F(Legible, NadaPasadoElLimite) {
