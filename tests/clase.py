@@ -554,7 +554,37 @@ def windows(c, comprobar, emulador, env, hola, multiplo, alumno, sin_fin):
         c.comprobar(salida.startswith("SIN AISLAMIENTO") and "en Windows" in salida,
                     f"no word on isolation:\n{salida}")
         c.comprobar((t / "clase.json").exists(), "no JSON file")
+    comprimidos_windows(c, comprobar, emulador, env, hola)
     interrumpido_windows(c, comprobar, emulador, env, sin_fin)
+
+
+def comprimidos_windows(c, comprobar, emulador, env, hola):
+    """On Windows, which has no archive reader in this build: an archive gets a note saying so,
+    and nothing of it is taken. A hard link to the teacher's program is a link there too."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"ana": {"hola.exe": pathlib.Path(hola)}})
+        shutil.copy(hola, t / "del_profesor.exe")
+        (t / "clase" / "beto").mkdir()
+        os.link(t / "del_profesor.exe", t / "clase" / "beto" / "hola.exe")
+        (t / "clase" / "ortega").mkdir()
+        zip_con(t / "clase" / "ortega" / "TP2.zip", {"hola.c": HOLA})
+        r = correr(emulador.split() + [comprobar, "--clase", "clase", "--json", "c.json",
+                                       "--sin-aislamiento"],
+                   emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
+        alumnos = ({a["nombre"]: a for a in json.loads((t / "c.json").read_text(
+            encoding="utf-8"))["alumnos"]} if (t / "c.json").exists() else {})
+        ortega = alumnos.get("ortega", {})
+        c.comprobar(r.returncode == 0 and ortega.get("notas") == [
+            "TP2.zip: no se lee: esta versión de comprobar para Windows no abre archivos "
+            "comprimidos; descomprímelo en la carpeta del alumno"] and
+            ortega["programas"]["hola"]["celda"] == "no entregado",
+            f"an archive on Windows: status {r.returncode}, {ortega}\n"
+            f"{r.stdout.decode('utf-8', 'replace')}{r.stderr.decode('utf-8', 'replace')}")
+        beto = alumnos.get("beto", {})
+        c.comprobar(beto.get("notas") == ["hola.exe: es un enlace a otro archivo, y no se toma"],
+                    f"a hard link on Windows: {beto}\n"
+            f"{r.stdout.decode('utf-8', 'replace')}{r.stderr.decode('utf-8', 'replace')}")
 
 
 def interrumpido_windows(c, comprobar, emulador, env, sin_fin):

@@ -131,7 +131,7 @@ bool anotarInformes(const std::filesystem::path& clase, const std::filesystem::p
     const auto real = std::filesystem::canonical(informes, e);
     const auto propia = std::filesystem::canonical(clase, e2);
     const auto dentro = real.lexically_relative(propia);
-    if (e || e2 || dentro.empty() || *dentro.begin() == ".." || dentro == ".") {
+    if (e || e2 || dentro.empty() || *dentro.begin() == ruta("..") || dentro == ruta(".")) {
         return true;
     }
     const auto ya = carpetasNuestras(propia);
