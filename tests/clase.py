@@ -843,7 +843,7 @@ def comprimidos(c, comprobar, env):
     with tempfile.TemporaryDirectory() as t:
         t = pathlib.Path(t)
         clase = t / "clase"
-        for alumno in ("ortega", "ramos", "sanz", "bomba", "muchos", "hondo", "roto"):
+        for alumno in ("ortega", "ramos", "sanz", "bomba", "muchos", "hondo", "roto", "varios"):
             (clase / alumno).mkdir(parents=True)
         zip_con(clase / "ortega" / "TP2_Ortega_Ramos.zip",
                 {"TP2/multiplo.c": bien, "TP2/hola.py": 'print("Hola, mundo!")\n',
@@ -867,13 +867,17 @@ def comprimidos(c, comprobar, env):
                 {**{f"x/{i}.txt": "" for i in range(600)}, "hola.c": HOLA})
         zip_con(clase / "hondo" / "h.zip", {"/".join("d" * 10) + "/hola.c": HOLA, "hola.c": HOLA})
         (clase / "roto" / "hola.zip").write_text(HOLA)
+        # Each within the bounds, not both: the bounds are the student's.
+        relleno = "/*" + " " * (5 << 20) + "*/\n"
+        zip_con(clase / "varios" / "a.zip", {"hola.c": HOLA + relleno})
+        zip_con(clase / "varios" / "b.zip", {"multiplo.c": bien + relleno})
         estado, salida, alumnos = clase_json(comprobar, env, t)
         celdas = {n: [a["programas"][p]["celda"] for p in ("hola", "multiplo")]
                   for n, a in alumnos.items()}
         esperadas = {"ortega": ["2/2", "14/14"], "ramos": ["2/2", "no entregado"],
                      "sanz": ["2/2", "14/14"], "bomba": ["no entregado"] * 2,
                      "muchos": ["no entregado"] * 2, "hondo": ["no entregado"] * 2,
-                     "roto": ["no entregado"] * 2}
+                     "roto": ["no entregado"] * 2, "varios": ["2/2", "no entregado"]}
         c.comprobar(estado == 0 and celdas == esperadas,
                     f"archives: status {estado}, cells {celdas}\n{salida}")
         archivo = alumnos.get("ortega", {}).get("programas", {}).get("multiplo", {}).get("archivo")
@@ -888,7 +892,8 @@ def comprimidos(c, comprobar, env):
                        "TP2_Ortega_Ramos.zip/TP2/enlace.c: es un enlace, y no se toma"],
             "ramos": ["entrega.tar.gz/multiplo.c: es un enlace, y no se toma"],
             "sanz": [], "bomba": ["b.zip: " + bomba], "muchos": ["m.zip: " + bomba],
-            "hondo": ["h.zip: " + bomba]}
+            "hondo": ["h.zip: " + bomba],
+            "varios": ["b.zip: " + bomba.replace("pasa", "con lo demás comprimido, pasa")]}
         for alumno, lineas in esperadas.items():
             c.comprobar(sorted(notas.get(alumno, [])) == sorted(lineas),
                         f"{alumno}'s notes: {notas.get(alumno)}, not {lineas}")
@@ -897,11 +902,12 @@ def comprimidos(c, comprobar, env):
         fuera = [str(p) for p in t.rglob("*") if p.name in ("fuera.c", "absoluto.c")]
         c.comprobar(not fuera and not pathlib.Path("/tmp/absoluto.c").exists(),
                     f"written outside: {fuera}")
-        # The bomb's bytes are not left behind.
-        guardado = sum(p.stat().st_size for p in (clase / ".comprobar").rglob("*") if p.is_file())
-        c.comprobar(guardado < 1 << 20, f"{guardado} bytes left in comprobar's folder")
+        # What is read is there, a.zip's 5 MiB; what is not, the bombs' and b.zip's, is not.
+        guardado = sum(p.stat().st_size for p in (clase / ".comprobar" / "comprimidos").rglob("*")
+                       if p.is_file())
+        c.comprobar(5 << 20 < guardado < 6 << 20, f"{guardado} bytes of archives left")
         _, salida, _ = clase_json(comprobar, env, t)
-        c.comprobar("5 de 5 entregas no han cambiado" in " ".join(salida.split()),
+        c.comprobar("6 de 6 entregas no han cambiado" in " ".join(salida.split()),
                     f"archives run again:\n{salida}")
 
 

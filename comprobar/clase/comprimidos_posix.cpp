@@ -42,10 +42,11 @@ std::optional<std::vector<std::string>> partesDe(std::string_view nombre) {
     return r.empty() ? std::nullopt : std::optional(r);
 }
 
-// What is being read: the archive, where it goes, and what it has cost so far.
+// What is being read: the archive, where it goes, what may be spent and what it has cost.
 struct Lectura {
     archive* a;
     std::filesystem::path destino;
+    Cupo cupo;
     std::size_t bytes = 0, entradas = 0;
     std::vector<std::string> notas;
 };
@@ -65,7 +66,7 @@ Paso escribirDatos(Lectura& l, const std::filesystem::path& ruta) {
             break;
         }
         l.bytes += static_cast<std::size_t>(n);
-        if (l.bytes > kBytesDeComprimido) {
+        if (l.bytes > l.cupo.bytes) {
             return Paso::bomba;
         }
         f.write(bloque, n);
@@ -76,7 +77,7 @@ Paso escribirDatos(Lectura& l, const std::filesystem::path& ruta) {
 
 // The entry whose header was just read: a folder made, a file written, or a note.
 Paso tomarEntrada(Lectura& l, archive_entry* e) {
-    if (++l.entradas > kEntradasDeComprimido) {
+    if (++l.entradas > l.cupo.entradas) {
         return Paso::bomba;
     }
     const char* utf8 = archive_entry_pathname_utf8(e);
@@ -133,9 +134,9 @@ Paso leerTodo(Lectura& l) {
 }  // namespace
 
 Descomprimido descomprimir(const std::filesystem::path& archivo,
-                           const std::filesystem::path& destino) {
+                           const std::filesystem::path& destino, Cupo& queda) {
     const std::unique_ptr<archive, Cerrar> a(archive_read_new());
-    Lectura l{a.get(), destino, 0, 0, {}};
+    Lectura l{a.get(), destino, queda, 0, 0, {}};
     std::error_code e;
     std::filesystem::create_directories(destino, e);
     Paso fin = Paso::roto;
@@ -146,13 +147,17 @@ Descomprimido descomprimir(const std::filesystem::path& archivo,
         fin = leerTodo(l);
     }
     if (fin == Paso::fin) {
+        queda.bytes -= l.bytes;
+        queda.entradas -= l.entradas;
         return {true, std::move(l.notas)};
     }
     std::filesystem::remove_all(destino, e);
     std::filesystem::create_directories(destino, e);
     if (fin == Paso::bomba) {
         return {false,
-                {"no se lee: pasa de " + std::to_string(kBytesDeComprimido >> 20) + " MiB, de " +
+                {"no se lee: " +
+                 std::string(queda.bytes < kBytesDeComprimido ? "con lo demás comprimido, " : "") +
+                 "pasa de " + std::to_string(kBytesDeComprimido >> 20) + " MiB, de " +
                  std::to_string(kEntradasDeComprimido) + " archivos o de " +
                  std::to_string(kHonduraDeComprimido) + " carpetas de hondo"}};
     }

@@ -3,7 +3,7 @@
 
 namespace comprobar {
 
-Descomprimido descomprimir(const std::filesystem::path&, const std::filesystem::path&) {
+Descomprimido descomprimir(const std::filesystem::path&, const std::filesystem::path&, Cupo&) {
     return {false,
             {"no se lee: esta versión de comprobar para Windows no abre archivos comprimidos; "
              "descomprímelo en la carpeta del alumno"}};

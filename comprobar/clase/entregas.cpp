@@ -37,10 +37,12 @@ std::filesystem::path carpetaDeComprimidos(const std::filesystem::path& clase) {
     return clase / ruta(std::string(kCarpetaGuardada)) / ruta("comprimidos");
 }
 
-// What a class's files are read with: the class, and what is said of a student's archives.
+// What a student's files are read with: the class, what is said of their archives and what
+// these may still hold.
 struct Leyendo {
     std::filesystem::path clase;
     std::vector<std::string>& notas;
+    Cupo& cupo;
 };
 
 void archivosDe(const std::filesystem::path& carpeta, const std::string& delante, int hondo,
@@ -60,7 +62,7 @@ void anadir(const std::filesystem::path& archivo, const std::filesystem::path& c
     }
     const auto destino =
         carpetaDeComprimidos(l.clase) / ruta(huella(enUtf8(archivo.lexically_relative(l.clase))));
-    const auto hecho = descomprimir(archivo, destino);
+    const auto hecho = descomprimir(archivo, destino, l.cupo);
     for (const auto& n : hecho.notas) {
         l.notas.push_back(visible(nombre) + (hecho.leido ? "/" : ": ") + n);
     }
@@ -75,7 +77,12 @@ void anadir(const std::filesystem::path& archivo, const std::filesystem::path& c
 void archivosDe(const std::filesystem::path& carpeta, const std::string& delante, int hondo,
                 const Leyendo& l, std::vector<Archivo>& r) {
     std::error_code e;
-    for (const auto& entrada : std::filesystem::directory_iterator(carpeta, e)) {
+    // By name, so that which of a student's archives fills their bounds first is known.
+    std::vector<std::filesystem::directory_entry> entradas;
+    std::copy(std::filesystem::directory_iterator(carpeta, e),
+              std::filesystem::directory_iterator(), std::back_inserter(entradas));
+    std::sort(entradas.begin(), entradas.end());
+    for (const auto& entrada : entradas) {
         const std::string nombre = enUtf8(entrada.path().filename());
         if (nombre.starts_with(".") || nombre == "__MACOSX") {
             continue;
@@ -136,6 +143,8 @@ private:
     }
 
     std::map<std::pair<std::string, std::string>, Estudiante> porNombre_;
+    // What each student's archives may still hold, over all their folders.
+    std::map<std::pair<std::string, std::string>, Cupo> cupos_;
     std::vector<std::pair<std::string, std::string>> soloTexto_;
 };
 
@@ -146,12 +155,13 @@ void Reunidos::tomar(const std::filesystem::directory_entry& entrada, const std:
         return;
     }
     Estudiante& a = p ? de(p->alumno, p->numero) : de(nombre, "");
+    const std::pair clave{a.nombre, a.identificador};
     if (p && !p->archivo) {
         soloTexto_.emplace_back(a.nombre, a.identificador);
     } else if (carpeta) {
-        archivosDe(entrada.path(), "", 1, {clase, a.notas}, a.archivos);
+        archivosDe(entrada.path(), "", 1, {clase, a.notas, cupos_[clave]}, a.archivos);
     } else {
-        anadir(entrada.path(), clase, p->resto, {clase, a.notas}, a.archivos);
+        anadir(entrada.path(), clase, p->resto, {clase, a.notas, cupos_[clave]}, a.archivos);
     }
 }
 
