@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 #include "clase/comprimidos.h"
@@ -97,20 +98,19 @@ Paso tomarEntrada(Lectura& l, archive_entry* e) {
     if (partes->size() > kHonduraDeComprimido + 1) {
         return Paso::bomba;
     }
-    std::filesystem::path ruta = l.destino;
-    for (const auto& p : *partes) {
-        ruta /= comprobar::ruta(p);
-    }
+    const auto donde = std::accumulate(
+        partes->begin(), partes->end(), l.destino,
+        [](const std::filesystem::path& d, const std::string& p) { return d / ruta(p); });
     std::error_code error;
-    std::filesystem::create_directories(tipo == AE_IFDIR ? ruta : ruta.parent_path(), error);
+    std::filesystem::create_directories(tipo == AE_IFDIR ? donde : donde.parent_path(), error);
     if (tipo == AE_IFDIR) {
         return Paso::siguiente;
     }
-    const Paso p = escribirDatos(l, ruta);
+    const Paso p = escribirDatos(l, donde);
     if (p == Paso::siguiente) {
         const timespec t{archive_entry_mtime(e), 0};
         const timespec tiempos[2] = {t, t};
-        (void)::utimensat(AT_FDCWD, ruta.c_str(), tiempos, 0);
+        (void)::utimensat(AT_FDCWD, donde.c_str(), tiempos, 0);
     }
     return p;
 }

@@ -155,21 +155,21 @@ void Reunidos::tomar(const std::filesystem::directory_entry& entrada, const std:
         return;
     }
     Estudiante& a = p ? de(p->alumno, p->numero) : de(nombre, "");
-    const std::pair clave{a.nombre, a.identificador};
+    const std::pair quien{a.nombre, a.identificador};
     if (p && !p->archivo) {
         soloTexto_.emplace_back(a.nombre, a.identificador);
     } else if (carpeta) {
-        archivosDe(entrada.path(), "", 1, {clase, a.notas, cupos_[clave]}, a.archivos);
+        archivosDe(entrada.path(), "", 1, {clase, a.notas, cupos_[quien]}, a.archivos);
     } else {
-        anadir(entrada.path(), clase, p->resto, {clase, a.notas, cupos_[clave]}, a.archivos);
+        anadir(entrada.path(), clase, p->resto, {clase, a.notas, cupos_[quien]}, a.archivos);
     }
 }
 
 std::vector<Estudiante> Reunidos::todos() {
     std::vector<Estudiante> r;
-    for (auto& [clave, a] : porNombre_) {
+    for (auto& [quien, a] : porNombre_) {
         a.soloTexto = a.archivos.empty() &&
-                      std::find(soloTexto_.begin(), soloTexto_.end(), clave) != soloTexto_.end();
+                      std::find(soloTexto_.begin(), soloTexto_.end(), quien) != soloTexto_.end();
         std::sort(a.archivos.begin(), a.archivos.end(),
                   [](const Archivo& x, const Archivo& y) { return x.nombre < y.nombre; });
         r.push_back(std::move(a));

@@ -46,10 +46,10 @@ std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
     std::vector<std::string> programas(tablas.size());
     std::transform(tablas.begin(), tablas.end(), programas.begin(),
                    [](const Tabla& t) { return t.programa; });
-    std::vector<Reparto> r;
-    for (const auto& a : estudiantes) {
-        r.push_back(repartir(a.archivos, programas, kExtensionEjecutable));
-    }
+    std::vector<Reparto> r(estudiantes.size());
+    std::transform(estudiantes.begin(), estudiantes.end(), r.begin(), [&](const Estudiante& a) {
+        return repartir(a.archivos, programas, kExtensionEjecutable);
+    });
     return r;
 }
 

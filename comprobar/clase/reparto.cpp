@@ -167,6 +167,8 @@ using Puesto = std::tuple<int, bool, int>;
 
 // A file that may be a program's: which, its place, and what tells it from its copies.
 struct Visto {
+    // Read through the optional that carries it, which cppcheck does not follow.
+    // cppcheck-suppress unusedStructMember
     std::size_t programa;
     Puesto puesto;
     Cercania cerca;

@@ -16,10 +16,10 @@ const std::vector<std::string> kProgramas = {"calculadora", "calculadora_menu", 
 
 // The files of `nombres`, of their own, all written at one time.
 std::vector<Archivo> archivosDe(const std::vector<std::string>& nombres) {
-    std::vector<Archivo> r;
-    for (const auto& n : nombres) {
-        r.push_back({{}, n, true, 0});
-    }
+    std::vector<Archivo> r(nombres.size());
+    std::transform(nombres.begin(), nombres.end(), r.begin(), [](const std::string& n) {
+        return Archivo{{}, n, true, 0};
+    });
     return r;
 }
 
