@@ -503,7 +503,9 @@ def otra_vez(c, comprobar, env):
         c.comprobar(estado == 2, f"--alumno nadie: status {estado}, {salida}")
         # Where nothing can be kept (a file in the way, which stops root too), the class is
         # still graded, and the teacher is told that the next run will take as long.
+        # The pages' folder goes with the memory that recorded it as comprobar's.
         shutil.rmtree(t / "clase" / ".comprobar")
+        shutil.rmtree(t / "clase" / "informes")
         (t / "clase" / ".comprobar").write_text("")
         r = correr([comprobar, "--clase", "clase", "--casos", str(casos)], capture_output=True,
                    timeout=TOPE, cwd=t, env=env)
@@ -764,6 +766,35 @@ def entorno_windows(c, comprobar, emulador, env, entorno_exe):
                     f"the program that shows its environment:\n{salida}")
 
 
+def comprimidos_windows(c, comprobar, emulador, env, hola):
+    """On Windows, which has no archive reader in this build: an archive gets a note saying so,
+    and nothing of it is taken. A hard link to the teacher's program is a link there too."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"ana": {"hola.exe": pathlib.Path(hola)}})
+        shutil.copy(hola, t / "del_profesor.exe")
+        (t / "clase" / "beto").mkdir()
+        os.link(t / "del_profesor.exe", t / "clase" / "beto" / "hola.exe")
+        (t / "clase" / "ortega").mkdir()
+        zip_con(t / "clase" / "ortega" / "TP2.zip", {"hola.c": HOLA})
+        r = correr(emulador.split() + [comprobar, "--clase", "clase", "--json", "c.json",
+                                       "--sin-aislamiento"],
+                   emulador, capture_output=True, timeout=TOPE, cwd=t, env=env)
+        alumnos = ({a["nombre"]: a for a in json.loads((t / "c.json").read_text(
+            encoding="utf-8"))["alumnos"]} if (t / "c.json").exists() else {})
+        ortega = alumnos.get("ortega", {})
+        c.comprobar(r.returncode == 0 and ortega.get("notas") == [
+            "TP2.zip: no se lee: esta versión de comprobar para Windows no abre archivos "
+            "comprimidos; descomprímelo en la carpeta del alumno"] and
+            ortega["programas"]["hola"]["celda"] == "no entregado",
+            f"an archive on Windows: status {r.returncode}, {ortega}\n"
+            f"{r.stdout.decode('utf-8', 'replace')}{r.stderr.decode('utf-8', 'replace')}")
+        beto = alumnos.get("beto", {})
+        c.comprobar(beto.get("notas") == ["hola.exe: es un enlace a otro archivo, y no se toma"],
+                    f"a hard link on Windows: {beto}\n"
+            f"{r.stdout.decode('utf-8', 'replace')}{r.stderr.decode('utf-8', 'replace')}")
+
+
 def interrumpido_windows(c, comprobar, emulador, env, sin_fin):
     """Ctrl-C at the console Wine gives comprobar on a terminal, while programs never end:
     comprobar ends as a console program does at Ctrl-C, and leaves no run and no folder of the
@@ -988,6 +1019,172 @@ def uso(c, comprobar, emulador, env):
                         f"{orden}: status {r.returncode}, {error}")
 
 
+def clase_json(comprobar, env, t, *mas):
+    """comprobar --clase clase in `t`, with --json: its status, what it wrote and the JSON's
+    students by name."""
+    r = correr([comprobar, "--clase", "clase", "--json", "c.json"] + list(mas),
+               capture_output=True, timeout=TOPE, cwd=t, env=env)
+    salida = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+    datos = (json.loads((t / "c.json").read_text(encoding="utf-8"))
+             if (t / "c.json").exists() else {"alumnos": []})
+    return r.returncode, salida, {a["nombre"]: a for a in datos["alumnos"]}
+
+
+def zip_con(ruta, entradas):
+    """A zip of `entradas`: name -> bytes, or ("enlace", target) for a symbolic link."""
+    import zipfile
+    with zipfile.ZipFile(ruta, "w", zipfile.ZIP_DEFLATED) as z:
+        for nombre, dato in entradas.items():
+            info = zipfile.ZipInfo(nombre, date_time=(2026, 3, 1, 10, 0, 0))
+            if isinstance(dato, tuple):
+                info.create_system = 3
+                info.external_attr = (0o120777 << 16)
+                dato = dato[1]
+            else:
+                info.external_attr = (0o100644 << 16)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, dato)
+
+
+def comprimidos(c, comprobar, env):
+    """A student who handed in only an archive is graded on what it holds, a zip or a tar in any
+    of its forms; its links and names that lead outside are left out and said; a bomb of bytes,
+    of entries or of depth, and what is no archive, get a note and nothing else; nothing is
+    written outside comprobar's own folder, and a run again takes every result from before."""
+    import tarfile
+    bien = MULTIPLO.replace("COMO", BIEN)
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        clase = t / "clase"
+        for alumno in ("ortega", "ramos", "sanz", "bomba", "muchos", "hondo", "roto", "varios"):
+            (clase / alumno).mkdir(parents=True)
+        zip_con(clase / "ortega" / "TP2_Ortega_Ramos.zip",
+                {"TP2/multiplo.c": bien, "TP2/hola.py": 'print("Hola, mundo!")\n',
+                 "TP2/enlace.c": ("enlace", "/etc/passwd"), "../../fuera.c": HOLA,
+                 "/tmp/absoluto.c": HOLA})
+        fuente = t / "fuente"
+        fuente.mkdir()
+        (fuente / "hola.c").write_text(HOLA)
+        (fuente / "multiplo.c").write_text(bien)
+        with tarfile.open(clase / "ramos" / "entrega.tar.gz", "w:gz") as z:
+            z.add(fuente / "hola.c", "hola.c")
+            enlace = tarfile.TarInfo("multiplo.c")
+            enlace.type, enlace.linkname = tarfile.LNKTYPE, "hola.c"
+            z.addfile(enlace)
+        with tarfile.open(clase / "sanz" / "tp.TGZ", "w:gz") as z:
+            z.add(fuente / "multiplo.c", "tp/multiplo/main.c")
+        with tarfile.open(clase / "sanz" / "hola.tar", "w") as z:
+            z.add(fuente / "hola.c", "hola.c")
+        zip_con(clase / "bomba" / "b.zip", {"hola.c": HOLA + "/*" + " " * (9 << 20) + "*/\n"})
+        zip_con(clase / "muchos" / "m.zip",
+                {**{f"x/{i}.txt": "" for i in range(600)}, "hola.c": HOLA})
+        zip_con(clase / "hondo" / "h.zip", {"/".join("d" * 10) + "/hola.c": HOLA, "hola.c": HOLA})
+        (clase / "roto" / "hola.zip").write_text(HOLA)
+        # Each within the bounds, not both: the bounds are the student's.
+        relleno = "/*" + " " * (5 << 20) + "*/\n"
+        zip_con(clase / "varios" / "a.zip", {"hola.c": HOLA + relleno})
+        zip_con(clase / "varios" / "b.zip", {"multiplo.c": bien + relleno})
+        estado, salida, alumnos = clase_json(comprobar, env, t)
+        celdas = {n: [a["programas"][p]["celda"] for p in ("hola", "multiplo")]
+                  for n, a in alumnos.items()}
+        esperadas = {"ortega": ["2/2", "14/14"], "ramos": ["2/2", "no entregado"],
+                     "sanz": ["2/2", "14/14"], "bomba": ["no entregado"] * 2,
+                     "muchos": ["no entregado"] * 2, "hondo": ["no entregado"] * 2,
+                     "roto": ["no entregado"] * 2, "varios": ["2/2", "no entregado"]}
+        c.comprobar(estado == 0 and celdas == esperadas,
+                    f"archives: status {estado}, cells {celdas}\n{salida}")
+        archivo = alumnos.get("ortega", {}).get("programas", {}).get("multiplo", {}).get("archivo")
+        c.comprobar(archivo == "TP2_Ortega_Ramos.zip/TP2/multiplo.c", f"ortega's file: {archivo}")
+        notas = {n: a["notas"] for n, a in alumnos.items()}
+        bomba = "no se lee: pasa de 8 MiB, de 500 archivos o de 8 carpetas de hondo"
+        esperadas = {
+            "ortega": ["TP2_Ortega_Ramos.zip/../../fuera.c: su nombre sale de la carpeta, y no se "
+                       "toma",
+                       "TP2_Ortega_Ramos.zip//tmp/absoluto.c: su nombre sale de la carpeta, y no "
+                       "se toma",
+                       "TP2_Ortega_Ramos.zip/TP2/enlace.c: es un enlace, y no se toma"],
+            "ramos": ["entrega.tar.gz/multiplo.c: es un enlace, y no se toma"],
+            "sanz": [], "bomba": ["b.zip: " + bomba], "muchos": ["m.zip: " + bomba],
+            "hondo": ["h.zip: " + bomba],
+            "varios": ["b.zip: " + bomba.replace("pasa", "con lo demás comprimido, pasa")]}
+        for alumno, lineas in esperadas.items():
+            c.comprobar(sorted(notas.get(alumno, [])) == sorted(lineas),
+                        f"{alumno}'s notes: {notas.get(alumno)}, not {lineas}")
+        c.comprobar(len(notas.get("roto", [])) == 1 and notas["roto"][0].startswith(
+            "hola.zip: no se puede leer como archivo comprimido"), f"roto: {notas.get('roto')}")
+        fuera = [str(p) for p in t.rglob("*") if p.name in ("fuera.c", "absoluto.c")]
+        c.comprobar(not fuera and not pathlib.Path("/tmp/absoluto.c").exists(),
+                    f"written outside: {fuera}")
+        # What is read is there, a.zip's 5 MiB; what is not, the bombs' and b.zip's, is not.
+        guardado = sum(p.stat().st_size for p in (clase / ".comprobar" / "comprimidos").rglob("*")
+                       if p.is_file())
+        c.comprobar(5 << 20 < guardado < 6 << 20, f"{guardado} bytes of archives left")
+        _, salida, _ = clase_json(comprobar, env, t)
+        c.comprobar("6 de 6 entregas no han cambiado" in " ".join(salida.split()),
+                    f"archives run again:\n{salida}")
+
+
+def copia_nueva(c, comprobar, env):
+    """Beside an old copy, a corrected one: the newer is taken, by its time or else its copy's
+    number, and the cell and the student's page say which and why; two that nothing tells
+    apart take neither, and the cell says so."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    mal = MULTIPLO.replace("COMO", "a % b == 0")
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        clase = t / "clase"
+        hacer_clase(clase, {"ana": {"multiplo.c": mal, "multiplo (2).c": bien},
+                            "beto": {"multiplo.c": bien, "multiplo-1.c": mal},
+                            "carla": {"multiplo (1).c": bien, "multiplo-1.c": mal}})
+        antes, despues = 1_700_000_000, 1_700_000_600
+        for alumno, archivo, cuando in (("ana", "multiplo.c", antes),
+                                        ("ana", "multiplo (2).c", antes),
+                                        ("beto", "multiplo.c", despues),
+                                        ("beto", "multiplo-1.c", antes),
+                                        ("carla", "multiplo (1).c", antes),
+                                        ("carla", "multiplo-1.c", antes + 1)):
+            os.utime(clase / alumno / archivo, (cuando, cuando))
+        estado, salida, alumnos = clase_json(comprobar, env, t, "--informes", "paginas")
+        vistas = {n: (a["programas"]["multiplo"]["celda"], a["programas"]["multiplo"]["eleccion"])
+                  for n, a in alumnos.items()}
+        esperadas = {
+            "ana": ("14/14 (multiplo (2).c)",
+                    "se toma multiplo (2).c, más nuevo que multiplo.c (por el número de copia)"),
+            "beto": ("14/14 (multiplo.c)",
+                     "se toma multiplo.c, más nuevo que multiplo-1.c (por la fecha)"),
+            "carla": ("no se sabe cuál", "no se sabe cuál tomar: multiplo (1).c o multiplo-1.c")}
+        c.comprobar(estado == 0 and vistas == esperadas,
+                    f"copies: status {estado}, {vistas}\n{salida}")
+        fila = [linea for linea in salida.splitlines() if linea.startswith("ana ")]
+        c.comprobar(fila and "14/14 (multiplo (2).c)" in fila[0], f"ana's row: {fila}")
+        pagina = "".join(p.read_text(encoding="utf-8") for p in (t / "paginas").glob("ana*"))
+        c.comprobar("más nuevo que multiplo.c (por el número de copia)" in pagina,
+                    f"ana's page says nothing of the copy:\n{pagina}")
+
+
+def informes_ajenos(c, comprobar, env):
+    """A student's folder holding the file comprobar leaves in its pages' folder is a student
+    still, in every file a grade book imports; the pages' folder comprobar wrote itself is not."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        clase = t / "clase"
+        hacer_clase(clase, {"ana": {"hola.c": HOLA}, "oculto": {"hola.c": HOLA,
+                                                                ".comprobar-informes": ""}})
+        clase_json(comprobar, env, t, "--informes", "clase/paginas")
+        r = correr([comprobar, "--clase", "clase", "--json", "c.json", "--csv", "c.csv",
+                    "--junit", "c.xml"], capture_output=True, timeout=TOPE, cwd=t, env=env)
+        salida = r.stdout.decode("utf-8", "replace")
+        filas = [f[0] for f in csv.reader(io.StringIO((t / "c.csv").read_text(encoding="utf-8")))]
+        nombres = sorted(a["nombre"] for a in
+                         json.loads((t / "c.json").read_text(encoding="utf-8"))["alumnos"])
+        suites = {s.get("name", "").split("/")[0] for s in ET.parse(t / "c.xml").iter("testsuite")}
+        c.comprobar(r.returncode == 0 and "oculto" in filas and nombres == ["ana", "oculto"] and
+                    "oculto" in suites and "paginas" not in " ".join(filas + sorted(suites)) and
+                    "los informes de comprobar: paginas" in " ".join(salida.split()),
+                    f"a folder with the mark: status {r.returncode}, CSV {filas}, JSON {nombres}, "
+                    f"JUnit {sorted(suites)}\n{salida}")
+
+
 def escenarios(a):
     """Every scenario for the system tested, by the name that ends its ctest entry
     (<sistema>/comprobar/clase/<nombre>), each to be called with the checks and the environment.
@@ -1004,12 +1201,17 @@ def escenarios(a):
                                                                     entregados[3])
         todos["entorno"] = lambda c, env: entorno_windows(c, comprobar, emulador, env,
                                                           entregados[4])
+        todos["comprimidos"] = lambda c, env: comprimidos_windows(c, comprobar, emulador, env,
+                                                                  entregados[0])
         return todos
     navegador = shutil.which("chromium") is not None
     todos.update({
         "tabla": lambda c, env: tabla(c, comprobar, "", env, navegador=navegador),
         "lenguajes_y_sin": lambda c, env: lenguajes_y_sin(c, comprobar, env),
         "plataformas": lambda c, env: plataformas(c, comprobar, env),
+        "comprimidos": lambda c, env: comprimidos(c, comprobar, env),
+        "copia_nueva": lambda c, env: copia_nueva(c, comprobar, env),
+        "informes_ajenos": lambda c, env: informes_ajenos(c, comprobar, env),
         "copias": lambda c, env: copias(c, comprobar, env),
         "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
         "otra_vez": lambda c, env: otra_vez(c, comprobar, env),

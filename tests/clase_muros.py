@@ -454,6 +454,46 @@ def diluvio(c, comprobar, env, t):
     c.comprobar(duracion < 6, f"two cases with a flood took {duracion:.1f} s\n{r.stdout.decode()}")
 
 
+def enlaces_duros(c, comprobar, env, t, secreto):
+    """A hard link to the teacher's file, and where this test is root a file the folder's owner
+    does not own: neither is taken, each is said in its student's notes, and the secret's text
+    appears in no file and on no screen."""
+    duros = t / "duros"
+    for alumno in ("ana", "pepe", "otro"):
+        (duros / alumno).mkdir(parents=True)
+    (duros / "ana" / "hola.c").write_text(HOLA)
+    # Python's syntax error quotes the line: the secret would be in the page.
+    os.link(secreto, duros / "pepe" / "hola.py")
+    (duros / "otro" / "hola.c").write_text(HOLA)
+    ajeno = os.geteuid() == 0
+    if ajeno:
+        for raiz, carpetas, archivos in os.walk(duros):
+            for n in carpetas + archivos + ["."]:
+                os.lchown(os.path.join(raiz, n), 65534, 65534)
+        # Root's, in a folder of nobody's.
+        os.lchown(duros / "otro" / "hola.c", 0, 0)
+    orden = profesor() + [comprobar, "--clase", "duros", "--python", "/usr/bin/python3",
+                          "--json", "duros.json", "--html", "duros.html", "--informes",
+                          "duros_paginas"]
+    estado, visto = en_terminal(orden, env, t, 60)
+    datos = json.loads((t / "duros.json").read_text()) if (t / "duros.json").exists() else None
+    if not c.comprobar(estado == 0 and datos, f"hard links: status {estado}\n{visto}"):
+        return
+    cel = celdas(datos)
+    notas = {a["nombre"]: a["notas"] for a in datos["alumnos"]}
+    esperados = {"ana": "2/2", "pepe": "no entregado", "otro": "no entregado" if ajeno else "2/2"}
+    c.comprobar({n: cel[n]["celda"] for n in esperados} == esperados,
+                f"hard links: {[(n, cel[n]['celda']) for n in esperados]}")
+    nota = ": es un enlace a otro archivo, y no se toma"
+    c.comprobar(notas["pepe"] == ["hola.py" + nota] and
+                notas["otro"] == (["hola.c" + nota] if ajeno else []) and
+                notas["ana"] == [], f"hard links' notes: {notas}")
+    todo = visto + "".join(p.read_text(errors="replace") for p in t.glob("duros*")
+                           if p.is_file())
+    todo += "".join(p.read_text(errors="replace") for p in (t / "duros_paginas").glob("*"))
+    c.comprobar(SECRETO.split()[0] not in todo, "a hard link's text reached the class's files")
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--emulador", default="")
@@ -474,6 +514,7 @@ def main():
         bomba(c, comprobar, env, t)
         sin_carpetas(c, comprobar, env, t)
         clase(c, comprobar, env, t, secreto)
+        enlaces_duros(c, comprobar, env, t, secreto)
         cuelgan(c, comprobar, env, t)
         plazo(c, comprobar, env, t)
         sin_tamano(c, comprobar, env, t)

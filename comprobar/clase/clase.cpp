@@ -173,11 +173,16 @@ std::optional<std::vector<double>> leerPesos(std::string_view texto,
 }
 
 std::string celda(const Entrega& e) {
+    // Which of several copies, said where the mark is read: a mark of the wrong copy is seen.
+    if (e.estado == Entrega::Estado::noEntregada && !e.eleccion.empty()) {
+        return "no se sabe cuál";
+    }
+    const std::string copia = e.eleccion.empty() ? "" : " (" + visible(e.archivo) + ")";
     if (e.estado != Entrega::Estado::comprobada) {
-        return std::string(nombresDe(e.estado).celda);
+        return std::string(nombresDe(e.estado).celda) + copia;
     }
     return std::to_string(e.bien) + "/" + std::to_string(e.contados) +
-           (e.terminoMal ? " ERROR" : "");
+           (e.terminoMal ? " ERROR" : "") + copia;
 }
 
 std::vector<std::pair<std::string, std::vector<std::size_t>>> filasCuentan(const Clase& c) {

@@ -23,6 +23,8 @@ struct Entrega {
     };
     Estado estado = Estado::noEntregada;
     std::string archivo;  // the file handed in, as named in the student's folder
+    // Why that file of several copies, or why none of them: "" when there was no choice.
+    std::string eleccion;
     std::size_t bien = 0, contados = 0;
     // Some case ended by a signal, an exception or the time limit: shown as ERROR.
     bool terminoMal = false;

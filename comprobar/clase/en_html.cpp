@@ -140,6 +140,9 @@ std::string seccionDeAlumno(const Clase& c, std::size_t k, bool abiertas) {
         if (!e.archivo.empty()) {
             r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
         }
+        if (!e.eleccion.empty()) {
+            r += "<p>" + marcado(e.eleccion) + "</p>\n";
+        }
         if (!e.avisos.empty()) {
             r += "<p>Avisos del compilador:</p>\n<pre class=\"avisos\">" + marcado(e.avisos) +
                  "</pre>\n";

@@ -18,6 +18,8 @@
 //                     "estado": "comprobada" | "no_entregada" | "no_compila" | "error",
 //                     "nota": its mark (nota), two decimals at most,
 //                     "archivo": the file handed in ("" when none),
+//                     "eleccion": why that file of several copies, or why none ("" when
+//                                 there was no choice),
 //                     "celda": the table's cell, "N/M", "N/M ERROR", "no compila", ...,
 //                     "bien": N, "cuentan": M, the cases right and those that count,
 //                     "termino_mal": whether some case ended by a signal, an exception or
@@ -95,6 +97,7 @@ std::string enJsonDeClase(const Clase& c) {
             programas[c.programas[i]] = {{"estado", nombresDe(e.estado).json},
                                          {"nota", std::round(nota(e, c.sobre) * 100) / 100},
                                          {"archivo", e.archivo},
+                                         {"eleccion", e.eleccion},
                                          {"celda", celda(e)},
                                          {"bien", e.bien},
                                          {"cuentan", e.contados},

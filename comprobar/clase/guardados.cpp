@@ -84,6 +84,11 @@ std::string clave(const std::vector<std::string_view>& partes) {
 
 namespace {
 
+// The file, in the class's memory, that names the folders of pages written in the class.
+std::filesystem::path registroDeInformes(const std::filesystem::path& clase) {
+    return clase / ruta(std::string(kCarpetaGuardada)) / ruta("informes.txt");
+}
+
 // A file as a key holds it: its bytes, counted into `bytes`; nothing past the limit.
 std::optional<std::string> contenidoDe(const std::filesystem::path& archivo, std::size_t& bytes) {
     std::error_code e;
@@ -96,6 +101,39 @@ std::optional<std::string> contenidoDe(const std::filesystem::path& archivo, std
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> carpetasNuestras(const std::filesystem::path& clase) {
+    std::vector<std::filesystem::path> r{clase / ruta(std::string(kCarpetaGuardada))};
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(registroDeInformes(clase)), std::size_t{1} << 20, texto);
+    for (std::size_t i = 0; i < texto.size();) {
+        const auto fin = std::min(texto.find('\n', i), texto.size());
+        if (fin > i) {
+            r.push_back(clase / ruta(texto.substr(i, fin - i)));
+        }
+        i = fin + 1;
+    }
+    return r;
+}
+
+bool anotarInformes(const std::filesystem::path& clase, const std::filesystem::path& informes) {
+    std::error_code e, e2;
+    const auto real = std::filesystem::canonical(informes, e);
+    const auto propia = std::filesystem::canonical(clase, e2);
+    const auto dentro = real.lexically_relative(propia);
+    if (e || e2 || dentro.empty() || *dentro.begin() == ruta("..") || dentro == ruta(".")) {
+        return true;
+    }
+    const auto ya = carpetasNuestras(propia);
+    if (std::find(ya.begin(), ya.end(), propia / dentro) != ya.end()) {
+        return true;
+    }
+    std::string texto;
+    (void)cimientos::leerArchivo(enUtf8(registroDeInformes(propia)), std::size_t{1} << 20, texto);
+    std::filesystem::create_directories(propia / ruta(std::string(kCarpetaGuardada)), e);
+    return cimientos::escribirArchivo(enUtf8(registroDeInformes(propia)),
+                                      texto + enUtf8(dentro) + "\n");
+}
 
 std::optional<std::string> legible(const std::vector<Archivo>& dadas) {
     if (dadas.size() > kEntradasLeibles) {

@@ -32,6 +32,14 @@ std::string clave(const std::vector<std::string_view>& partes);
 inline constexpr std::size_t kBytesLeibles = std::size_t{8} << 20;
 inline constexpr std::size_t kEntradasLeibles = 2000;
 
+/// The folders of the class `clase` that are comprobar's own, as paths below it: its memory
+/// (kCarpetaGuardada) and each folder of pages it recorded writing there.
+std::vector<std::filesystem::path> carpetasNuestras(const std::filesystem::path& clase);
+
+/// Records in `clase`'s memory that the folder `informes`, which exists, holds comprobar's
+/// pages, when it is inside `clase`; false when it is and that cannot be written.
+bool anotarInformes(const std::filesystem::path& clase, const std::filesystem::path& informes);
+
 /// Everything a compiler given `dadas` (as fuentesDadas gives them) reads of them: each one's
 /// name as it sees it and its bytes; nothing when that is past the limits above or one of them
 /// cannot be read.

@@ -136,6 +136,7 @@ bool tomar(const Medios& m, std::size_t k, bool otro, Clase& clase, Memoria& mem
     }
     Entrega& e = clase.alumnos[t.alumno].entregas[t.programa];
     hecho->archivo = e.archivo;
+    hecho->eleccion = e.eleccion;
     e = std::move(*hecho);
     return true;
 }

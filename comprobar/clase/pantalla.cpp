@@ -78,7 +78,9 @@ bool escribirInformes(const std::string& donde, const Clase& c, std::string& pro
     const auto carpeta = ruta(donde);
     std::error_code e;
     std::filesystem::create_directories(carpeta, e);
-    // Marked, so that a folder of pages put inside the class is not taken for a student.
+    // Recorded in the class's memory, so that a folder of pages put inside the class is not
+    // taken for a student; the mark in it tells a person.
+    (void)anotarInformes(ruta(c.carpeta), carpeta);
     if (!escribirArchivo(carpeta / ruta(std::string(kMarcaDeInformes)),
                          "Informes de comprobar --clase: esta carpeta no es de un alumno.\n",
                          problema)) {

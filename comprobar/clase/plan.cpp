@@ -47,16 +47,10 @@ std::vector<Reparto> repartirTodo(const std::vector<Estudiante>& estudiantes,
     std::vector<std::string> programas(tablas.size());
     std::transform(tablas.begin(), tablas.end(), programas.begin(),
                    [](const Tabla& t) { return t.programa; });
-    std::vector<Reparto> r;
-    for (const auto& a : estudiantes) {
-        std::vector<std::string> nombres;
-        std::vector<bool> propios;
-        for (const auto& archivo : a.archivos) {
-            nombres.push_back(archivo.nombre);
-            propios.push_back(archivo.propio);
-        }
-        r.push_back(repartir(nombres, propios, programas, kExtensionEjecutable));
-    }
+    std::vector<Reparto> r(estudiantes.size());
+    std::transform(estudiantes.begin(), estudiantes.end(), r.begin(), [&](const Estudiante& a) {
+        return repartir(a.archivos, programas, kExtensionEjecutable);
+    });
     return r;
 }
 
@@ -92,11 +86,20 @@ void anotarLenguajes(Plan& p, const std::vector<Tarea>& tareas) {
 // A row per student: their name and number, what is said of their files, and the name of the
 // file each program is taken from.
 void filas(Plan& p, const std::vector<Estudiante>& estudiantes,
-           const std::vector<Reparto>& repartos) {
+           const std::vector<Reparto>& repartos, const std::vector<Tabla>& tablas) {
     for (std::size_t a = 0; a < estudiantes.size(); ++a) {
         Alumno alumno{estudiantes[a].nombre, std::vector<Entrega>(p.clase.programas.size())};
         alumno.identificador = estudiantes[a].identificador;
-        alumno.notas = repartos[a].notas;
+        alumno.notas = estudiantes[a].notas;
+        alumno.notas.insert(alumno.notas.end(), repartos[a].notas.begin(), repartos[a].notas.end());
+        for (std::size_t k = 0; k < tablas.size(); ++k) {
+            const auto c =
+                std::find(p.clase.programas.begin(), p.clase.programas.end(), tablas[k].programa);
+            if (c != p.clase.programas.end()) {
+                alumno.entregas[static_cast<std::size_t>(c - p.clase.programas.begin())].eleccion =
+                    repartos[a].porQue[k];
+            }
+        }
         if (estudiantes[a].soloTexto) {
             alumno.notas.emplace_back(
                 "en la plataforma solo escribió texto en la página: ningún archivo");
@@ -176,7 +179,7 @@ std::optional<Plan> planear(const std::vector<Estudiante>& dados, const std::vec
                    std::string(kExtensionEjecutable) + " («comprobar --lista» dice los programas)";
         return std::nullopt;
     }
-    filas(p, estudiantes, repartos);
+    filas(p, estudiantes, repartos, tablas);
     return p;
 }
 

@@ -115,6 +115,24 @@ TEST_F(Legible, CambiaConLoQueElCompiladorLee) {
     EXPECT_NE(clave("Ruiz, Carla", "Ruiz, Carla_34567_assignsubmission_file_hola.c"), carla);
 }
 
+// Comprobar's folders are those it wrote in the class and recorded, each once; one outside the
+// class is not the class's to leave out.
+TEST_F(Legible, LasCarpetasNuestrasSonLasAnotadas) {
+    const auto memoria = clase_ / std::string(kCarpetaGuardada);
+    EXPECT_EQ(carpetasNuestras(clase_), std::vector<std::filesystem::path>{memoria});
+    poner("paginas/a.html", "");
+    poner("sub/dentro/a.html", "");
+    ASSERT_TRUE(anotarInformes(clase_, clase_ / "paginas"));
+    ASSERT_TRUE(anotarInformes(clase_ / ".", clase_ / "sub" / ".." / "paginas"));
+    ASSERT_TRUE(anotarInformes(clase_, clase_ / "sub/dentro"));
+    ASSERT_TRUE(anotarInformes(clase_ / "sub", clase_ / "paginas"));
+    const std::vector<std::filesystem::path> esperadas = {memoria, clase_ / "paginas",
+                                                          clase_ / "sub/dentro"};
+    EXPECT_EQ(carpetasNuestras(clase_), esperadas);
+    EXPECT_EQ(carpetasNuestras(clase_ / "sub"),
+              std::vector<std::filesystem::path>{clase_ / "sub" / std::string(kCarpetaGuardada)});
+}
+
 TEST_F(Legible, NadaPasadoElLimite) {
     std::vector<Archivo> muchos;
     for (std::size_t i = 0; i <= kEntradasLeibles; ++i) {
