@@ -1106,7 +1106,9 @@ def comprimidos(c, comprobar, env):
             "ramos": ["entrega.tar.gz/multiplo.c: es un enlace, y no se toma"],
             "sanz": [], "bomba": ["b.zip: " + bomba], "muchos": ["m.zip: " + bomba],
             "hondo": ["h.zip: " + bomba],
-            "varios": ["b.zip: " + bomba.replace("pasa", "con lo demás comprimido, pasa")]}
+            # Its hola.c, over the comparer's bound, is left out of the copies too.
+            "varios": ["b.zip: " + bomba.replace("pasa", "con lo demás comprimido, pasa"),
+                       "hola.c: no se comparó con las demás entregas, que pasa de 256 KiB"]}
         for alumno, lineas in esperadas.items():
             c.comprobar(sorted(notas.get(alumno, [])) == sorted(lineas),
                         f"{alumno}'s notes: {notas.get(alumno)}, not {lineas}")
