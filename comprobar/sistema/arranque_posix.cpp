@@ -262,12 +262,13 @@ std::vector<std::string> entornoDelHijo(const Orden& orden) {
             r.push_back(std::string(nombre) + "=" + valor);
         }
     }
-    for (const auto& [nombre, valor] : orden.entorno) {
+    for (const auto& variable : orden.entorno) {
+        const std::string& nombre = variable.first;
         std::erase_if(r, [&](const std::string& linea) {
             return linea.size() > nombre.size() && linea.starts_with(nombre) &&
                    linea[nombre.size()] == '=';
         });
-        r.push_back(nombre + "=" + valor);
+        r.push_back(nombre + "=" + variable.second);
     }
     return r;
 }
