@@ -456,6 +456,82 @@ def sin_fin(c, comprobar, env):
                     f"interpreter started {veces} times by its name\n{informes}")
 
 
+# A multiplo that sleeps for ever; and a right one that then reads on to the end of its input
+# and writes for ever, now and then or as fast as it can.
+DUERME = "#include <unistd.h>\nint main(void) { for (;;) pause(); }\n"
+TRAS_EL_FIN = MULTIPLO.replace("COMO", BIEN).replace("#include <stdio.h>", """#include <stdio.h>
+#include <unistd.h>""").replace("    return 0;", """    while (getchar() != EOF) {
+    }
+    for (;;) {
+        puts("otra vez");
+        PAUSA
+    }""")
+DESPACIO = TRAS_EL_FIN.replace("PAUSA", "fflush(stdout); usleep(200000);")
+DEPRISA = TRAS_EL_FIN.replace("PAUSA", "")
+
+
+def gastado(de_ana, corridos):
+    """The cases past the first `corridos` of a program whose budget of 3 s is spent, as its
+    JSON has them: not run, a fail where they count, set apart as they were where they do not."""
+    return [(n, v if v != "bien" else "mal", f"{n}: no se corrió: el programa ya gastó 3 s" +
+             ("; no cuenta" if v != "bien" else "")) for n, v, _ in de_ana[corridos:]]
+
+
+def presupuesto(c, comprobar, env):
+    """One program holds a class no longer than its budget, three times a case's limit, which
+    the header says: the cases a sleeper or a slow writer has left then are not run, and fail;
+    a writer past its input's end is stopped in each counted case as soon as its output can no
+    longer be right; a right program gets all its cases."""
+    mas = ("esperó más entrada de la que pide el ejercicio (respondió solo al acabarse la "
+           "entrada, y quien teclea no la acaba)")
+    cortado = ("la salida es distinta; siguió escribiendo después del final de su entrada: se "
+               f"paró cuando su salida ya no podía ser la esperada; {mas}")
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"ana": {"multiplo.c": MULTIPLO.replace("COMO", BIEN)},
+                                  "beto": {"multiplo.c": DUERME},
+                                  "carla": {"multiplo.c": DESPACIO},
+                                  "dani": {"multiplo.c": DEPRISA}})
+        r = correr([comprobar, "--clase", "clase", "--tiempo", "1", "--json", "c.json"],
+                   capture_output=True, timeout=TOPE, cwd=t, env=env)
+        salida = " ".join(r.stdout.decode("utf-8", "replace").split())
+        datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+        casos = {a["nombre"]: [(k["nombre"], k["veredicto"], k["razon"]) for k in
+                               a["programas"]["multiplo"]["casos"]] for a in datos["alumnos"]}
+        de_ana = casos["ana"]
+        # Its first cases count: three of them spend the budget of the two that never end.
+        primeros = [n for n, v, _ in de_ana[:3] if v == "bien"]
+        c.comprobar(len(de_ana) > 3 and len(primeros) == 3 and
+                    all(v in ("bien", "eleccion") for _, v, _ in de_ana),
+                    f"ana's multiplo passes: {de_ana}")
+        esperados = {
+            "beto": [(n, "mal", f"{n}: la salida es distinta; no terminó en 1 s")
+                     for n in primeros] + gastado(de_ana, 3),
+            "carla": [(n, "mal", f"{n}: la salida es distinta; no terminó en 1 s; {mas}")
+                      for n in primeros] + gastado(de_ana, 3),
+        }
+        # The fast writer's counted cases are each stopped at once; those whose output is its
+        # own run to their limit, and spend its budget.
+        dani = casos["dani"]
+        corridos = next((i for i, (_, _, razon) in enumerate(dani) if "no se corrió" in razon),
+                        len(dani))
+        esperados["dani"] = [(n, "mal", f"{n}: {cortado}") if v == "bien" else (n, "mal", razon)
+                             for (n, v, _), (_, _, razon) in zip(de_ana, dani[:corridos])]
+        esperados["dani"] += gastado(de_ana, corridos)
+        for alumno, lista in esperados.items():
+            c.comprobar(casos[alumno] == lista, f"{alumno}'s cases beyond the budget:\n"
+                        f"{casos[alumno]}\nexpected\n{lista}")
+        celdas = {a["nombre"]: a["programas"]["multiplo"]["celda"] for a in datos["alumnos"]}
+        cuantos = sum(v == "bien" for _, v, _ in de_ana)
+        c.comprobar(r.returncode == 0 and
+                    celdas == {"ana": f"{cuantos}/{cuantos}", "beto": f"0/{cuantos} ERROR",
+                               "carla": f"0/{cuantos} ERROR", "dani": f"0/{cuantos} ERROR"} and
+                    "Los casos que un programa no pasa pueden gastarle 3 s en total: pasados, "
+                    "los que le quedan no se corren y, si cuentan, fallan." in salida,
+                    f"a class of a sleeper and writers: status {r.returncode}, {celdas}\n"
+                    f"{salida}")
+
+
 def otra_vez(c, comprobar, env):
     """A class run again takes each result kept for exactly what decides it, and nothing whose
     source, case table or compiler's flags changed; --alumno checks only those named and keeps
@@ -1216,6 +1292,7 @@ def escenarios(a):
         "informes_ajenos": lambda c, env: informes_ajenos(c, comprobar, env),
         "copias": lambda c, env: copias(c, comprobar, env),
         "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
+        "presupuesto": lambda c, env: presupuesto(c, comprobar, env),
         "otra_vez": lambda c, env: otra_vez(c, comprobar, env),
         "cabecera_cambiada": lambda c, env: cabecera_cambiada(c, comprobar, env),
         "nombres_y_lenguajes": lambda c, env: nombres_y_lenguajes(c, comprobar, env),

@@ -188,8 +188,9 @@ TEXTOS = [
            [f"{PROGRAMA}\\x1B]0;titulo\\x07: copia su entrada; se espera la salida de"],
            orden=[PROGRAMA + TITULO, "AYUDANTE", "eco"], archivo=PROGRAMA + TITULO + ".json",
            solo="linux"),
-    # Cut at the cap: how much arrived, not how much was kept.
-    Hostil("desborde", tabla({}), 1,
+    # Cut at the cap: how much arrived, not how much was kept. A line waits to be typed, so
+    # that its input never ends and nothing stops it before the cap: it never reads.
+    Hostil("desborde", tabla({"entrada": "x\n"}), 1,
            [f"se esperaban 0 bytes y llegaron {DESBORDE}, de los que se guardaron los primeros "
             f"{64 << 20})", f"({DESBORDE - 300} bytes más)"],
            orden=["--tiempo", "120", PROGRAMA, "AYUDANTE", "desborda"]),

@@ -1,5 +1,7 @@
 #include "casos/reglas.h"
 
+#include <algorithm>
+
 namespace comprobar {
 
 std::string reemplazar(std::string texto, std::string_view viejo, std::string_view nuevo) {
@@ -79,6 +81,28 @@ bool comoSeEspera(const Esperado& e, const std::string& salida) {
         sinMascaras.erase(i, (fin == std::string::npos ? sinMascaras.size() : fin) - i);
     }
     return sinMascaras == e.salida || sinMascaras == e.salidaOculta;
+}
+
+SalidaPosible salidaPosible(const Esperado& e, bool exacto) {
+    const auto lineas = [](std::string_view texto) {
+        return static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n'));
+    };
+    std::size_t bytes = e.salida.size(), fines = lineas(e.salida);
+    if (e.salidaOculta) {
+        bytes = std::max(bytes, e.salidaOculta->size());
+        fines = std::max(fines, lineas(*e.salidaOculta));
+    }
+    const bool conForma = e.forma && !exacto;
+    if (conForma) {
+        // Its one line of the program's own holds no line end.
+        fines = std::max(fines, lineas(e.forma->prefijo) + lineas(e.forma->final));
+    }
+    SalidaPosible r;
+    r.lineas = fines + kLineasDeMas;
+    if (!conForma && (!e.preguntaOculta || e.preguntaOculta->empty())) {
+        r.bytes = bytes + kBytesDeMas;
+    }
+    return r;
 }
 
 bool enBlanco(std::string_view linea) {

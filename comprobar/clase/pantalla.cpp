@@ -7,6 +7,7 @@
 #include "clase/resumen.h"
 #include "clase/retroalimentacion.h"
 #include "consola.h"
+#include "juicio/presupuesto.h"
 #include "sistema/encargo.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
@@ -125,6 +126,7 @@ std::string cabeceraDeClase(const Opciones& o, const Clase& c, const Encierro& e
          std::to_string(o.memoria > 0 ? o.memoria : kMemoriaDeClase) +
          " MiB de memoria; de su salida se guardan " + std::to_string(kSalidaGuardada >> 20) +
          " MiB.\n";
+    r += partido(presupuestoEnPalabras(o.tiempo), "");
     r += deAntes(o, memoria, tareas);
     if (difierenPorLenguaje(c)) {
         r += partido(

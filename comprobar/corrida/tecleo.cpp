@@ -3,6 +3,7 @@
 #include "corrida/tecleo.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "sistema/hijo.h"
 #include "sistema/orden.h"
@@ -49,10 +50,25 @@ bool atenderEspera(Hijo& hijo, const std::vector<std::string>& lineas, std::size
     return true;
 }
 
+// The line ends of an output that only grows, counted as it arrives.
+class FinesDeLinea {
+public:
+    std::size_t en(const std::string& salida) {
+        fines_ += static_cast<std::size_t>(
+            std::count(salida.begin() + static_cast<std::ptrdiff_t>(vistos_), salida.end(), '\n'));
+        vistos_ = salida.size();
+        return fines_;
+    }
+
+private:
+    std::size_t vistos_ = 0, fines_ = 0;
+};
+
 }  // namespace
 
 std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::string>& lineas,
-                                  std::chrono::milliseconds limite, std::string& problema) {
+                                  std::chrono::milliseconds limite, const SalidaPosible& posible,
+                                  std::string& problema) {
     const auto hijo = Hijo::lanzar(orden, problema);
     if (!hijo) {
         return std::nullopt;
@@ -63,6 +79,7 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
     std::size_t siguiente = 0, fines = 0;
     std::string pendiente;  // what of the current line is still to be typed
     microseconds mirada = kPrimeraMirada;
+    FinesDeLinea finesDeLinea;
     while (!hijo->terminado()) {
         const auto ahora = Reloj::now();
         if (ahora >= fin || interrumpido()) {
@@ -71,6 +88,10 @@ std::optional<Resultado> ejecutar(const Orden& orden, const std::vector<std::str
         const auto queda = std::chrono::duration_cast<microseconds>(fin - ahora);
         const std::size_t antes = r.llegados + r.llegadosError;  // past the cap too
         hijo->recoger(pendiente.empty() ? std::min(mirada, queda) : microseconds{0}, r);
+        // Once its input has ended, writing past all that could match only keeps us waiting.
+        if (fines > 0 && posible.sobrepasada(r.salida.size(), finesDeLinea.en(r.salida))) {
+            return cortar(*hijo, r, Resultado::Fin::salidaTrasElFin);
+        }
         if (!pendiente.empty()) {
             const std::size_t n = hijo->teclear(pendiente);
             pendiente.erase(0, n);

@@ -243,6 +243,9 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
         case Fin::pausaTrasElFin:
             j.faltas.push_back(Falta::trasElFin);
             break;
+        case Fin::salidaTrasElFin:
+            j.faltas.push_back(Falta::sinCallar);
+            break;
         case Fin::senal:
             j.faltas.push_back(Falta::senal);
             break;
@@ -347,6 +350,11 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
             case Falta::trasElFin:
                 esta = "siguió esperando entrada después del final (tecleado el final " +
                        std::to_string(kFinesDeEntrada) + " veces)";
+                break;
+            case Falta::sinCallar:
+                esta =
+                    "siguió escribiendo después del final de su entrada: se paró cuando su salida "
+                    "ya no podía ser la esperada";
                 break;
             case Falta::senal:
                 esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +

@@ -18,6 +18,7 @@ enum class Falta {
     salida,        // the output is not the expected one (nor of the expected shape)
     tiempo,        // it did not end within the limit
     trasElFin,     // it kept waiting for input after all of it was typed and ended
+    sinCallar,     // it kept writing after its input ended, past all that could match
     senal,         // it ended by a signal (Linux)
     excepcion,     // it ended by an exception (Windows)
     estado,        // it ended with another exit status

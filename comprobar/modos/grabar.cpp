@@ -43,7 +43,7 @@ std::optional<Caso> grabarCaso(const std::string& ejecutable, const std::string&
         return std::nullopt;
     }
     const auto corrida =
-        ejecutar(orden, esperado(caso, {}, kEsteSistema).lineas, o.tiempo, problema);
+        ejecutar(orden, esperado(caso, {}, kEsteSistema).lineas, o.tiempo, {}, problema);
     borrar(*carpeta);
     if (!corrida) {
         return std::nullopt;

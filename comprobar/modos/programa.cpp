@@ -13,6 +13,7 @@
 #include "corrida/tecleo.h"
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
+#include "juicio/presupuesto.h"
 #include "juicio/recuento.h"
 #include "modos/consejos.h"
 #include "modos/interprete.h"
@@ -99,8 +100,12 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     }
     Esperado e = esperado(caso, p.cuenta, o.sistema);
     e.finesDePregunta = tabla.finesDePregunta;
+    const Peso cuanto = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
+    // Only a counted output is judged whole: any other may go on as the program likes.
+    const SalidaPosible posible =
+        cuanto == Peso::contado ? salidaPosible(e, o.estricto) : SalidaPosible{};
     const auto inicio = std::chrono::steady_clock::now();
-    auto corrida = ejecutar(orden, e.lineas, o.tiempo, problema);
+    auto corrida = ejecutar(orden, e.lineas, o.tiempo, posible, problema);
     const auto tiempo = std::chrono::steady_clock::now() - inicio;
     borrar(*carpetaCaso);
     if (o.aparte) {
@@ -111,7 +116,6 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
-    const Peso cuanto = peso(caso, tabla, o.enLenguaje, o.estricto, o.sin);
     const bool mal = cuentaSuFin(cuanto) && terminoMal(r, caso.estado);
     Anotacion a = anotar(caso, tabla, cuanto, j, r, o.tiempo, mal, recuento);
     for (const auto& porQue : {mal ? porLaMemoria(r, o.memoria) : "", porLasDlls(r, p.faltan)}) {
@@ -126,6 +130,17 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     }
     consola::vaciarSalida();
     return true;
+}
+
+// A case left unrun once the program's budget is spent, reported and kept as one run is.
+void sinCorrerlo(const Caso& caso, const Preparativos& p, const Opciones& o, Recuento& recuento,
+                 Respuesta& respuesta) {
+    const Peso cuanto = peso(caso, p.tabla, o.enLenguaje, o.estricto, o.sin);
+    const Anotacion a = sinCorrer(caso, cuanto, o.tiempo, recuento);
+    escribir(partido(a.linea(), "  "));
+    respuesta.casos.push_back(
+        {caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, false, 0});
+    consola::vaciarSalida();
 }
 
 std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
@@ -243,6 +258,8 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
     cabecera(o, *p);
     Recuento recuento;
     Respuesta respuesta;
+    // In a class, what the failing cases of one program may take in all.
+    Presupuesto presupuesto(o.tiempo);
     for (const auto& caso : p->tabla.casos) {
         if (o.caso && caso.nombre != *o.caso) {
             continue;
@@ -251,11 +268,19 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
             ++recuento.ajenos;
             continue;
         }
+        if (paraLaClase && presupuesto.agotado()) {
+            sinCorrerlo(caso, *p, o, recuento, respuesta);
+            continue;
+        }
         if (!correrCaso(caso, *p, o, recuento, respuesta, problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoDeUso);
         }
+        const CasoDeClase& corrido = respuesta.casos.back();
+        presupuesto.cargar(corrido.veredicto,
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(corrido.segundos)));
     }
     escribir(partido(resumen(recuento, o.sistema), "  "));
     if (paraLaClase) {

@@ -39,7 +39,8 @@ inline constexpr std::size_t kTamanoPropio = std::size_t{32} << 20;
 struct Resultado {
     // `senal` on Linux, `excepcion` on Windows.
     // `pausaTrasElFin`: it kept waiting for input once all of it had been typed and ended.
-    enum class Fin { normal, senal, excepcion, tiempo, pausaTrasElFin };
+    // `salidaTrasElFin`: it kept writing once its input had ended, past all that could match.
+    enum class Fin { normal, senal, excepcion, tiempo, pausaTrasElFin, salidaTrasElFin };
     Fin fin = Fin::normal;
     // The exit status, the signal's number or the exception's code, as `fin` says.
     unsigned long codigo = 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ TEST(Tecleo, CadaLineaEnSuPausa) {
         orden.argumentos = {"/bin/sh", "-c", c.guion};
         orden.carpeta = testing::TempDir();
         std::string problema;
-        const auto r = ejecutar(orden, c.lineas, milliseconds{2000}, problema);
+        const auto r = ejecutar(orden, c.lineas, milliseconds{2000}, {}, problema);
         ASSERT_TRUE(r) << problema;
         EXPECT_EQ(r->salida, c.salida) << c.guion;
         EXPECT_EQ(r->pausas, c.pausas) << c.guion;
@@ -60,12 +62,50 @@ TEST(Tecleo, CadaLineaEnSuPausa) {
     }
 }
 
+// Past what could still match, once its input has ended, a run is stopped at once, by bytes
+// or by line ends; before its input ends, or with no bound, it goes on to its limit.
+TEST(Tecleo, LaSalidaDeMasTrasElFin) {
+    struct Fila {
+        const char* guion;
+        SalidaPosible posible;
+        Resultado::Fin fin;
+    };
+    const Fila kCasos[] = {
+        {"read a; read b; while :; do echo \"$a\"; done",
+         {100, SIZE_MAX},
+         Resultado::Fin::salidaTrasElFin},
+        {"read a; read b; while :; do printf '\\n'; done",
+         {SIZE_MAX, 50},
+         Resultado::Fin::salidaTrasElFin},
+        // It never reads again, so its input never ends.
+        {"read a; while :; do echo \"$a\"; done", {100, 50}, Resultado::Fin::tiempo},
+        {"read a; read b; while :; do echo \"$a\"; done", {}, Resultado::Fin::tiempo},
+    };
+    for (const auto& c : kCasos) {
+        Orden orden;
+        orden.argumentos = {"/bin/sh", "-c", c.guion};
+        orden.carpeta = testing::TempDir();
+        std::string problema;
+        const auto inicio = std::chrono::steady_clock::now();
+        const auto r = ejecutar(orden, {"x\n"}, milliseconds{1500}, c.posible, problema);
+        const auto tardo = std::chrono::steady_clock::now() - inicio;
+        ASSERT_TRUE(r) << problema;
+        EXPECT_EQ(r->fin, c.fin) << c.guion;
+        if (c.fin == Resultado::Fin::salidaTrasElFin) {
+            const auto fines =
+                static_cast<std::size_t>(std::count(r->salida.begin(), r->salida.end(), '\n'));
+            EXPECT_TRUE(c.posible.sobrepasada(r->salida.size(), fines)) << c.guion;
+            EXPECT_LT(tardo, milliseconds{1500}) << c.guion;
+        }
+    }
+}
+
 TEST(Tecleo, LoQueNoArranca) {
     Orden orden;
     orden.argumentos = {"/no/existe"};
     orden.carpeta = testing::TempDir();
     std::string problema;
-    EXPECT_FALSE(ejecutar(orden, {}, milliseconds{2000}, problema));
+    EXPECT_FALSE(ejecutar(orden, {}, milliseconds{2000}, {}, problema));
     EXPECT_NE(problema.find("/no/existe"), std::string::npos) << problema;
 }
 
