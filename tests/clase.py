@@ -635,8 +635,9 @@ def nombres(c, comprobar, env):
                 r.stderr.decode("utf-8", "replace")
 
         def memoria(salida):
-            """The header's lines on what is taken from before, folded into one."""
-            return " ".join(salida[salida.index("MiB.\n") + 5:salida.index("\n\nalumno")]
+            """The header's lines on what is taken from before, folded into one: after the
+            limits and the budget."""
+            return " ".join(salida[salida.index("fallan.\n") + 8:salida.index("\n\nalumno")]
                             .split())
 
         estado, salida, error = clase()
