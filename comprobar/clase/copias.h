@@ -28,13 +28,13 @@ struct Fuente {
     std::filesystem::path ruta;
 };
 
-/// Fills `c.parecidos` with the pairs of `fuentes` of one program that are byte for byte the
+/// Fills `c.parecidos` with the pairs of `todas` of one program that are byte for byte the
 /// same or that sim finds at least kParecidoMinimo % alike (one run per program and kind, with
 /// the comparer for the kind found on PATH, shut in by `encierro` as encierroPosible gave it
 /// and limited in memory and time, its output in `carpeta`); or, when no comparer is there or
 /// one did not end well, says why in `c.sinParecidos`. `c.parecidosBuscados` says which. A
 /// source over kFuenteComparable bytes is compared with none, and its student's notes say so.
-void buscarParecidos(const std::vector<Fuente>& fuentes, const std::filesystem::path& carpeta,
+void buscarParecidos(const std::vector<Fuente>& todas, const std::filesystem::path& carpeta,
                      const std::string& encierro, Clase& c);
 
 /// The pairs sim's output says, "A consists for N % of B material" with A and B two of

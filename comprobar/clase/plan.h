@@ -47,13 +47,12 @@ struct Plan {
     Necesarias necesarias;
 };
 
-/// The plan for `estudiantes` of the class folder `carpeta` on `tablas` as `o` asks, its rows in
-/// the order of a Spanish list (antesEnEspanol, then the platform's number); nothing,
-/// and `problema` said, when a tag of --sin is no table's or no student handed in a program
-/// with a table.
-std::optional<Plan> planear(const std::vector<Estudiante>& estudiantes,
-                            const std::vector<Tabla>& tablas, const Opciones& o,
-                            std::string_view carpeta, std::string& problema);
+/// The plan for the students `dados` of the class folder `carpeta` on `tablas` as `o` asks, its
+/// rows in the order of a Spanish list (antesEnEspanol, then the platform's number); nothing, and
+/// `problema` said, when a tag of --sin is no table's or no student handed in a program with a
+/// table.
+std::optional<Plan> planear(const std::vector<Estudiante>& dados, const std::vector<Tabla>& tablas,
+                            const Opciones& o, std::string_view carpeta, std::string& problema);
 
 /// The language a submission is judged as: which of its table's tagged cases count for it.
 Lenguaje lenguajeEntregado(Tipo tipo, const std::filesystem::path& archivo);

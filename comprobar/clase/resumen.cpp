@@ -147,7 +147,8 @@ std::string reparto(const Clase& c, const Resumen& s, std::size_t i) {
         barras += "<text x=\"" + centro + "\" y=\"" + std::to_string(kArriba + kAlto - alto - 4) +
                   "\" text-anchor=\"middle\">" + std::to_string(s.tramos[t]) + "</text>\n";
         barras += "<text x=\"" + centro + "\" y=\"" + std::to_string(kArriba + kAlto + 16) +
-                  "\" text-anchor=\"middle\">" + tramo + "</text>\n";
+                  "\" text-anchor=\"middle\">";
+        barras.append(tramo).append("</text>\n");
     }
     return "<svg class=\"reparto\" width=\"260\" "
            "height=\"140\" viewBox=\"0 0 260 140\" role=\"img\" font-size=\"12\">\n<title>" +

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path carpetaPropia(const char* nombre) {
-    const auto carpeta = fs::path(testing::TempDir()) /
+    auto carpeta = fs::path(testing::TempDir()) /
                          ("arranque_" + std::string(nombre) + "_" + std::to_string(::getpid()));
     fs::remove_all(carpeta);
     fs::create_directories(carpeta);
@@ -31,7 +31,7 @@ fs::path carpetaPropia(const char* nombre) {
 }
 
 fs::path archivo(const fs::path& carpeta, const char* nombre, const char* texto, fs::perms modo) {
-    const auto ruta = carpeta / nombre;
+    auto ruta = carpeta / nombre;
     std::ofstream(ruta) << texto;
     fs::permissions(ruta, modo);
     return ruta;

@@ -90,8 +90,13 @@ TEST(Hoja, SuCalificacionMaxima) {
     for (const auto& [columna, primera, segunda, maxima] : kMaximas) {
         std::string problema;
         const auto h =
-            leerHoja("Identificador,Calificación,Última modificación (calificación)," + columna +
-                         "\nParticipante 1,,-," + primera + "\nParticipante 2,,-," + segunda + "\n",
+            leerHoja(std::string("Identificador,Calificación,Última modificación (calificación),")
+                         .append(columna)
+                         .append("\nParticipante 1,,-,")
+                         .append(primera)
+                         .append("\nParticipante 2,,-,")
+                         .append(segunda)
+                         .append("\n"),
                      "h.csv", problema);
         ASSERT_TRUE(h.has_value()) << problema;
         EXPECT_EQ(maximaDeHoja(*h), maxima) << columna << " " << primera;

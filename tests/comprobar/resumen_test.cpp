@@ -10,7 +10,7 @@
 namespace comprobar {
 namespace {
 
-CasoDeClase caso(std::string nombre, bool bien, std::string razon = "la salida es distinta",
+CasoDeClase caso(std::string nombre, bool bien, const std::string& razon = "la salida es distinta",
                  bool contado = true, bool terminoMal = false) {
     CasoDeClase c;
     c.razon = nombre + ": " + (bien ? "igual" : razon);
