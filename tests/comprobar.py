@@ -107,6 +107,19 @@ def escenarios(windows):
         # The wall clock's limit, the processor's set past it: both at 1 s would race.
         Escenario("bucle", ["--tiempo", "1", "--cpu", "10"] + uno + ["ALUMNO", "bucle"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta; no terminó en 1 s", PRIMERA),
+        # The processor's limit counts from the first wait for input: a start as long as a
+        # JVM's is not held against it. A program that spins is stopped by it all the same,
+        # and told whether it had asked anything yet. (Wine keeps no processor limit.)
+        Escenario("arranque_lento", uno + ["ALUMNO", "lento"], 0, "[bien] multiplo_12_4"),
+        Escenario("gira_al_arrancar", ["--tiempo", "60"] + uno + ["ALUMNO", "gira"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta; terminó por la señal SIGXCPU (24): "
+                  "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá en "
+                  "un bucle que no termina; aún no había pedido nada, y para arrancar tenía 2 s "
+                  "más que --cpu", "", solo="linux"),
+        Escenario("gira_tras_preguntar", ["--tiempo", "60"] + uno + ["ALUMNO", "bucle"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta; terminó por la señal SIGXCPU (24): "
+                  "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá en "
+                  "un bucle que no termina entrada:", PRIMERA, solo="linux"),
         Escenario("error", uno + ["ALUMNO", "error"], 1,
                   "[MAL] multiplo_12_4: escribió en la salida de error"),
         Escenario("estado", uno + ["ALUMNO", "estado"], 1,

@@ -7,6 +7,8 @@
  *   escapa      leaves its session in a child that forks again, all never ending (Linux)
  *   revienta    crashes after the first read
  *   bucle       never ends, and leaves a child of its own that never ends either
+ *   lento       right, but first computes for 1.5 s of processor time, as a runtime's start does
+ *   gira        computes for ever before its first prompt
  *   error       writes a note on standard error
  *   estado      ends with status 1
  *   lf          writes bare line feeds on Windows, where CR LF is expected
@@ -27,6 +29,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <wchar.h>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -96,6 +99,13 @@ static void sin_fin(void) {
     }
 #endif
     for (;;) {
+    }
+}
+
+/* Until the program has taken `hasta` of clock(): processor time on Linux, the wall clock's on
+ * Windows, so as long a start or longer. */
+static void calcular(clock_t hasta) {
+    while (clock() < hasta) {
     }
 }
 
@@ -174,6 +184,13 @@ int main(int argc, char** argv) {
         (void)setlocale(LC_ALL, "");
         (void)printf("%ls", L"Inserte un número\n> ");
         (void)fflush(stdout);
+    }
+    if (strcmp(modo, "lento") == 0) {
+        calcular(CLOCKS_PER_SEC * 3 / 2);
+    }
+    if (strcmp(modo, "gira") == 0) {
+        for (;;) {
+        }
     }
     const int a = leer(modo, strcmp(modo, "ancho") == 0 ? "" : "Inserte un número\n> ");
     if (strcmp(modo, "revienta") == 0) {
