@@ -21,7 +21,7 @@ from dataclasses import dataclass, field
 
 from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, desplegado,
                        en_el_informe, en_el_sistema, entorno)
-from pantalla import GUION, Pantalla
+from pantalla import FIN, GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
 PRIMERA = "Inserte un número\n> "
@@ -381,6 +381,39 @@ def interrumpido_en_windows(c, emulador, comprobar, alumno, env):
     c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
 
 
+def soltado(c, emulador, comprobar, multiplo, env):
+    """Windows: a program dropped on comprobar.exe (its one argument) is checked against the
+    exercise its name says; opened alone, comprobar says how to use it. In a console of its
+    own (Wine's at a terminal is) it waits for Enter before it ends; with no console, not."""
+    with tempfile.TemporaryDirectory() as t:
+        copia = pathlib.Path(t) / "Multiplo (2).exe"
+        ajeno = pathlib.Path(t) / "tarea1.exe"
+        for destino in (copia, ajeno):
+            shutil.copy(multiplo, destino)
+        pruebas = [("soltado", [str(copia)], "casos iguales", 0),
+                   ("sin_argumento", [], "Suelta tu programa sobre comprobar.exe", 2),
+                   ("sin_ejercicio", [str(ajeno)], "«tarea1.exe» no se llama como un ejercicio", 2)]
+        for nombre, argumentos, dice, estado in pruebas:
+            with Pantalla(emulador.split() + [comprobar, *argumentos], entorno=env) as p:
+                p.esperar("Pulsa Intro para cerrar.")
+                # What it does next without a key: a moment is all an end needs to show.
+                time.sleep(1)
+                pantalla = desplegado(p.ver())
+                # Still there once all is said, until Enter.
+                problemas = ([f"no {dice!r} on the screen"] if dice not in pantalla else []) + \
+                    (["ended before Enter"] if FIN.search(pantalla) else [])
+                p.teclear("\n")
+                final = p.fin()
+            problemas += [f"status {final}, expected {estado}"] if final != estado else []
+            c.comprobar(not problemas, f"{nombre}: " + "; ".join(problemas) + "\n" + pantalla)
+        r = correr(emulador.split() + [comprobar, str(copia)], emulador, capture_output=True,
+                   stdin=subprocess.DEVNULL, timeout=TOPE, env=env)
+        salida = texto(r, True)
+        c.comprobar(r.returncode == 0 and "Pulsa Intro" not in salida and
+                    en_el_informe("casos iguales", salida),
+                    f"dropped, without a console: status {r.returncode}\n{salida}")
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--emulador", default="")
@@ -420,6 +453,7 @@ def main():
                         texto(r, windows))
         if windows:
             interrumpido_en_windows(c, a.emulador, a.comprobar, a.alumno, env)
+            soltado(c, a.emulador, a.comprobar, a.multiplo, env)
         else:
             interrumpido(c, a.comprobar, a.alumno, env, temporal)
     finally:
