@@ -381,6 +381,23 @@ def interrumpido_en_windows(c, emulador, comprobar, alumno, env):
     c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
 
 
+def sin_ver_sus_esperas(c, comprobar, alumno, env):
+    """Linux: a program the system lets no one look into (not dumpable, and comprobar without
+    the privilege to look all the same) is judged without the prompt rule, and the report says
+    so before its first case. Its prompt after the read then costs it nothing."""
+    # root may look into any process: as a learner, without that privilege.
+    sin_privilegio = (["setpriv", "--bounding-set=-sys_ptrace", "--inh-caps=-sys_ptrace"]
+                      if os.geteuid() == 0 else [])
+    r = correr(sin_privilegio + [comprobar, "--caso", "multiplo_12_4", "multiplo", alumno,
+                                 "oculto"], capture_output=True, timeout=TOPE, env=env, cwd=AQUI)
+    salida = texto(r, False)
+    aviso = ("No se ve cuándo espera este programa su entrada (el sistema no deja mirar en "
+             "él): no se juzga si muestra cada pregunta antes de leer la respuesta. "
+             "[bien] multiplo_12_4")
+    c.comprobar(r.returncode == 0 and en_el_informe(aviso, salida),
+                f"not seen waiting: status {r.returncode}\n{salida}")
+
+
 def soltado(c, emulador, comprobar, multiplo, env):
     """Windows: a program dropped on comprobar.exe (its one argument) is checked against the
     exercise its name says; opened alone, comprobar says how to use it. In a console of its
@@ -456,6 +473,7 @@ def main():
             soltado(c, a.emulador, a.comprobar, a.multiplo, env)
         else:
             interrumpido(c, a.comprobar, a.alumno, env, temporal)
+            sin_ver_sus_esperas(c, a.comprobar, a.alumno, env)
     finally:
         shutil.rmtree(temporal, ignore_errors=True)
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)

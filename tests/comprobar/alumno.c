@@ -9,6 +9,8 @@
  *   bucle       never ends, and leaves a child of its own that never ends either
  *   lento       right, but first computes for 1.5 s of processor time, as a runtime's start does
  *   gira        computes for ever before its first prompt
+ *   oculto      as tarde, but first asks the system to let no other process look into it
+ *               (not dumpable, Linux)
  *   error       writes a note on standard error
  *   estado      ends with status 1
  *   lf          writes bare line feeds on Windows, where CR LF is expected
@@ -37,6 +39,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -66,14 +69,15 @@ static void preguntar(const char* texto, const char* modo) {
 
 static int leer(const char* modo, const char* pregunta) {
     int n = 0;
-    if (strcmp(modo, "tarde") != 0) {
+    const int tarde = strcmp(modo, "tarde") == 0 || strcmp(modo, "oculto") == 0;
+    if (!tarde) {
         preguntar(pregunta, modo);
     }
     /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
     if (scanf("%d", &n) != 1) {
         n = 0;
     }
-    if (strcmp(modo, "tarde") == 0) {
+    if (tarde) {
         preguntar(pregunta, modo);
     }
     return n;
@@ -167,6 +171,9 @@ int main(int argc, char** argv) {
     }
 #endif
 #ifndef _WIN32
+    if (strcmp(modo, "oculto") == 0) {
+        (void)prctl(PR_SET_DUMPABLE, 0);
+    }
     if (strcmp(modo, "escapa") == 0) {
         escapar();
     }
