@@ -47,9 +47,12 @@ bool entre(const std::array<long, N>& llamadas, long numero) {
 std::optional<std::string> leerMemoria(const std::string& proceso, unsigned long direccion,
                                        std::size_t n, int& error) {
     const Descriptor fd(::open((proceso + "/mem").c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.fd() < 0) {
+        error = errno;
+        return std::nullopt;
+    }
     std::string r(n, '\0');
-    const ssize_t leido =
-        fd.fd() < 0 ? -1 : ::pread(fd.fd(), r.data(), n, static_cast<off_t>(direccion));
+    const ssize_t leido = ::pread(fd.fd(), r.data(), n, static_cast<off_t>(direccion));
     error = leido < 0 ? errno : 0;
     if (leido != static_cast<ssize_t>(n)) {
         return std::nullopt;
