@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     if (const auto papel = comoAyudante(args)) {
         return *papel;
     }
+    if (const auto soltado = comoSoltado(args)) {
+        return *soltado;
+    }
     const auto opciones = leerOpciones(args);
     if (const auto* problema = std::get_if<std::string>(&opciones)) {
         return usoIncorrecto(*problema);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """comprobar judged on learners' programs of every kind: C with printf/scanf, getchar, fgets,
 puts and setvbuf; C++ with iostream, flushed in each way; Python read in each way; shell
-scripts. Each one in tests/aprendices/ is built as its learner builds it (on Linux linked
+scripts; Node and Java. Each one in tests/aprendices/ is built as its learner builds it (on Linux linked
 dynamically and statically; on Windows with MinGW, against msvcrt, MinGW's default, and against
 the UCRT) and checked by comprobar as its learner
 checks it: every faithful one passes, every mistaken one fails with the reason it needs.
@@ -159,6 +159,18 @@ APRENDICES = [
              solo="linux"),
     Aprendiz("numero_letras_read.py", "numero_letras",
              "esperó más entrada de la que pide el ejercicio", solo="linux"),
+    # Node, read with readline and no terminal, as the guide says: its runtime's threads sleep
+    # while it starts, and only its wait on the terminal is a wait for input.
+    Aprendiz("numero_letras_readline.js", "numero_letras", dice=OTRO, solo="linux"),
+    Aprendiz("numero_letras_pregunta_tarde.js", "numero_letras",
+             f"[MAL] nombre_1: esperó la línea 1 de la entrada {PREGUNTA_TARDE} entera: «>·» "
+             "salió después", solo="linux"),
+    # Java run from its source, which it compiles first: about 1 s of processor time before
+    # its first prompt, not held against the limit.
+    Aprendiz("cuadrado_valor_scanner.java", "cuadrado_valor", dice=OTRO, solo="linux"),
+    Aprendiz("cuadrado_valor_parseint.java", "cuadrado_valor",
+             "[MAL] no_numerico: terminó con el estado 1; se esperaba 0; escribió en la salida "
+             "de error", solo="linux"),
     # Shell scripts; an error on standard error fails a choice case too.
     Aprendiz("multiplo.sh", "multiplo", dice=OTRO, solo="linux"),
     Aprendiz("numero_letras.sh", "numero_letras", solo="linux"),
@@ -184,6 +196,8 @@ def construir(a, carpeta, args, runtime):
         return ["python3", str(fuente)]
     if fuente.suffix == ".sh":
         return ["bash", str(fuente)]
+    if fuente.suffix in (".js", ".java"):
+        return ["node" if fuente.suffix == ".js" else "java", str(fuente)]
     cxx = fuente.suffix == ".cpp"
     salida = carpeta / (fuente.stem + (".exe" if args.sistema == "windows" else ""))
     if args.sistema == "windows":

@@ -21,7 +21,7 @@ from dataclasses import dataclass, field
 
 from ejecucion import (PLAZO, TOPE, Comprobaciones, como_en_linux, correr, desplegado,
                        en_el_informe, en_el_sistema, entorno)
-from pantalla import GUION, Pantalla
+from pantalla import FIN, GUION, Pantalla
 
 AQUI = pathlib.Path(__file__).resolve().parent
 PRIMERA = "Inserte un número\n> "
@@ -109,6 +109,19 @@ def escenarios(windows):
         # The wall clock's limit, the processor's set past it: both at 1 s would race.
         Escenario("bucle", ["--tiempo", "1", "--cpu", "10"] + uno + ["ALUMNO", "bucle"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta; no terminó en 1 s", PRIMERA),
+        # The processor's limit counts from the first wait for input: a start as long as a
+        # JVM's is not held against it. A program that spins is stopped by it all the same,
+        # and told whether it had asked anything yet. (Wine keeps no processor limit.)
+        Escenario("arranque_lento", uno + ["ALUMNO", "lento"], 0, "[bien] multiplo_12_4"),
+        Escenario("gira_al_arrancar", ["--tiempo", "60"] + uno + ["ALUMNO", "gira"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta; terminó por la señal SIGXCPU (24): "
+                  "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá en "
+                  "un bucle que no termina; aún no había pedido nada, y para arrancar tenía 2 s "
+                  "más que --cpu", "", solo="linux"),
+        Escenario("gira_tras_preguntar", ["--tiempo", "60"] + uno + ["ALUMNO", "bucle"], 1,
+                  "[MAL] multiplo_12_4: la salida es distinta; terminó por la señal SIGXCPU (24): "
+                  "gastó el tiempo de procesador que tiene (--cpu): calcula sin parar, quizá en "
+                  "un bucle que no termina entrada:", PRIMERA, solo="linux"),
         Escenario("error", uno + ["ALUMNO", "error"], 1,
                   "[MAL] multiplo_12_4: escribió en la salida de error"),
         Escenario("estado", uno + ["ALUMNO", "estado"], 1,
@@ -387,6 +400,56 @@ def interrumpido_en_windows(c, emulador, comprobar, alumno, env):
     c.comprobar(not problemas, "Ctrl-C: " + "; ".join(problemas))
 
 
+def sin_ver_sus_esperas(c, comprobar, alumno, env):
+    """Linux: a program the system lets no one look into (not dumpable, and comprobar without
+    the privilege to look all the same) is judged without the prompt rule, and the report says
+    so before its first case. Its prompt after the read then costs it nothing."""
+    # root may look into any process: as a learner, without that privilege.
+    sin_privilegio = (["setpriv", "--bounding-set=-sys_ptrace", "--inh-caps=-sys_ptrace"]
+                      if os.geteuid() == 0 else [])
+    r = correr(sin_privilegio + [comprobar, "--caso", "multiplo_12_4", "multiplo", alumno,
+                                 "oculto"], capture_output=True, timeout=TOPE, env=env, cwd=AQUI)
+    salida = texto(r, False)
+    aviso = ("No se ve cuándo espera este programa su entrada (el sistema no deja mirar en "
+             "él): no se juzga si muestra cada pregunta antes de leer la respuesta. "
+             "[bien] multiplo_12_4")
+    c.comprobar(r.returncode == 0 and en_el_informe(aviso, salida),
+                f"not seen waiting: status {r.returncode}\n{salida}")
+
+
+def soltado(c, emulador, comprobar, multiplo, env):
+    """Windows: a program dropped on comprobar.exe (its one argument) is checked against the
+    exercise its name says; opened alone, comprobar says how to use it. In a console of its
+    own (Wine's at a terminal is) it waits for Enter before it ends; with no console, not."""
+    with tempfile.TemporaryDirectory() as t:
+        copia = pathlib.Path(t) / "Multiplo (2).exe"
+        ajeno = pathlib.Path(t) / "tarea1.exe"
+        for destino in (copia, ajeno):
+            shutil.copy(multiplo, destino)
+        pruebas = [("soltado", [str(copia)], "casos iguales", 0),
+                   ("sin_argumento", [], "Suelta tu programa sobre comprobar.exe", 2),
+                   ("sin_ejercicio", [str(ajeno)], "«tarea1.exe» no se llama como un ejercicio", 2)]
+        for nombre, argumentos, dice, estado in pruebas:
+            with Pantalla(emulador.split() + [comprobar, *argumentos], entorno=env) as p:
+                p.esperar("Pulsa Intro para cerrar.")
+                # What it does next without a key: a moment is all an end needs to show.
+                time.sleep(1)
+                pantalla = desplegado(p.ver())
+                # Still there once all is said, until Enter.
+                problemas = ([f"no {dice!r} on the screen"] if dice not in pantalla else []) + \
+                    (["ended before Enter"] if FIN.search(pantalla) else [])
+                p.teclear("\n")
+                final = p.fin()
+            problemas += [f"status {final}, expected {estado}"] if final != estado else []
+            c.comprobar(not problemas, f"{nombre}: " + "; ".join(problemas) + "\n" + pantalla)
+        r = correr(emulador.split() + [comprobar, str(copia)], emulador, capture_output=True,
+                   stdin=subprocess.DEVNULL, timeout=TOPE, env=env)
+        salida = texto(r, True)
+        c.comprobar(r.returncode == 0 and "Pulsa Intro" not in salida and
+                    en_el_informe("casos iguales", salida),
+                    f"dropped, without a console: status {r.returncode}\n{salida}")
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--emulador", default="")
@@ -426,8 +489,10 @@ def main():
                         texto(r, windows))
         if windows:
             interrumpido_en_windows(c, a.emulador, a.comprobar, a.alumno, env)
+            soltado(c, a.emulador, a.comprobar, a.multiplo, env)
         else:
             interrumpido(c, a.comprobar, a.alumno, env, temporal)
+            sin_ver_sus_esperas(c, a.comprobar, a.alumno, env)
     finally:
         shutil.rmtree(temporal, ignore_errors=True)
     problemas = eco(a.comprobar, a.alumno, a.emulador, windows)

@@ -169,6 +169,13 @@ std::string_view causa(Resultado::Fin fin, unsigned long codigo) {
     return c != std::end(kCausas) ? c->texto : std::string_view{};
 }
 
+// SIGXCPU before the first wait for input: the limit counts from that wait, and the start has
+// kCpuDeArranque more.
+std::string aunSinPreguntar() {
+    return "; aún no había pedido nada, y para arrancar tenía " +
+           std::to_string(kCpuDeArranque.count() / 1000) + " s más que --cpu";
+}
+
 std::string conCausa(const std::string& texto, Resultado::Fin fin, unsigned long codigo) {
     const std::string_view porQue = causa(fin, codigo);
     return porQue.empty() ? texto : texto + ": " + std::string(porQue);
@@ -360,6 +367,9 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
                 esta = conCausa("terminó por la señal " + (r.nombre.empty() ? "" : r.nombre + " ") +
                                     "(" + std::to_string(r.codigo) + ")",
                                 r.fin, r.codigo);
+                if (r.codigo == 24 && r.pausas.empty()) {
+                    esta += aunSinPreguntar();
+                }
                 break;
             case Falta::excepcion:
                 esta =

@@ -1,8 +1,9 @@
 // What comprobar does, one mode per file over the core: one program checked against its table
 // (programa.cpp, also for the class mode, as one of its workers), the programs listed
-// (lista.cpp), one table's cases listed (casos_de.cpp), a table recorded (grabar.cpp), the
-// roles it plays for its own processes (ayudante.cpp). The class mode itself is the class's
-// (clase/planificador.h). Each says its report and gives its exit status.
+// (lista.cpp), one table's cases listed (casos_de.cpp), a table recorded (grabar.cpp), a
+// program dropped on it (soltado.cpp), the roles it plays for its own processes (ayudante.cpp). The
+// class mode itself is the class's (clase/planificador.h). Each says its report and gives its exit
+// status.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,16 @@ namespace comprobar {
 /// One of the roles comprobar plays for its own processes, when `args` ask for one (the probe
 /// of a run set apart, a console's keyboard, a class's worker): its exit status; else nothing.
 std::optional<int> comoAyudante(const std::vector<std::string>& args);
+
+/// comprobar opened without a terminal, where executables have an extension (Windows): with
+/// no argument, how to use it; with one naming an executable (a program dropped on it), that
+/// program checked against the exercise its name says. Alone at its console, it waits for
+/// Enter before it ends. Its exit status; nothing when `args` ask for something else.
+std::optional<int> comoSoltado(const std::vector<std::string>& args);
+
+/// The exercise a program's file is named after: its name without folder or extension, in
+/// lower case, without the marks of a copy (" (2)", " - copia").
+std::string ejercicioDelArchivo(std::string_view ruta);
 
 /// `o.programa` checked with `o.orden`, case by case (the command without a mode's option).
 int comprobarPrograma(Opciones o);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "casos/carpeta.h"
@@ -43,6 +44,11 @@ constexpr std::string_view kSinConsola =
 constexpr std::string_view kEnConsola =
     " Lee el teclado (getch, kbhit): se le da una consola, y su entrada se teclea allí, cada "
     "línea con Intro, el final con Ctrl-Z e Intro.";
+// Said before the first case that shows it, where the system shows waits but not this
+// program's (one the system will not let us look into).
+constexpr std::string_view kSinPausasDeEste =
+    "No se ve cuándo espera este programa su entrada (el sistema no deja mirar en él): no se "
+    "juzga si muestra cada pregunta antes de leer la respuesta.";
 
 // What a stranger's case left in the temporary folders (/tmp, /dev/shm, and ours, where every
 // case's folder is made) goes before the next: no case sees another's.
@@ -75,11 +81,13 @@ struct Preparativos {
     std::string aviso;
     // The DLLs of MinGW's runtime it imports that are not beside it (Windows).
     std::vector<std::string> faltan;
+    // A run has shown its waits cannot be seen, and that has been said.
+    bool sinPausasDicho = false;
 };
 
 // Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
 // could not be run at all (`problema` says why).
-bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recuento& recuento,
+bool correrCaso(const Caso& caso, Preparativos& p, const Opciones& o, Recuento& recuento,
                 Respuesta& respuesta, std::string& problema) {
     const Tabla& tabla = p.tabla;
     const auto carpetaCaso = carpetaNueva(problema);
@@ -113,6 +121,9 @@ bool correrCaso(const Caso& caso, const Preparativos& p, const Opciones& o, Recu
     }
     if (!corrida || interrumpido()) {
         return false;
+    }
+    if (!corrida->pausasCiertas && pausasVisibles() && !std::exchange(p.sinPausasDicho, true)) {
+        escribir(partido(std::string(kSinPausasDeEste), "  "));
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
@@ -247,7 +258,7 @@ void cabecera(const Opciones& o, const Preparativos& p) {
 // the answer the class mode reads, on standard error.
 int comprobarTabla(Opciones o, bool paraLaClase) {
     std::string problema;
-    const auto p = preparativos(o, problema);
+    auto p = preparativos(o, problema);
     if (!p) {
         return usoIncorrecto(problema);
     }

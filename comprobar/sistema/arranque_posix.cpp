@@ -18,6 +18,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+
+#include "sistema/procesos_posix.h"
 
 namespace comprobar {
 
@@ -237,7 +240,7 @@ std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std:
     r.pid = orden.aparte ? clonarAparte(r.aparte) : ::fork();
     if (r.pid == 0) {
         enElHijo({puesto, avisoHijo.fd(), carpeta.c_str(), orden.memoria,
-                  static_cast<rlim_t>((orden.cpu.count() + 999) / 1000),
+                  segundosDeCpu(orden.cpu.count() > 0 ? orden.cpu + kCpuDeArranque : orden.cpu),
                   orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
     }
     avisoHijo.cerrar();
@@ -253,6 +256,39 @@ std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std:
         return std::nullopt;
     }
     return r;
+}
+
+rlim_t segundosDeCpu(std::chrono::milliseconds cpu) {
+    return static_cast<rlim_t>((cpu.count() + 999) / 1000);
+}
+
+void contarCpuDesdeAhora(const std::vector<pid_t>& procesos, std::chrono::milliseconds cpu) {
+    const auto tics = ::sysconf(_SC_CLK_TCK);
+    for (const pid_t pid : procesos) {
+        // Its user and system time, the 14th and 15th fields, after the name in parentheses.
+        const std::string stat = leerTexto("/proc/" + std::to_string(pid) + "/stat");
+        const auto cierre = stat.rfind(')');
+        rlimit antes{};
+        if (cierre == std::string::npos || tics <= 0 ||
+            ::prlimit(pid, RLIMIT_CPU, nullptr, &antes) != 0 || antes.rlim_cur == RLIM_INFINITY) {
+            continue;
+        }
+        std::istringstream campos(stat.substr(cierre + 2));
+        std::string campo;
+        unsigned long long usuario = 0, sistema = 0;
+        for (int i = 3; i < 14 && campos >> campo; ++i) {
+        }
+        if (!(campos >> usuario >> sistema)) {
+            continue;
+        }
+        const auto usado =
+            static_cast<rlim_t>((usuario + sistema + static_cast<unsigned long long>(tics) - 1) /
+                                static_cast<unsigned long long>(tics));
+        // Only a privileged process may raise a hard limit: the new one stays below the old.
+        const rlim_t blando = std::min(usado + segundosDeCpu(cpu), antes.rlim_max - 1);
+        const rlimit nuevo{blando, blando + 1};
+        (void)::prlimit(pid, RLIMIT_CPU, &nuevo, nullptr);
+    }
 }
 
 std::vector<std::string> entornoDelHijo(const Orden& orden) {

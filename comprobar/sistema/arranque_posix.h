@@ -3,9 +3,11 @@
 // child made, one set-up before its program, one explanation of a start that failed.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,14 @@ struct Arrancado {
 /// and no descriptor of ours but what `puesto` gives. Nothing, and `problema` said in words a
 /// learner can act on, when it could not start; the child is then gone.
 std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std::string& problema);
+
+/// Processor time as RLIMIT_CPU counts it: whole seconds, rounded up.
+rlim_t segundosDeCpu(std::chrono::milliseconds cpu);
+
+/// From now on each of `procesos` may take `cpu` more processor time than it has taken (whole
+/// seconds, rounded up), never more than its start allowed; one gone, or whose limit cannot be
+/// changed, keeps what it had.
+void contarCpuDesdeAhora(const std::vector<pid_t>& procesos, std::chrono::milliseconds cpu);
 
 /// What `orden` is given as its environment: LANG=C.UTF-8, our PATH, TERM and TMPDIR where we
 /// have them, and `orden.entorno` on top, each of its variables replacing one of that name;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,19 @@ struct Llamada {
 /// the line is not one.
 std::optional<Llamada> leerLlamada(std::string_view texto);
 
+/// The descriptors an epoll instance watches for input, from its /proc/<pid>/fdinfo file.
+std::vector<int> vigiladosPorEpoll(std::string_view fdinfo);
+
+/// The descriptors an array of struct pollfd, as `bytes` holds it, asks to read.
+std::vector<int> vigiladosPorPoll(std::string_view bytes);
+
+/// The descriptors below `cuantos` in an fd_set, as `bytes` holds it.
+std::vector<int> vigiladosPorSelect(std::string_view bytes, std::size_t cuantos);
+
 /// What thread `hilo` of process `pid` does: reading `terminal` (the run's, or /dev/tty) when
-/// it sleeps in a read of it, or in a wait on several descriptors while its input is that
-/// terminal; `quieto` when it sleeps otherwise, is stopped or is gone; `sinPermiso` when the
-/// system will not show its system call.
+/// it sleeps in a read of it, or in a wait on several descriptors (poll, select, epoll) with
+/// it among those it would read; `quieto` when it sleeps otherwise, is stopped or is gone;
+/// `sinPermiso` when the system will not show its system call or what it waits on.
 Hilo estadoDelHilo(pid_t pid, pid_t hilo, dev_t terminal);
 
 /// What the threads of `procesos` say together.

@@ -130,8 +130,10 @@ struct Hijo::Estado {
     int estado = 0;
     bool terminado = false;
     bool veo = true;
-    bool sinEntrada = false;      // it stopped reading: typing goes nowhere
-    bool quiereEscribir = false;  // the last typing found no room
+    bool sinEntrada = false;           // it stopped reading: typing goes nowhere
+    bool quiereEscribir = false;       // the last typing found no room
+    std::chrono::milliseconds cpu{0};  // its processor time from the first wait on
+    bool haEsperado = false;           // a wait for input has been seen
 };
 
 Hijo::Hijo(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
@@ -159,6 +161,7 @@ std::unique_ptr<Hijo> Hijo::lanzar(const Orden& orden, std::string& problema) {
         return nullptr;
     }
     e->pid = arrancado->pid;
+    e->cpu = orden.cpu;
     e->estadoAparte = std::move(arrancado->estado);
     // Through syscall: glibc 2.36's header declares pidfd_open without C linkage for C++.
     e->proceso = arriba(static_cast<int>(::syscall(SYS_pidfd_open, e->pid, 0)));
@@ -244,7 +247,13 @@ bool Hijo::enPausa() {
     }
     const Espera espera = mirarHilos(todos, e_->terminal);
     e_->veo = e_->veo && !espera.sinPermiso;
-    return e_->veo ? espera.leyendo : !espera.ocupado;
+    const bool enEspera = e_->veo ? espera.leyendo : !espera.ocupado;
+    // Its start is over: the processor limit counts from here.
+    if (enEspera && !e_->haEsperado && e_->cpu.count() > 0) {
+        contarCpuDesdeAhora(todos, e_->cpu);
+    }
+    e_->haEsperado = e_->haEsperado || enEspera;
+    return enEspera;
 }
 
 void Hijo::finDeEntrada() {

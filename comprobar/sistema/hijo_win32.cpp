@@ -258,10 +258,11 @@ struct Hijo::Estado {
             limites.ProcessMemoryLimit = orden.memoria;
         }
         if (orden.cpu.count() > 0) {
-            // In units of 100 ns of user time, per process.
+            // In units of 100 ns of user time, per process. A pipe shows no first wait for
+            // input to count from: the start's allowance is in the limit from the start.
             limites.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_TIME;
             limites.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart =
-                static_cast<LONGLONG>(orden.cpu.count()) * 10000;
+                static_cast<LONGLONG>((orden.cpu + kCpuDeArranque).count()) * 10000;
         }
         if (!trabajo || SetInformationJobObject(trabajo.h(), JobObjectExtendedLimitInformation,
                                                 &limites, sizeof limites) == 0) {

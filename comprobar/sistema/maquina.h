@@ -42,6 +42,10 @@ std::size_t nucleos();
 /// Windows), whose rights a student's program would have.
 bool comoAdministrador();
 
+/// True when comprobar is the only process at its console: a window opened for it alone (a
+/// double-click on Windows), which closes when it ends.
+bool soloEnSuConsola();
+
 /// True when standard error is a terminal: where a progress line can be rewritten.
 bool errorEsTerminal();
 

@@ -22,6 +22,9 @@ std::size_t nucleos() {
 
 bool comoAdministrador() { return ::geteuid() == 0; }
 
+// A terminal is the user's, open before comprobar and after it.
+bool soloEnSuConsola() { return false; }
+
 bool errorEsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace comprobar

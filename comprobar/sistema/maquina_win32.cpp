@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <array>
+
 #include "sistema/maquina.h"
 
 namespace comprobar {
@@ -30,6 +32,12 @@ bool comoAdministrador() {
         elevacion.TokenIsElevated != 0;
     CloseHandle(ficha);
     return elevado;
+}
+
+bool soloEnSuConsola() {
+    // No console at all gives 0; one that a shell shares, more than us.
+    std::array<DWORD, 2> procesos{};
+    return GetConsoleProcessList(procesos.data(), static_cast<DWORD>(procesos.size())) == 1;
 }
 
 bool errorEsTerminal() {

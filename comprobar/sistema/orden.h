@@ -18,8 +18,9 @@ struct Orden {
     // Set on top of the few variables of ours every process is given (arranque).
     std::vector<std::pair<std::string, std::string>> entorno;
     std::size_t memoria = 0;  // the most memory it may take, in bytes; 0 for no limit
-    // The processor time each of its processes may take, rounded up to whole seconds on Linux;
-    // 0 for no limit. A program that spins ends by it long before the wall clock's limit.
+    // The processor time each of its processes may take from the run's first wait for input,
+    // rounded up to whole seconds on Linux; 0 for no limit. A program that spins ends by it
+    // long before the wall clock's limit. Before that wait, kCpuDeArranque more.
     std::chrono::milliseconds cpu{0};
     // A stranger's run in a class, once entrarAparte has been: its processes in a PID
     // namespace of their own (they cannot see or signal ours, and all go when it ends), at most
@@ -29,6 +30,11 @@ struct Orden {
     // there as keys: for a program that reads the keyboard itself, as getch() does.
     bool consola = false;
 };
+
+/// The processor time a process may take, besides Orden::cpu, before its run first waits for
+/// input: a runtime's start (a JVM that compiles a source file spends about 1 s) counts
+/// against the limit as little as a C program's.
+inline constexpr std::chrono::milliseconds kCpuDeArranque{2000};
 
 /// The most processes a class's run may have at once, and the bytes each folder of its own
 /// (its /tmp, the folder of its case) may hold: a case needs few of either.

@@ -7,6 +7,10 @@
  *   escapa      leaves its session in a child that forks again, all never ending (Linux)
  *   revienta    crashes after the first read
  *   bucle       never ends, and leaves a child of its own that never ends either
+ *   lento       right, but first computes for 1.5 s of processor time, as a runtime's start does
+ *   gira        computes for ever before its first prompt
+ *   oculto      as tarde, but first asks the system to let no other process look into it
+ *               (not dumpable, Linux)
  *   error       writes a note on standard error
  *   estado      ends with status 1
  *   lf          writes bare line feeds on Windows, where CR LF is expected
@@ -27,6 +31,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <wchar.h>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -34,6 +39,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -63,14 +69,15 @@ static void preguntar(const char* texto, const char* modo) {
 
 static int leer(const char* modo, const char* pregunta) {
     int n = 0;
-    if (strcmp(modo, "tarde") != 0) {
+    const int tarde = strcmp(modo, "tarde") == 0 || strcmp(modo, "oculto") == 0;
+    if (!tarde) {
         preguntar(pregunta, modo);
     }
     /* NOLINTNEXTLINE(cert-err34-c): read as a learner reads */
     if (scanf("%d", &n) != 1) {
         n = 0;
     }
-    if (strcmp(modo, "tarde") == 0) {
+    if (tarde) {
         preguntar(pregunta, modo);
     }
     return n;
@@ -96,6 +103,13 @@ static void sin_fin(void) {
     }
 #endif
     for (;;) {
+    }
+}
+
+/* Until the program has taken `hasta` of clock(): processor time on Linux, the wall clock's on
+ * Windows, so as long a start or longer. */
+static void calcular(clock_t hasta) {
+    while (clock() < hasta) {
     }
 }
 
@@ -157,6 +171,9 @@ int main(int argc, char** argv) {
     }
 #endif
 #ifndef _WIN32
+    if (strcmp(modo, "oculto") == 0) {
+        (void)prctl(PR_SET_DUMPABLE, 0);
+    }
     if (strcmp(modo, "escapa") == 0) {
         escapar();
     }
@@ -174,6 +191,13 @@ int main(int argc, char** argv) {
         (void)setlocale(LC_ALL, "");
         (void)printf("%ls", L"Inserte un número\n> ");
         (void)fflush(stdout);
+    }
+    if (strcmp(modo, "lento") == 0) {
+        calcular(CLOCKS_PER_SEC * 3 / 2);
+    }
+    if (strcmp(modo, "gira") == 0) {
+        for (;;) {
+        }
     }
     const int a = leer(modo, strcmp(modo, "ancho") == 0 ? "" : "Inserte un número\n> ");
     if (strcmp(modo, "revienta") == 0) {

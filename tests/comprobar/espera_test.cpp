@@ -1,7 +1,9 @@
 // What /proc tells of a thread, over real small processes: one reading its terminal (or
-// /dev/tty, or waiting on it with select), one reading a pipe, one asleep, one computing.
+// /dev/tty, or waiting on it with select, poll or epoll), one reading or waiting on a pipe
+// while its input is the terminal, one asleep, one computing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -92,6 +95,10 @@ struct Caso {
     Hilo esperado;
 };
 
+// Python's start of a pipe of its own, and of a poll object.
+const std::string kTuberia = "import os, select; r, w = os.pipe(); ";
+const std::string kSondeo = "import select; p = select.poll(); ";
+
 TEST(Espera, LoQueHaceCadaHilo) {
     const std::string python = "/usr/bin/python3";
     const Caso kCasos[] = {
@@ -109,6 +116,45 @@ TEST(Espera, LoQueHaceCadaHilo) {
          {python, "-c", "import select, sys; select.select([sys.stdin], [], [])"},
          true,
          Hilo::quieto},
+        // Its input is the terminal, but what it waits on is not: a runtime's own sleep.
+        {"vigila otra tubería con select",
+         {python, "-c", kTuberia + "select.select([r], [], [])"},
+         false,
+         Hilo::quieto},
+        {"vigila la terminal con poll",
+         {python, "-c", kSondeo + "p.register(0, select.POLLIN); p.poll()"},
+         false,
+         Hilo::leyendoTerminal},
+        {"vigila otra tubería con poll",
+         {python, "-c", kTuberia + kSondeo + "p.register(r, select.POLLIN); p.poll()"},
+         false,
+         Hilo::quieto},
+        {"solo para escribir en la terminal, con poll",
+         {python, "-c",
+          kTuberia + kSondeo + "p.register(r, select.POLLIN); p.register(0, 0); p.poll()"},
+         false,
+         Hilo::quieto},
+        {"vigila la terminal con epoll",
+         {python, "-c",
+          "import select; e = select.epoll(); e.register(0, select.EPOLLIN); e.poll()"},
+         false,
+         Hilo::leyendoTerminal},
+        {"vigila otra tubería con epoll",
+         {python, "-c", kTuberia + "e = select.epoll(); e.register(r, select.EPOLLIN); e.poll()"},
+         false,
+         Hilo::quieto},
+        {"vigila la terminal abierta de nuevo, con epoll",
+         {python, "-c",
+          "import os, select; t = os.open(os.ttyname(1), os.O_RDONLY); e = select.epoll(); "
+          "e.register(t, select.EPOLLIN); e.poll()"},
+         true,
+         Hilo::leyendoTerminal},
+        {"vigila con epoll un epoll que vigila la terminal",
+         {python, "-c",
+          "import select; a = select.epoll(); a.register(0, select.EPOLLIN); b = select.epoll(); "
+          "b.register(a.fileno(), select.EPOLLIN); b.poll()"},
+         false,
+         Hilo::leyendoTerminal},
         {"duerme", {"/bin/sleep", "30"}, false, Hilo::quieto},
         {"calcula", {"/bin/sh", "-c", "while :; do :; done"}, false, Hilo::ocupado},
     };
@@ -137,6 +183,48 @@ TEST(Espera, TodosLosHilosJuntos) {
     // A process gone is no one's wait.
     const Espera ido = mirarHilos({std::numeric_limits<pid_t>::max()}, terminal.numero);
     EXPECT_FALSE(ido.leyendo || ido.ocupado || ido.sinPermiso);
+}
+
+struct Registro {
+    const char* nombre;
+    std::string bytes;
+    std::vector<int> esperados;
+};
+
+// struct pollfd as the kernel reads it: int fd, short events, short revents.
+std::string pollfd(int fd, short eventos) {
+    std::string r(8, '\0');
+    std::memcpy(r.data(), &fd, 4);
+    std::memcpy(r.data() + 4, &eventos, 2);
+    return r;
+}
+
+TEST(Espera, LoQueVigilaCadaLlamada) {
+    // An epoll instance's fdinfo, as Linux 6 writes it; a one-shot entry that fired keeps only
+    // its private bits.
+    const std::string fdinfo =
+        "pos:\t0\nflags:\t02000002\nmnt_id:\t15\nino:\t1057\n"
+        "tfd:       20 events:       19 data:               14  pos:0 ino:3 sdev:19\n"
+        "tfd:        7 events:        4 data:                7  pos:0 ino:8 sdev:d\n"
+        "tfd:      135 events:       2b data:               87  pos:0 ino:9 sdev:d\n"
+        "tfd:        9 events: 40000000 data:                9  pos:0 ino:a sdev:d\n";
+    EXPECT_EQ(vigiladosPorEpoll(fdinfo), (std::vector<int>{20, 135}));
+    EXPECT_EQ(vigiladosPorEpoll("pos:\t0\nflags:\t02\n"), std::vector<int>{});
+
+    const Registro kPoll[] = {
+        {"para leer", pollfd(0, POLLIN) + pollfd(4, POLLPRI), {0, 4}},
+        {"solo para escribir", pollfd(0, POLLOUT), {}},
+        {"no vigilado (negativo)", pollfd(-1, POLLIN) + pollfd(3, POLLRDNORM), {3}},
+        {"un resto que no es entero", pollfd(5, POLLIN) + "abc", {5}},
+    };
+    for (const auto& r : kPoll) {
+        EXPECT_EQ(vigiladosPorPoll(r.bytes), r.esperados) << r.nombre;
+    }
+    // fd_set: bit n of byte n/8.
+    EXPECT_EQ(vigiladosPorSelect(std::string("\x09\x00\x80", 3), 24), (std::vector<int>{0, 3, 23}));
+    EXPECT_EQ(vigiladosPorSelect(std::string("\x09\x00\x80", 3), 3), (std::vector<int>{0}));
+    EXPECT_EQ(vigiladosPorSelect(std::string("\xff", 1), 64),
+              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 struct Linea {

@@ -1,6 +1,9 @@
 // The learner's command as each case runs it, each case in a folder of its own: only the script
 // an interpreter is given is looked for where comprobar was started, and given with its full
-// path; every other argument goes as typed.
+// path; every other argument goes as typed. A program dropped on comprobar: the exercise its
+// file's name says.
+#include "modos/modos.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +67,29 @@ TEST_F(EnCarpeta, SoloElGuionDelInterpreteTomaSuRuta) {
         std::vector<std::string> esperados{"/usr/bin/" + c.orden[0]};
         esperados.insert(esperados.end(), c.argumentos.begin(), c.argumentos.end());
         EXPECT_EQ(argumentosDe("/usr/bin/" + c.orden[0], c.orden), esperados) << c.orden[1];
+    }
+}
+
+TEST(Soltado, ElEjercicioQueDiceSuNombre) {
+    struct Caso {
+        const char* archivo;
+        const char* ejercicio;
+    };
+    const Caso kCasos[] = {
+        {"multiplo.exe", "multiplo"},
+        {"Multiplo.exe", "multiplo"},
+        {"multiplo (2).exe", "multiplo"},
+        {"C:\\Users\\Ana\\Descargas\\NUMERO_LETRAS - copia (3).EXE", "numero_letras"},
+        {"/home/ana/Multiplo - Copy.exe", "multiplo"},
+        {"multiplo(12).exe", "multiplo"},
+        // Not the marks of a copy: left as they are.
+        {"multiplo (dos).exe", "multiplo (dos)"},
+        {"media ().exe", "media ()"},
+        {"hola", "hola"},
+        {".exe", ".exe"},
+    };
+    for (const auto& c : kCasos) {
+        EXPECT_EQ(ejercicioDelArchivo(c.archivo), c.ejercicio) << c.archivo;
     }
 }
 
