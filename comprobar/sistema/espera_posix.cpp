@@ -243,7 +243,8 @@ Espera mirarHilos(const std::vector<pid_t>& procesos, dev_t terminal) {
             if (t->d_name[0] == '.') {
                 continue;
             }
-            switch (estadoDelHilo(pid, static_cast<pid_t>(std::strtol(t->d_name, nullptr, 10)), terminal)) {
+            switch (estadoDelHilo(pid, static_cast<pid_t>(std::strtol(t->d_name, nullptr, 10)),
+                                  terminal)) {
                 case Hilo::ocupado:
                     r.ocupado = true;
                     break;

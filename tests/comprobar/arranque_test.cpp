@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 fs::path carpetaPropia(const char* nombre) {
     auto carpeta = fs::path(testing::TempDir()) /
-                         ("arranque_" + std::string(nombre) + "_" + std::to_string(::getpid()));
+                   ("arranque_" + std::string(nombre) + "_" + std::to_string(::getpid()));
     fs::remove_all(carpeta);
     fs::create_directories(carpeta);
     return carpeta;
