@@ -87,14 +87,16 @@ CLASE = {
 # Its table. Each is judged on the cases of its own language: multiplo's case of C counts for
 # the C students (14) and not for eva's Python (13), whatever the classmates wrote. Beto's
 # reversed test gets none right. Eva's Python ends with an error on what is not a number, and
-# dani's C by SIGFPE with a divisor 0: both ERROR. Eva's crash in the case of C costs nothing.
+# dani's C by SIGFPE with a divisor 0: both ERROR. Crashes in choices take at most 2 points of
+# 10: dani's in all 7 of multiplo's, 2 (8, a total of 4); eva's in 3 of them, 6/7. Eva's crash in
+# the case of C costs nothing.
 TABLA = """\
 alumno         hola          multiplo      nota
 ana            2/2           14/14         10
 beto           0/2           0/14          0
 carla          no compila    no entregado  0
-dani           no entregado  14/14 ERROR   3.33
-eva            no entregado  13/13 ERROR   4.06
+dani           no entregado  14/14 ERROR   4
+eva            no entregado  13/13 ERROR   4.57
 pasan          1 de 5        1 de 5
 cuentan C      2             14
 cuentan otros  2             13
@@ -174,7 +176,7 @@ def informes(c, carpeta, nav):
     c.comprobar(archivos == [".comprobar-informes"] + [f"{n}.html" for n in nombres],
                 f"report files {archivos}")
     propios = {"ana": ["ana 2/2 14/14 10", "[bien] multiplo_12_4"],
-               "dani": ["dani no entregado 14/14 ERROR 3.33", "división"],
+               "dani": ["dani no entregado 14/14 ERROR 4", "división"],
                "carla": ["error"]}
     for nombre in nombres:
         problemas, impreso, dom = nav.textos_de_pagina(carpeta / f"{nombre}.html")
@@ -263,14 +265,15 @@ def lenguajes_y_sin(c, comprobar, env):
                         f"{sin}: fran's crash {misma}, ana's report {ana['informe'][:200]}")
             fallos = [f.get("message", "") for f in ET.parse(t / "c.xml").getroot().iter("failure")]
             c.comprobar(any("señal" in f for f in fallos), f"{sin}: JUnit failures {fallos}")
-        # Marks out of 100, hola weighing 3 and multiplo 1: each of eva's crashes in a choice is
-        # one more wrong case; the one in the case of C, which is not hers, is none.
+        # Marks out of 100, hola weighing 3 and multiplo 1: eva's crashes in 3 of multiplo's 7
+        # choices take 3/7 of the 20 points such crashes may take; the one in the case of C,
+        # which is not hers, nothing.
         r = correr([comprobar, "--clase", "clase", "--sobre", "100", "--pesos", "hola=3",
                     "--csv", "notas.csv"], capture_output=True, timeout=TOPE, cwd=t, env=env)
         filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
                                             newline="")))
         notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
-        esperadas = {"ana": [100, 100, 100], "eva": [0, 1300 / 16, 325 / 16],
+        esperadas = {"ana": [100, 100, 100], "eva": [0, 100 - 60 / 7, (100 - 60 / 7) / 4],
                      "fran": [100, 1300 / 14, 75 + 325 / 14]}
         c.comprobar(r.returncode == 0 and notas.keys() == esperadas.keys() and all(
             abs(x - y) < 0.006 for a in notas for x, y in zip(notas[a], esperadas[a])),
