@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "utf8.h"
@@ -41,32 +44,41 @@ struct Trozo {
     std::string_view antes, texto;
 };
 
-// The words and signs of `texto`, and the blanks after the last in `cola`.
-std::vector<Trozo> trozos(std::string_view texto, std::string_view& cola) {
-    std::vector<Trozo> r;
-    std::size_t i = 0;
-    while (true) {
-        const std::size_t desde = i;
-        while (i < texto.size() && esBlanco(texto[i])) {
-            ++i;
+// A text's words and signs, one at a time with the blanks before each: a learner's output may
+// be long, and is read once, as far as it is like the expected one.
+class Trozos {
+public:
+    explicit Trozos(std::string_view texto) : texto_(texto) {}
+
+    // The next word or sign; nothing at the end, when cola() holds the blanks after the last.
+    std::optional<Trozo> siguiente() {
+        const std::size_t desde = i_;
+        while (i_ < texto_.size() && esBlanco(texto_[i_])) {
+            ++i_;
         }
-        if (i == texto.size()) {
-            cola = texto.substr(desde);
-            return r;
+        if (i_ == texto_.size()) {
+            cola_ = texto_.substr(desde);
+            return std::nullopt;
         }
-        const std::size_t inicio = i;
-        const Letra primera = letraEn(texto.substr(i));
-        i += primera.largo;
-        while (esDePalabra(primera.punto) && i < texto.size() && !esBlanco(texto[i])) {
-            const Letra l = letraEn(texto.substr(i));
+        const std::size_t inicio = i_;
+        const Letra primera = letraEn(texto_.substr(i_));
+        i_ += primera.largo;
+        while (esDePalabra(primera.punto) && i_ < texto_.size() && !esBlanco(texto_[i_])) {
+            const Letra l = letraEn(texto_.substr(i_));
             if (!esDePalabra(l.punto)) {
                 break;
             }
-            i += l.largo;
+            i_ += l.largo;
         }
-        r.push_back({texto.substr(desde, inicio - desde), texto.substr(inicio, i - inicio)});
+        return Trozo{texto_.substr(desde, inicio - desde), texto_.substr(inicio, i_ - inicio)};
     }
-}
+
+    std::string_view cola() const { return cola_; }
+
+private:
+    std::string_view texto_, cola_;
+    std::size_t i_ = 0;
+};
 
 char32_t minuscula(char32_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
@@ -224,23 +236,22 @@ bool otroEspacio(const Trozo& anterior, const Trozo& esperada, const Trozo& escr
 // The Rasgo bits by which `escrita`'s words and blanks differ from `esperada`'s, with the
 // first pair of words that differ; 0 when some word is another.
 unsigned rasgosDe(std::string_view esperada, std::string_view escrita, Escritura& e) {
-    std::string_view colaEsperada, colaEscrita;
-    const auto nuestros = trozos(esperada, colaEsperada), suyos = trozos(escrita, colaEscrita);
-    if (nuestros.size() != suyos.size()) {
-        return 0;
-    }
-    unsigned r = comoDifierenBlancos(colaEsperada, colaEscrita);
-    for (std::size_t k = 0; k < nuestros.size(); ++k) {
-        const auto palabra = comoDifierenPalabras(nuestros[k].texto, suyos[k].texto);
-        if (!palabra || (k > 0 && otroEspacio(nuestros[k - 1], nuestros[k], suyos[k]))) {
+    Trozos nuestros(esperada), suyos(escrita);
+    std::optional<Trozo> anterior;
+    unsigned r = 0;
+    for (auto a = nuestros.siguiente(), b = suyos.siguiente(); a || b;
+         anterior = a, a = nuestros.siguiente(), b = suyos.siguiente()) {
+        const auto palabra = a && b ? comoDifierenPalabras(a->texto, b->texto) : std::nullopt;
+        if (!palabra || (anterior && otroEspacio(*anterior, *a, *b))) {
             return 0;
         }
         if (*palabra != 0 && e.escrita.empty()) {
-            e.escrita = suyos[k].texto;
-            e.esperada = nuestros[k].texto;
+            e.escrita = b->texto;
+            e.esperada = a->texto;
         }
-        r |= *palabra | comoDifierenBlancos(nuestros[k].antes, suyos[k].antes);
+        r |= *palabra | comoDifierenBlancos(a->antes, b->antes);
     }
+    r |= comoDifierenBlancos(nuestros.cola(), suyos.cola());
     if (e.escrita.empty() && r != 0) {
         const std::size_t i = primeraDiferencia(esperada, escrita);
         e.escrita = alrededor(escrita, i);
@@ -291,7 +302,9 @@ Escritura comoDifiere(std::string_view esperada, std::string_view recibida) {
     if (e.rasgos == 0) {
         e.escrita.clear();
         e.esperada.clear();
-        e.comaDecimal = recibida.find(',') != std::string_view::npos &&
+        // Commas made points keep the size: only then is the copy worth making.
+        e.comaDecimal = recibida.size() == esperada.size() &&
+                        recibida.find(',') != std::string_view::npos &&
                         conPuntos(std::string(recibida)) == esperada;
     }
     return e;
