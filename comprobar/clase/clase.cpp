@@ -66,15 +66,16 @@ double nota(const Entrega& e, const Clase& c) {
     if (e.estado != Entrega::Estado::comprobada) {
         return 0;
     }
-    // The cell's N and M, and the part of its credit each failed case keeps (none when its kind
-    // is not said).
+    // The cell's N and M, and the part of its credit each failed case keeps: none when its
+    // kind is not said.
     double credito = static_cast<double>(e.bien);
     std::size_t porSuFin = 0, malos = 0;
     for (const auto& caso : e.casos) {
-        if (caso.contado && caso.veredicto == Veredicto::mal) {
-            credito += comprobar::credito(caso.diferencia, c.creditos) *
-                       (caso.diferencia == Diferencia::ninguna ? 0 : 1);
-        } else if (!caso.contado && caso.veredicto != Veredicto::deC) {
+        if (caso.contado) {
+            const bool dicho =
+                caso.veredicto == Veredicto::mal && caso.diferencia != Diferencia::ninguna;
+            credito += dicho ? comprobar::credito(caso.diferencia, c.creditos) : 0.0;
+        } else if (caso.veredicto != Veredicto::deC) {
             ++porSuFin;
             malos += caso.terminoMal ? 1U : 0U;
         }

@@ -18,7 +18,7 @@ bool esBlanco(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// One character of a text: where it is and what it is; a byte that is not UTF-8 is one of its
+// One character of a text and its length in bytes; a byte that is not UTF-8 is one of its
 // own, a letter (it is one in every encoding a learner's editor saves in).
 struct Letra {
     char32_t punto;
