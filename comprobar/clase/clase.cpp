@@ -68,20 +68,20 @@ double nota(const Entrega& e, const Clase& c) {
     }
     // The cell's N and M, and the part of its credit each failed case keeps: none when its
     // kind is not said.
-    double credito = static_cast<double>(e.bien);
+    double valen = static_cast<double>(e.bien);
     std::size_t porSuFin = 0, malos = 0;
     for (const auto& caso : e.casos) {
         if (caso.contado) {
             const bool dicho =
                 caso.veredicto == Veredicto::mal && caso.diferencia != Diferencia::ninguna;
-            credito += dicho ? comprobar::credito(caso.diferencia, c.creditos) : 0.0;
+            valen += dicho ? credito(caso.diferencia, c.creditos) : 0.0;
         } else if (caso.veredicto != Veredicto::deC) {
             ++porSuFin;
             malos += caso.terminoMal ? 1U : 0U;
         }
     }
     const double base =
-        e.contados == 0 ? c.sobre : c.sobre * credito / static_cast<double>(e.contados);
+        e.contados == 0 ? c.sobre : c.sobre * valen / static_cast<double>(e.contados);
     const double fines = porSuFin == 0 ? 0
                                        : c.sobre * kParteDeLosFines * static_cast<double>(malos) /
                                              static_cast<double>(porSuFin);

@@ -90,19 +90,21 @@ char32_t minuscula(char32_t c) {
 // A vowel without its accent or diaeresis, in its own case; ñ and ç are letters of their own.
 char32_t sinTilde(char32_t c) {
     struct Vocal {
-        char32_t desde, hasta, base;
+        char32_t desde, hasta;
+        // cppcheck-suppress unusedStructMember ; read through the pointer found
+        char32_t base;
     };
     static constexpr Vocal kVocales[] = {{0xE0, 0xE5, 'a'}, {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'},
                                          {0xF2, 0xF6, 'o'}, {0xF9, 0xFC, 'u'}, {0xFD, 0xFD, 'y'},
                                          {0xFF, 0xFF, 'y'}};
     const bool mayuscula = c >= 0xC0 && c <= 0xDE;
     const char32_t m = minuscula(c);
-    for (const auto& v : kVocales) {
-        if (m >= v.desde && m <= v.hasta) {
-            return mayuscula ? v.base - 0x20 : v.base;
-        }
+    const auto* v = std::find_if(std::begin(kVocales), std::end(kVocales),
+                                 [&](const Vocal& x) { return m >= x.desde && m <= x.hasta; });
+    if (v == std::end(kVocales)) {
+        return c;
     }
-    return c;
+    return mayuscula ? v->base - 0x20 : v->base;
 }
 
 // `palabra` as compared once case and accents, as asked, no longer count.
