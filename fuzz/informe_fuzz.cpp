@@ -1,16 +1,19 @@
 // comprobar's report on a learner's output, which can be any bytes: the expected and received
 // texts from the fuzzer's bytes, and what the report must be whatever they are. Nothing it
 // writes can move a terminal's cursor, hide itself or reorder what follows; its diff, read
-// back, accounts for every line of both texts; the first difference it names is the first.
+// back, accounts for every line of both texts; the first difference it names is the first. Its
+// kind of difference is form only where every digit is the same, and is said safely.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "juicio/diferencia.h"
 #include "utf8.h"
 #include "visible/visible.h"
 
@@ -136,6 +139,28 @@ void leerDiff(const std::vector<std::string_view>& salida, std::size_t& k, std::
     exigir((trozos == 0) == (a == b), "a diff with no change, or a change with no diff", a, b);
 }
 
+// The digits of `texto`, in order: what no difference of form may change.
+std::string cifras(std::string_view texto) {
+    std::string r;
+    std::copy_if(texto.begin(), texto.end(), std::back_inserter(r),
+                 [](char c) { return c >= '0' && c <= '9'; });
+    return r;
+}
+
+// How `b` differs from `a`: form keeps every digit, is never a decimal comma, and its words are
+// shown as a terminal shows nothing raw.
+void clasificacion(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return;
+    }
+    const comprobar::Escritura e = comprobar::comoDifiere(a, b);
+    const std::string dicho = comprobar::formaEnPalabras(e);
+    exigir(dicho.empty() != e.soloForma(), "form said, or not said", a, b);
+    exigir(!(e.soloForma() && e.comaDecimal), "a decimal comma taken for form", a, b);
+    exigir(!e.soloForma() || cifras(a) == cifras(b), "a number changed taken for form", a, b);
+    exigir(seguro(dicho, false), "form's words not safe in a terminal", a, b);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
@@ -149,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     exigir(seguro(comprobar::visible(a), false), "visible form not safe in a terminal", a, b);
     exigir(seguro(comprobar::visibleCorto(a), false), "short form not safe in a terminal", a, b);
+    clasificacion(a, b);
 
     const std::string informe = comprobar::diferencias(a, b);
     exigir(seguro(informe, true), "report not safe in a terminal", a, b);

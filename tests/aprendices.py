@@ -74,7 +74,11 @@ APRENDICES = [
     Aprendiz("espaciado_fgets.c", "espaciado"),
     Aprendiz("media_setvbuf.c", "media"),
     Aprendiz("hola_puts.c", "hola"),
-    Aprendiz("multiplo_no.c", "multiplo", "[MAL] no_multiplo_12_5: la salida es distinta"),
+    # Only letter case: named with the first word that differs.
+    Aprendiz("multiplo_no.c", "multiplo", "[MAL] no_multiplo_12_5: la salida solo difiere en "
+             "las mayúsculas: «no» donde va «NO»"),
+    Aprendiz("multiplo_sin_tildes.c", "multiplo", "[MAL] multiplo_12_4: la salida solo difiere "
+             "en las tildes: «numero» donde va «número»"),
     Aprendiz("multiplo_bufer.c", "multiplo", f"[MAL] multiplo_12_4: esperó la línea 1 de la "
              f"entrada {PREGUNTA_TARDE}", solo="linux"),
     Aprendiz("espaciado_isspace.c", "espaciado", "[MAL] tabulador: la salida es distinta"),
@@ -95,12 +99,13 @@ APRENDICES = [
     # Faithful but for how it writes: a source saved as Windows-1252, a prompt without its
     # blank, the decimal comma of a Spanish locale (which Linux machines may lack). Each is told
     # what differs and how to mend it, not the advice for a prompt shown late.
-    Aprendiz("multiplo_latin1.c", "multiplo", "[MAL] multiplo_12_4: la salida es distinta",
+    Aprendiz("multiplo_latin1.c", "multiplo", "[MAL] multiplo_12_4: la salida solo difiere en "
+             "la codificación: «n\\xFAmero» donde va «número»",
              dice="solo difiere la codificación: el programa escribe en Latin-1 / Windows-1252, "
              "no en UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8",
              codificacion="cp1252"),
-    Aprendiz("multiplo_sin_blanco.c", "multiplo", "[MAL] multiplo_12_4: la salida es distinta; "
-             "la pregunta está antes de la línea 1 de la entrada, pero le falta el blanco del "
+    Aprendiz("multiplo_sin_blanco.c", "multiplo", "[MAL] multiplo_12_4: la salida solo difiere "
+             "en los blancos: «>Inserte» donde va «> Inserte»; la pregunta está antes de la línea 1 de la entrada, pero le falta el blanco del "
              "final: termina en «>» y no en «>·»", dice="la pregunta se escribe entera, con su "
              "blanco al final: «>·»", solo="linux", nunca="fflush(stdout)"),
     Aprendiz("media_setlocale.c", "media", "solo difiere la coma decimal: escribe «3,50» donde "

@@ -87,14 +87,16 @@ CLASE = {
 # Its table. Each is judged on the cases of its own language: multiplo's case of C counts for
 # the C students (14) and not for eva's Python (13), whatever the classmates wrote. Beto's
 # reversed test gets none right. Eva's Python ends with an error on what is not a number, and
-# dani's C by SIGFPE with a divisor 0: both ERROR. Eva's crash in the case of C costs nothing.
+# dani's C by SIGFPE with a divisor 0: both ERROR. Crashes in choices take at most 2 points of
+# 10: dani's in all 7 of multiplo's, 2 (8, a total of 4); eva's in 3 of them, 6/7. Eva's crash in
+# the case of C costs nothing.
 TABLA = """\
 alumno         hola          multiplo      nota
 ana            2/2           14/14         10
 beto           0/2           0/14          0
 carla          no compila    no entregado  0
-dani           no entregado  14/14 ERROR   3.33
-eva            no entregado  13/13 ERROR   4.06
+dani           no entregado  14/14 ERROR   4
+eva            no entregado  13/13 ERROR   4.57
 pasan          1 de 5        1 de 5
 cuentan C      2             14
 cuentan otros  2             13
@@ -197,7 +199,7 @@ def informes(c, carpeta, nav):
     c.comprobar(archivos == [".comprobar-informes"] + [f"{n}.html" for n in nombres],
                 f"report files {archivos}")
     propios = {"ana": ["ana 2/2 14/14 10", "[bien] multiplo_12_4"],
-               "dani": ["dani no entregado 14/14 ERROR 3.33", "división"],
+               "dani": ["dani no entregado 14/14 ERROR 4", "división"],
                "carla": ["error"]}
     for nombre in nombres:
         problemas, impreso, dom = nav.textos_de_pagina(carpeta / f"{nombre}.html")
@@ -287,14 +289,15 @@ def lenguajes_y_sin(c, comprobar, env):
                         f"{sin}: fran's crash {misma}, ana's report {ana['informe'][:200]}")
             fallos = [f.get("message", "") for f in ET.parse(t / "c.xml").getroot().iter("failure")]
             c.comprobar(any("señal" in f for f in fallos), f"{sin}: JUnit failures {fallos}")
-        # Marks out of 100, hola weighing 3 and multiplo 1: each of eva's crashes in a choice is
-        # one more wrong case; the one in the case of C, which is not hers, is none.
+        # Marks out of 100, hola weighing 3 and multiplo 1: eva's crashes in 3 of multiplo's 7
+        # choices take 3/7 of the 20 points such crashes may take; the one in the case of C,
+        # which is not hers, nothing.
         r = correr([comprobar, "--clase", "clase", "--sobre", "100", "--pesos", "hola=3",
                     "--csv", "notas.csv"], capture_output=True, timeout=TOPE, cwd=t, env=env)
         filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
                                             newline="")))
         notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
-        esperadas = {"ana": [100, 100, 100], "eva": [0, 1300 / 16, 325 / 16],
+        esperadas = {"ana": [100, 100, 100], "eva": [0, 100 - 60 / 7, (100 - 60 / 7) / 4],
                      "fran": [100, 1300 / 14, 75 + 325 / 14]}
         c.comprobar(r.returncode == 0 and notas.keys() == esperadas.keys() and all(
             abs(x - y) < 0.006 for a in notas for x, y in zip(notas[a], esperadas[a])),
@@ -304,6 +307,99 @@ def lenguajes_y_sin(c, comprobar, env):
         error = r.stderr.decode("utf-8", "replace")
         c.comprobar(r.returncode == 2 and "«no_hay_tal»" in error,
                     f"--sin with a tag no table has: status {r.returncode}, {error}")
+
+
+# media in Python, right in every case that counts for it, that ends with an error on what is
+# not a number and on no input at all: both of its choices.
+MEDIA_PY = """print("Ingrese hasta 2 datos (ingrese 0 para terminar)")
+datos = []
+while len(datos) < 2:
+    x = float(input("> "))
+    if x == 0:
+        break
+    datos.append(x)
+print(f"La media de todos los datos es: {sum(datos) / len(datos):.2f}" if datos
+      else "La media de todos los datos es: -nan")
+"""
+MEDIA_PY_BIEN = MEDIA_PY.replace('    x = float(input("> "))\n', """    try:
+        x = float(input("> "))
+    except (ValueError, EOFError):
+        break
+""")
+
+
+def credito(c, comprobar, env):
+    """What is right is credited: a multiplo whose prompts lack their accents is worth 3/4, one
+    that shows each prompt after its read 1/2, each case told as such in the JSON and its report;
+    a media right in every counted case that crashes in both its choices loses 2 of 10, no more.
+    --forma and --tarde change the parts, 0 for the strict rule, and a decimal comma is taken."""
+    bien = MULTIPLO.replace("COMO", BIEN)
+    sin_tilde = bien.replace("un número", "un numero").replace("otro número", "otro numero")
+    tarde = bien
+    for v in "ab":
+        pregunta = "un" if v == "a" else "otro"
+        tarde = tarde.replace(f'printf("Inserte {pregunta} número\\n> ");\n    scanf("%d", &{v});',
+                              f'scanf("%d", &{v});\n    printf("Inserte {pregunta} número\\n> ");'
+                              f"\n    fflush(stdout);")
+    clase = {"ana": {"multiplo.c": bien, "media.py": MEDIA_PY_BIEN},
+             "bea": {"multiplo.c": sin_tilde}, "ciro": {"multiplo.c": tarde},
+             "dora": {"media.py": MEDIA_PY}}
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", clase)
+        if tarde == bien or "scanf(\"%d\", &b);\n    printf" not in tarde:
+            c.comprobar(False, f"the late multiplo is not late:\n{tarde}")
+        for opciones, esperadas in [
+                ([], {"ana": [10, 10, 10], "bea": [0, 7.5, 3.75], "ciro": [0, 5, 2.5],
+                      "dora": [8, 0, 4]}),
+                (["--forma", "0", "--tarde", "0"], {"ana": [10, 10, 10], "bea": [0, 0, 0],
+                                                   "ciro": [0, 0, 0], "dora": [8, 0, 4]}),
+                (["--forma", "0,5", "--tarde", "0.25", "--sobre", "100"],
+                 {"ana": [100, 100, 100], "bea": [0, 50, 25], "ciro": [0, 25, 12.5],
+                  "dora": [80, 0, 40]})]:
+            r = correr([comprobar, "--clase", "clase", "--tiempo", "5", "--python",
+                        sys.executable, "--csv", "notas.csv", "--json", "c.json"] + opciones,
+                       capture_output=True, timeout=TOPE, cwd=t, env=env)
+            salida = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+            filas = list(csv.reader(io.StringIO((t / "notas.csv").read_text(encoding="utf-8"),
+                                                newline="")))
+            notas = {f[1]: [float(x) for x in f[2:]] for f in filas[1:]}
+            c.comprobar(r.returncode == 0 and filas[0] == ["identificador", "alumno", "media",
+                                                           "multiplo", "total"] and
+                        notas == esperadas,
+                        f"{opciones}: status {r.returncode}, marks {notas}, expected "
+                        f"{esperadas}:\n{salida}")
+            datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+            forma, tarde_ = (0.5, 0.25) if opciones[1:2] == ["0,5"] else \
+                (0, 0) if opciones else (0.75, 0.5)
+            c.comprobar(datos["creditos"] == {"forma": forma, "tarde": tarde_},
+                        f"{opciones}: JSON's credits {datos['creditos']}")
+        alumnos = {a["nombre"]: a["programas"] for a in datos["alumnos"]}
+
+        def contados(alumno, programa):
+            return [k for k in alumnos[alumno][programa]["casos"] if k["cuenta"]]
+        # Every counted case of bea's is only form, told with the first word that differs.
+        suyos = contados("bea", "multiplo")
+        c.comprobar(len(suyos) == 14 and all(
+            k["veredicto"] == "mal" and k["diferencia"] == "forma" and
+            "la salida solo difiere en las tildes: «numero» donde va «número»" in k["razon"]
+            for k in suyos), f"bea's cases: {suyos[:2]}")
+        c.comprobar("solo difiere en las tildes: «numero» donde va «número»" in
+                    " ".join(alumnos["bea"]["multiplo"]["informe"].split()),
+                    f"bea's report: {alumnos['bea']['multiplo']['informe'][:600]}")
+        suyos = contados("ciro", "multiplo")
+        c.comprobar(len(suyos) == 14 and all(
+            k["diferencia"] == "tarde" and "sin haber mostrado antes su pregunta" in k["razon"]
+            for k in suyos), f"ciro's cases: {suyos[:2]}")
+        # dora's crashes are in her choices, which say none; ana's passes say none either.
+        suyos = alumnos["dora"]["media"]["casos"]
+        elecciones = [k for k in suyos if not k["cuenta"] and k["veredicto"] != "de_c"]
+        c.comprobar(len(elecciones) == 2 and all(
+            k["veredicto"] == "mal" and k["diferencia"] == "ninguna" for k in elecciones) and
+            all(k["veredicto"] == "bien" and k["diferencia"] == "ninguna"
+                for k in suyos if k["cuenta"]) and
+            all(k["diferencia"] == "ninguna" for k in contados("ana", "multiplo")),
+            f"dora's cases: {suyos}")
 
 
 def plataformas(c, comprobar, env):
@@ -1287,6 +1383,7 @@ def escenarios(a):
     todos.update({
         "tabla": lambda c, env: tabla(c, comprobar, "", env, navegador=navegador),
         "lenguajes_y_sin": lambda c, env: lenguajes_y_sin(c, comprobar, env),
+        "credito": lambda c, env: credito(c, comprobar, env),
         "plataformas": lambda c, env: plataformas(c, comprobar, env),
         "comprimidos": lambda c, env: comprimidos(c, comprobar, env),
         "copia_nueva": lambda c, env: copia_nueva(c, comprobar, env),

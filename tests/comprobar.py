@@ -138,7 +138,8 @@ def escenarios(windows):
         # Bare line feeds where Windows writes CR LF: on Linux, our own program checked by the
         # Windows rules; on Windows, a program that writes its output in binary mode.
         Escenario("lf", uno + ["ALUMNO", "lf"] if windows else ["--windows"] + uno + ["MULTIPLO"], 1,
-                  "[MAL] multiplo_12_4: la salida es distinta", "Inserte un número"),
+                  "[MAL] multiplo_12_4: la salida solo difiere en los finales de línea: "
+                  "«número\\n>» donde va «número\\r\\n>»", "Inserte un número"),
         # 10 MB before the first prompt: read while it is written, then told apart.
         Escenario("enorme", uno + ["ALUMNO", "enorme"], 1,
                   "[MAL] multiplo_12_4: la salida es distinta", ""),

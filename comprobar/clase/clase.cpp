@@ -62,17 +62,55 @@ bool difierenPorLenguaje(const Clase& c) {
     });
 }
 
-std::size_t Entrega::malSinContar() const {
-    return static_cast<std::size_t>(std::count_if(
-        casos.begin(), casos.end(), [](const auto& c) { return !c.contado && c.terminoMal; }));
-}
-
-double nota(const Entrega& e, double sobre) {
+double nota(const Entrega& e, const Clase& c) {
     if (e.estado != Entrega::Estado::comprobada) {
         return 0;
     }
-    const std::size_t de = e.contados + e.malSinContar();
-    return de == 0 ? sobre : sobre * static_cast<double>(e.bien) / static_cast<double>(de);
+    // The cell's N and M, and the part of its credit each failed case keeps: none when its
+    // kind is not said.
+    double valen = static_cast<double>(e.bien);
+    std::size_t porSuFin = 0, malos = 0;
+    for (const auto& caso : e.casos) {
+        if (caso.contado) {
+            const bool dicho =
+                caso.veredicto == Veredicto::mal && caso.diferencia != Diferencia::ninguna;
+            valen += dicho ? credito(caso.diferencia, c.creditos) : 0.0;
+        } else if (caso.veredicto != Veredicto::deC) {
+            ++porSuFin;
+            malos += caso.terminoMal ? 1U : 0U;
+        }
+    }
+    const double base =
+        e.contados == 0 ? c.sobre : c.sobre * valen / static_cast<double>(e.contados);
+    const double fines = porSuFin == 0 ? 0
+                                       : c.sobre * kParteDeLosFines * static_cast<double>(malos) /
+                                             static_cast<double>(porSuFin);
+    return std::max(0.0, base - fines);
+}
+
+namespace {
+
+// A number as a Spanish sentence writes it: "0,75", "10".
+std::string conComa(double n) {
+    std::string r = enNumero(n);
+    std::replace(r.begin(), r.end(), '.', ',');
+    return r;
+}
+
+}  // namespace
+
+std::string comoSeHaceLaNota(const Clase& c) {
+    return "La nota de cada programa es " + conComa(c.sobre) +
+           " × C / M, con M los casos que cuentan y C lo que valen: 1 el que sale igual, " +
+           conComa(c.creditos.forma) +
+           " el que solo difiere en la forma (tildes, mayúsculas, blancos, finales de línea o la "
+           "codificación), " +
+           conComa(c.creditos.tarde) +
+           " el que sale igual pero muestra una pregunta después de leer su respuesta, 0 los "
+           "demás; menos hasta " +
+           conComa(c.sobre * kParteDeLosFines) +
+           " puntos, en proporción, por los casos que no cuentan (elecciones, apartados con "
+           "--sin) y terminan mal.";
 }
 
 double notaFinal(const Clase& c, const Alumno& a) {
@@ -81,7 +119,7 @@ double notaFinal(const Clase& c, const Alumno& a) {
         const double suyo = i < c.pesos.size() ? c.pesos[i] : 1.0;
         pesos += suyo;
         if (i < a.entregas.size()) {
-            suma += suyo * nota(a.entregas[i], c.sobre);
+            suma += suyo * nota(a.entregas[i], c);
         }
     }
     return pesos > 0 ? suma / pesos : 0;

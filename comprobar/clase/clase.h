@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clase/protocolo.h"
+#include "juicio/diferencia.h"
 
 namespace comprobar {
 
@@ -37,9 +38,6 @@ struct Entrega {
 
     /// Every counted case passed and nothing ended badly.
     bool paso() const { return estado == Estado::comprobada && bien == contados && !terminoMal; }
-    /// Cases that do not count but ended badly: each is one more case, and a wrong one, in its
-    /// mark.
-    std::size_t malSinContar() const;
 };
 
 struct Alumno {
@@ -75,15 +73,25 @@ struct Clase {
     std::string sinParecidos;
     std::vector<Parecido> parecidos;
     double sobre = 10;          // the best mark
+    Creditos creditos;          // what a case only of another form, or late, is worth
     std::vector<double> pesos;  // per column; 1 each when short
     // When strangers' programs ran with the teacher's rights (--sin-aislamiento): why, in a
     // line that opens every file; empty when they were shut in.
     std::string sinAislamiento;
 };
 
-/// A submission's mark out of `sobre`: sobre × N / (M + the cases that do not count but ended
-/// badly); 0 when it was not handed in, did not compile or could not be run.
-double nota(const Entrega& e, double sobre);
+/// The most that the cases judged only on how they end (choices, those set apart by --sin) take
+/// from a mark, as a part of the best one: all of it when every one of them ended badly.
+inline constexpr double kParteDeLosFines = 0.2;
+
+/// A submission's mark out of `c.sobre`: sobre × (N, and c.creditos' part of each counted case
+/// that failed only in form or late) / M, less
+/// sobre × kParteDeLosFines × the part of the cases judged on their ending that ended badly;
+/// never below 0; 0 when it was not handed in, did not compile or could not be run.
+double nota(const Entrega& e, const Clase& c);
+
+/// How a mark is made, in one sentence a student can check against their cases.
+std::string comoSeHaceLaNota(const Clase& c);
 
 /// A student's mark: the mean of their programs' marks, each by its weight.
 double notaFinal(const Clase& c, const Alumno& a);

@@ -59,7 +59,7 @@ std::string enCsv(const Clase& c) {
         r += campoCsv(sinInvisibles(a.nombre));
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             r += ',';
-            r += enNumero(nota(entregaDe(a, i), c.sobre));
+            r += enNumero(nota(entregaDe(a, i), c));
         }
         r += ',';
         r += enNumero(notaFinal(c, a));

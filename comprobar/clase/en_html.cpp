@@ -81,11 +81,11 @@ std::string cabezaHtml(const std::string& titulo, const std::string& aviso) {
 
 // A checked cell's background by how much passed, from red (none) to green (all): its class
 // gives the rest.
-std::string fondo(const Entrega& e, double sobre) {
+std::string fondo(const Entrega& e, const Clase& c) {
     if (e.estado != Entrega::Estado::comprobada) {
         return "";
     }
-    const long tono = std::lround(120 * nota(e, sobre) / sobre);
+    const long tono = std::lround(120 * nota(e, c) / c.sobre);
     return " style=\"background: hsl(" + std::to_string(tono) + ", 70%, 78%)\"";
 }
 
@@ -111,8 +111,8 @@ std::string filaDeTabla(const Clase& c, std::size_t k) {
                     marcado(sinInvisibles(a.nombre)) + "</a></th>";
     for (std::size_t i = 0; i < c.programas.size(); ++i) {
         const Entrega& e = entregaDe(a, i);
-        r += "<td class=\"" + std::string(estiloDeCelda(e)) + "\"" + fondo(e, c.sobre) +
-             "><a href=\"#" + ancla(k, i) + "\">" + marcado(celda(e)) + "</a></td>";
+        r += "<td class=\"" + std::string(estiloDeCelda(e)) + "\"" + fondo(e, c) + "><a href=\"#" +
+             ancla(k, i) + "\">" + marcado(celda(e)) + "</a></td>";
     }
     return r + "<td class=\"nota\">" + enNumero(notaFinal(c, a)) + "</td></tr>\n";
 }
@@ -135,8 +135,8 @@ std::string seccionDeAlumno(const Clase& c, std::size_t k, bool abiertas) {
         // details element itself would not.
         r += std::string(abiertas ? "<details open>" : "<details>") + "\n<summary>" +
              marcado(c.programas[i]) + " <span class=\"" + std::string(estiloDeCelda(e)) + "\">" +
-             marcado(celda(e)) + "</span> nota " + enNumero(nota(e, c.sobre)) +
-             "</summary>\n<div id=\"" + ancla(k, i) + "\">\n";
+             marcado(celda(e)) + "</span> nota " + enNumero(nota(e, c)) + "</summary>\n<div id=\"" +
+             ancla(k, i) + "\">\n";
         if (!e.archivo.empty()) {
             r += "<p>Archivo: " + marcado(e.archivo) + "</p>\n";
         }
@@ -224,9 +224,8 @@ std::string enHtmlDeAlumno(const Clase& c, std::size_t k) {
     if (!c.cabecera.empty()) {
         r += "<pre class=\"cabecera\">" + marcado(c.cabecera) + "</pre>\n";
     }
-    r += "<p>La nota de cada programa es " + enNumero(c.sobre) +
-         " × N / M: N, los casos iguales; M, los que cuentan y uno más por cada caso que, sin "
-         "contar, terminó mal. La nota final es la media de las de los programas" +
+    r += "<p>" + marcado(comoSeHaceLaNota(c)) +
+         " La nota final es la media de las de los programas" +
          (c.pesos.empty() ? std::string() : std::string(", cada una por su peso")) + ".</p>\n";
     r += encabezadoDeTabla(c) + filaDeTabla(c, k) + filasCuentanHtml(c) + "</tbody>\n</table>\n";
     return r + seccionDeAlumno(c, k, true) + "</body>\n</html>\n";

@@ -9,6 +9,7 @@
 //                          "porcentaje": how alike, 100 for the same bytes,
 //                          "identicos": whether they are the same bytes}],
 //    "sobre": the best mark, "pesos": {"<programa>": its weight in the total},
+//    "creditos": {"forma", "tarde": what a case failed only so is worth, 0 to 1},
 //    "cuentan": {"<programa>": {"c", "c++", "otro": the cases that count for each language}},
 //    "alumnos": [{"nombre": the student's folder, less a platform's part,
 //                 "nota": the student's mark (notaFinal), two decimals at most,
@@ -30,7 +31,9 @@
 //                     "avisos": what the compiler said of a source that compiled ("" if
 //                               nothing),
 //                     "casos": [{"nombre", "veredicto": "bien" | "mal" | "eleccion" | "de_c"
-//                                | "aparte", "razon", "cuenta": bool, "segundos": number}]
+//                                | "aparte", "razon", "cuenta": bool, "segundos": number,
+//                                "diferencia": a counted case's fault, "forma" | "tarde" |
+//                                "distinta", else "ninguna"}]
 //                                ([] unless comprobada)}}}]}
 //   Every field but "aislamiento" is always there, whatever the state. Folder names need not be
 //   UTF-8: such bytes become U+FFFD; all but ASCII is written \uHHHH.
@@ -95,7 +98,7 @@ std::string enJsonDeClase(const Clase& c) {
         for (std::size_t i = 0; i < c.programas.size(); ++i) {
             const Entrega& e = entregaDe(a, i);
             programas[c.programas[i]] = {{"estado", nombresDe(e.estado).json},
-                                         {"nota", std::round(nota(e, c.sobre) * 100) / 100},
+                                         {"nota", std::round(nota(e, c) * 100) / 100},
                                          {"archivo", e.archivo},
                                          {"eleccion", e.eleccion},
                                          {"celda", celda(e)},
@@ -120,6 +123,7 @@ std::string enJsonDeClase(const Clase& c) {
                  {"parecidos_buscados", c.parecidosBuscados},
                  {"parecidos", parecidosEnJson(c)},
                  {"sobre", c.sobre},
+                 {"creditos", {{"forma", c.creditos.forma}, {"tarde", c.creditos.tarde}}},
                  {"pesos", pesosEnJson(c)},
                  {"cuentan", cuentanEnJson(c)},
                  {"alumnos", std::move(alumnos)}};

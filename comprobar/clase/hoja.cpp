@@ -206,7 +206,7 @@ std::string comentario(const Hoja& h, const Clase& c, const Alumno& a) {
         const Entrega& e = a.entregas[i];
         r += (i == 0 ? "" : "; ") + c.programas[i] + ": ";
         r += e.estado == Entrega::Estado::comprobada
-                 ? enNumeroCorto(nota(e, c.sobre), h.separador) + " de " +
+                 ? enNumeroCorto(nota(e, c), h.separador) + " de " +
                        enNumeroCorto(c.sobre, h.separador)
                  : celda(e);
     }

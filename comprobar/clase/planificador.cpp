@@ -87,6 +87,7 @@ bool Planificador::preparar(std::string& problema) {
     }
     plan_.clase.carpeta = *o_.clase;
     plan_.clase.sobre = o_.sobre;
+    plan_.clase.creditos = o_.creditos;
     if ((o_.pesos && !ponerPesos(tablas, problema)) || !encerrable(problema)) {
         return false;
     }

@@ -93,12 +93,15 @@ constexpr Campo kCampos[] = {
 };
 
 // The answer's cases must say what the verdicts mean: a case that passed counts, one that
-// depends on a choice or is set apart does not; a time is a time.
+// depends on a choice or is set apart does not; a time is a time; a counted case that failed,
+// and only it, says how.
 bool coherente(const CasoDeClase& c) {
     const bool apartado = c.veredicto == Veredicto::eleccion || c.veredicto == Veredicto::deC ||
                           c.veredicto == Veredicto::aparte;
+    const bool fallado = c.contado && c.veredicto == Veredicto::mal;
     return (c.veredicto != Veredicto::bien || c.contado) && !(apartado && c.contado) &&
-           std::isfinite(c.segundos) && c.segundos >= 0;
+           std::isfinite(c.segundos) && c.segundos >= 0 &&
+           fallado == (c.diferencia != Diferencia::ninguna);
 }
 
 // Each verdict and its name, both ways.
@@ -115,6 +118,8 @@ std::optional<Veredicto> veredictoLlamado(const std::string& nombre) {
 }
 
 constexpr std::string_view kFormato = "comprobar-respuesta";
+// 2: each case says its kind of fault.
+constexpr std::uint64_t kVersion = 2;
 
 }  // namespace
 
@@ -201,7 +206,7 @@ std::string enTexto(const Respuesta& r) {
     std::transform(r.casos.begin(), r.casos.end(), std::back_inserter(casos),
                    [](const CasoDeClase& c) { return casoEnJson(c, true); });
     const json j = {{"formato", kFormato},
-                    {"version", 1},
+                    {"version", kVersion},
                     {"bien", r.bien()},
                     {"cuentan", r.contados()},
                     {"casos", std::move(casos)}};
@@ -218,6 +223,7 @@ json casoEnJson(const CasoDeClase& c, bool conTerminoMal) {
         r["termino_mal"] = c.terminoMal;
     }
     r["segundos"] = c.segundos;
+    r["diferencia"] = nombreDeDiferencia(c.diferencia);
     return r;
 }
 
@@ -231,16 +237,18 @@ std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto) {
         // integer to convert.
         const json& version = j.at("version");
         if (j.at("formato").get<std::string>() != kFormato || !version.is_number_unsigned() ||
-            version.get<std::uint64_t>() != 1) {
+            version.get<std::uint64_t>() != kVersion) {
             return std::nullopt;
         }
         Respuesta r;
         for (const auto& c : j.at("casos")) {
             const auto v = veredictoLlamado(c.at("veredicto").get<std::string>());
+            const auto d = diferenciaLlamada(c.at("diferencia").get<std::string>());
             r.casos.push_back({c.at("nombre").get<std::string>(), v.value_or(Veredicto::mal),
                                c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
-                               c.at("termino_mal").get<bool>(), c.at("segundos").get<double>()});
-            if (!v || !coherente(r.casos.back())) {
+                               c.at("termino_mal").get<bool>(), c.at("segundos").get<double>(),
+                               d.value_or(Diferencia::ninguna)});
+            if (!v || !d || !coherente(r.casos.back())) {
                 return std::nullopt;
             }
         }

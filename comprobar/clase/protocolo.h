@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "juicio/diferencia.h"
 #include "juicio/recuento.h"
 #include "opciones/comprobacion.h"
 
@@ -41,6 +42,8 @@ struct CasoDeClase {
     bool contado = false;     // whether it counts in N/M
     bool terminoMal = false;  // it ended badly (juicio's terminoMal); never in a [de C] case
     double segundos = 0;      // how long its run took
+    // A counted case that failed: how (only form, late, another); ninguna for every other.
+    Diferencia diferencia = Diferencia::ninguna;
 
     bool operator==(const CasoDeClase&) const = default;
 };

@@ -9,8 +9,8 @@
 namespace comprobar {
 
 /// `c` as the answer and the class's JSON write it: "nombre", "veredicto", "razon", "cuenta",
-/// "termino_mal" when `conTerminoMal` (the answer's; the class's file says it per program), and
-/// "segundos".
+/// "termino_mal" when `conTerminoMal` (the answer's; the class's file says it per program),
+/// "segundos" and "diferencia" (nombreDeDiferencia).
 nlohmann::json casoEnJson(const CasoDeClase& c, bool conTerminoMal);
 
 }  // namespace comprobar

@@ -196,7 +196,31 @@ std::string preguntaTarde(const Juicio& j) {
            (j.tarde ? " entera: «" + visible(*j.tarde) + "» salió después" : "");
 }
 
+// The kind of the fault, for its credit: only form when every fault is in how the output is
+// written (a prompt without its last blank is one), late when a prompt came after its read and
+// the output is right but for its form; else another.
+Diferencia diferenciaDe(const Juicio& j) {
+    if (j.paso()) {
+        return Diferencia::ninguna;
+    }
+    const bool otra = std::any_of(j.faltas.begin(), j.faltas.end(), [](Falta f) {
+        return f != Falta::salida && f != Falta::pregunta;
+    });
+    if (otra || (j.tiene(Falta::salida) && !j.escritura.soloForma())) {
+        return Diferencia::distinta;
+    }
+    return j.tiene(Falta::pregunta) && !j.sinBlanco ? Diferencia::tarde : Diferencia::forma;
+}
+
 }  // namespace
+
+const std::string& laMasCercana(const Esperado& e, const std::string& salida) {
+    auto distancia = [&](const std::string& t) {
+        return t.size() > salida.size() ? t.size() - salida.size() : salida.size() - t.size();
+    };
+    return e.salidaOculta && distancia(*e.salidaOculta) < distancia(e.salida) ? *e.salidaOculta
+                                                                              : e.salida;
+}
 
 Resultado comoSeVe(const Resultado& r) {
     if (!r.pausasCiertas || r.error.empty()) {
@@ -281,6 +305,10 @@ Juicio juzgar(const Esperado& esperado, int estado, const Resultado& r, bool exa
     if (pausoDeMas(esperado, r)) {
         j.faltas.push_back(preguntoDeMas(esperado, r) ? Falta::sinRespuesta : Falta::masEntrada);
     }
+    if (j.tiene(Falta::salida)) {
+        j.escritura = comoDifiere(laMasCercana(esperado, r.salida), r.salida);
+    }
+    j.diferencia = diferenciaDe(j);
     return j;
 }
 
@@ -340,8 +368,9 @@ std::string enPalabras(const Juicio& j, const Resultado& r, int estado,
         std::string esta;
         switch (f) {
             case Falta::salida:
-                esta = j.forma ? "la salida es distinta, también en su forma: " + forma(*j.forma)
-                               : "la salida es distinta";
+                esta = j.escritura.soloForma() ? "la salida " + formaEnPalabras(j.escritura)
+                       : j.forma ? "la salida es distinta, también en su forma: " + forma(*j.forma)
+                                 : "la salida es distinta";
                 break;
             case Falta::tiempo:
                 esta = "no terminó en " + segundosEnPalabras(limite) + " s";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "casos/reglas.h"
+#include "juicio/diferencia.h"
 #include "sistema/orden.h"
 
 namespace comprobar {
@@ -42,6 +43,10 @@ struct Juicio {
     // The prompt's ending it was to show when it showed it without its last blanks: in time,
     // only not whole ("> " written as ">").
     std::optional<std::string> sinBlanco;
+    // How the output differs from the expected one nearest to it, when it does.
+    Escritura escritura;
+    // What kind of fault the case has, from all of the above: its credit in a class.
+    Diferencia diferencia = Diferencia::ninguna;
 
     bool paso() const { return faltas.empty(); }
     bool tiene(Falta f) const;
@@ -58,6 +63,10 @@ Resultado comoSeVe(const Resultado& r);
 /// interpreter's uncaught error, a shell's "division by 0"). What an interpreter shows there as
 /// a prompt is not such text once comoSeVe has moved it. `estado` is the case's status.
 bool terminoMal(const Resultado& r, int estado);
+
+/// Of the outputs `e` takes as right, the one nearest in length to `salida`: what a difference
+/// is told against.
+const std::string& laMasCercana(const Esperado& e, const std::string& salida);
 
 /// How the run `r` of a case expecting `esperado` and `estado` did. `exacto`: the output must
 /// be the expected bytes even where only its shape is fixed.

@@ -73,36 +73,9 @@ std::string pistaDeLoQueSobra(std::string_view esperada, std::string_view recibi
                  : std::string();
 }
 
-// `bytes` read as Latin-1 (Windows-1252 agrees with it on every letter of Spanish), in UTF-8.
-std::string deLatin1(std::string_view bytes) {
-    std::string r;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            r += c;
-        } else {
-            r += static_cast<char>(0xC0 | (b >> 6));
-            r += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return r;
-}
-
-bool esCifra(char c) { return c >= '0' && c <= '9'; }
-
-// `texto` with each comma between two digits made a point.
-std::string conPuntos(std::string texto) {
-    for (std::size_t i = 1; i + 1 < texto.size(); ++i) {
-        if (texto[i] == ',' && esCifra(texto[i - 1]) && esCifra(texto[i + 1])) {
-            texto[i] = '.';
-        }
-    }
-    return texto;
-}
-
 // The number around offset `i` of `texto`: its digits and the comma or point among them.
 std::string numeroEn(std::string_view texto, std::size_t i) {
-    auto es = [](char c) { return esCifra(c) || c == ',' || c == '.'; };
+    auto es = [](char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; };
     std::size_t desde = i, hasta = i;
     while (desde > 0 && es(texto[desde - 1])) {
         --desde;
@@ -116,14 +89,15 @@ std::string numeroEn(std::string_view texto, std::size_t i) {
 // When the output is the expected one but for how it is written, what made it so: a source
 // saved as Windows-1252, a locale that writes a decimal comma.
 std::string pistaDeLaEscritura(std::string_view esperada, std::string_view recibida) {
-    if (!cimientos::esUtf8(recibida) && deLatin1(recibida) == esperada) {
-        return pista(
-            "solo difiere la codificación: el programa escribe en Latin-1 / Windows-1252, no en "
-            "UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8 (en el editor, "
-            "«Guardar con codificación» o «Codificación: UTF-8») y vuelve a compilarlo.");
+    const Escritura e = comoDifiere(esperada, recibida);
+    if ((e.rasgos & kCodificacion) != 0) {
+        return pista(std::string(e.rasgos == kCodificacion ? "solo difiere" : "difiere") +
+                     " la codificación: el programa escribe en Latin-1 / Windows-1252, no en "
+                     "UTF-8 (un byte \\xE1 por «á»). Guarda el archivo fuente como UTF-8 (en el "
+                     "editor, «Guardar con codificación» o «Codificación: UTF-8») y vuelve a "
+                     "compilarlo.");
     }
-    if (recibida.find(',') != std::string_view::npos &&
-        conPuntos(std::string(recibida)) == esperada) {
+    if (e.comaDecimal) {
         const std::size_t i = primeraDiferencia(esperada, recibida);
         return pista("solo difiere la coma decimal: escribe «" + numeroEn(recibida, i) +
                      "» donde va «" + numeroEn(esperada, i) +
@@ -227,8 +201,10 @@ Anotacion anotar(const Caso& caso, const Tabla& tabla, Peso p, const Juicio& j, 
             Veredicto::bien,
             nombre + (j.enForma ? ": la historia tiene la forma pedida, con frases propias" : "")};
     }
-    return {Veredicto::mal, nombre + ": " + enPalabras(j, r, caso.estado, limite) +
-                                (caso.etiquetas.empty() ? "" : queApartar(caso, tabla))};
+    return {Veredicto::mal,
+            nombre + ": " + enPalabras(j, r, caso.estado, limite) +
+                (caso.etiquetas.empty() ? "" : queApartar(caso, tabla)),
+            j.diferencia};
 }
 
 std::string resumen(const Recuento& c, Sistema sistema) {
@@ -284,13 +260,7 @@ std::string detalles(const Esperado& e, const Resultado& r, const Juicio& j) {
         "    entrada: " + (entrada.empty() ? std::string("(ninguna)") : visibleCorto(entrada)) +
         "\n";
     if (j.tiene(Falta::salida)) {
-        auto distancia = [&](const std::string& t) {
-            return t.size() > r.salida.size() ? t.size() - r.salida.size()
-                                              : r.salida.size() - t.size();
-        };
-        const std::string& contra =
-            e.salidaOculta && distancia(*e.salidaOculta) < distancia(e.salida) ? *e.salidaOculta
-                                                                               : e.salida;
+        const std::string& contra = laMasCercana(e, r.salida);
         const std::string d = diferencias(contra, r.salida, r.llegados);
         for (std::size_t i = 0; i < d.size();) {
             const auto fin = d.find('\n', i);

@@ -12,6 +12,7 @@
 
 #include "casos/casos.h"
 #include "casos/reglas.h"
+#include "juicio/diferencia.h"
 #include "juicio/juicio.h"
 #include "sistema/maquina.h"
 #include "sistema/orden.h"
@@ -77,6 +78,9 @@ std::string_view marca(Veredicto v);
 struct Anotacion {
     Veredicto veredicto = Veredicto::mal;
     std::string razon;  // what follows the mark: the case's name and what came of it
+    // A counted case's kind of fault (the Juicio's), its credit in a class; ninguna for every
+    // other case.
+    Diferencia diferencia = Diferencia::ninguna;
 
     std::string linea() const { return std::string(marca(veredicto)) + " " + razon; }
 };

@@ -134,7 +134,7 @@ bool correrCaso(const Caso& caso, Preparativos& p, const Opciones& o, Recuento& 
     }
     escribir(partido(a.linea(), "  "));
     respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, mal,
-                               std::chrono::duration<double>(tiempo).count()});
+                               std::chrono::duration<double>(tiempo).count(), a.diferencia});
     // The first failures in full, every one with --todo.
     if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
         escribir(plegado(detalles(e, r, j)));

@@ -76,6 +76,32 @@ std::optional<double> real(std::string texto) {
     return valor;
 }
 
+// A part from 0 to 1 as a Spanish sentence writes it, to two decimals: "0,75", "1".
+std::string parteConComa(double parte) {
+    const long long centesimas = std::llround(parte * 100);
+    std::string r = std::to_string(centesimas / 100);
+    if (centesimas % 100 != 0) {
+        r.push_back(',');
+        r.push_back(static_cast<char>('0' + centesimas % 100 / 10));
+        if (centesimas % 10 != 0) {
+            r.push_back(static_cast<char>('0' + centesimas % 10));
+        }
+    }
+    return r;
+}
+
+// A case's credit for a kind of fault, from 0 to 1 as typed (0,75 or 0.75), into `campo`.
+Poner parteDelCredito(double Creditos::*campo, std::string_view opcion) {
+    return [campo, opcion](Opciones& o, const std::string& v) -> std::optional<std::string> {
+        const auto n = real(v);
+        if (!n || *n < 0 || *n > 1) {
+            return std::string(opcion) + " pide lo que vale el caso, de 0 a 1 (como 0,5)";
+        }
+        o.creditos.*campo = *n;
+        return std::nullopt;
+    };
+}
+
 // A time as typed in seconds, from kTiempoMinimo to kTiempoMaximo.
 std::optional<std::chrono::milliseconds> segundos(const std::string& texto) {
     const auto valor = real(texto);
@@ -205,6 +231,16 @@ std::vector<Opcion> deLasNotas() {
              o.sobre = *n;
              return std::nullopt;
          }},
+        {"--forma", "F",
+         "con --clase, lo que vale un caso que solo difiere en la forma (tildes, mayúsculas, "
+         "blancos, finales de línea o la codificación), de 0 a 1 (si no, " +
+             parteConComa(kCreditoDeForma) + "; 0: nada)",
+         parteDelCredito(&Creditos::forma, "--forma")},
+        {"--tarde", "F",
+         "con --clase, lo que vale un caso con la salida igual que muestra una pregunta "
+         "después de leer su respuesta, de 0 a 1 (si no, " +
+             parteConComa(kCreditoDeTarde) + "; 0: nada)",
+         parteDelCredito(&Creditos::tarde, "--tarde")},
         {"--pesos", "P",
          "con --clase, lo que pesa cada programa en la nota: «multiplo=2,hola=0,5» o un "
          "archivo con una línea «programa=peso» por programa; los demás pesan 1",
@@ -306,9 +342,9 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     }
     const bool deClase = o.hilos > 0 || o.csv || o.json || o.junit || o.html || o.pesos ||
                          o.informes || o.hoja || o.hojaLlena || !o.alumnos.empty() ||
-                         o.sobre != 10 || o.cc != kCompiladorC || o.cxx != kCompiladorCxx ||
-                         o.python != kPython || o.compilacion != kTiempoDeCompilacion ||
-                         o.sinAislamiento;
+                         o.sobre != 10 || o.creditos != Creditos{} || o.cc != kCompiladorC ||
+                         o.cxx != kCompiladorCxx || o.python != kPython ||
+                         o.compilacion != kTiempoDeCompilacion || o.sinAislamiento;
     if (o.clase && o.caso) {
         return std::string(
             "--caso va con un solo programa: con --clase se comprueban todos sus casos");
@@ -325,8 +361,8 @@ std::optional<std::string> problemaDelResto(const Opciones& o, std::size_t queda
     if (deClase) {
         return std::string(
             "-j, --cc, --c++, --python, --compilacion, --sin-aislamiento, --csv, --json, "
-            "--junit, --html, --informes, --hoja, --hoja-llena, --alumno, --sobre y --pesos van "
-            "con --clase CARPETA");
+            "--junit, --html, --informes, --hoja, --hoja-llena, --alumno, --sobre, --forma, "
+            "--tarde y --pesos van con --clase CARPETA");
     }
     if (o.grabar) {
         return quedan >= 2 ? std::nullopt : std::optional<std::string>(kUsoDeGrabar);

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "juicio/diferencia.h"
 #include "opciones/comprobacion.h"
 #include "sistema/maquina.h"
 
@@ -57,6 +58,8 @@ struct Opciones : Comprobacion {
     // Marks: the best one, and each program's weight in the total as typed (or a file of them).
     double sobre = 10;
     std::optional<std::string> pesos;
+    // What a case failed only in form, or late, is worth (--forma, --tarde).
+    Creditos creditos;
 };
 
 /// The command line `args` (args[0] is comprobar's own name): options first, then the program's

@@ -97,15 +97,90 @@ TEST(ClaseNotas, PesosComoSeEscriben) {
     }
 }
 
-TEST(ClaseNotas, CadaCasoQueTerminaMalEsUnoMas) {
-    CasoDeClase elige = caso("elige", Veredicto::mal, false);
-    elige.terminoMal = true;
-    Entrega e =
-        comprobada({caso("uno", Veredicto::bien, true), caso("dos", Veredicto::bien, true),
-                    caso("tres", Veredicto::mal, true), elige, caso("de_c", Veredicto::deC, false)},
-                   true);
-    EXPECT_DOUBLE_EQ(nota(e, 10), 5);  // 2 of 3 counted, and one more that ended badly
-    EXPECT_DOUBLE_EQ(nota(en(Entrega::Estado::noCompila), 10), 0);
+// What each kind of fault is worth: the defaults, the strict rule (0 for both) and others.
+TEST(ClaseNotas, CadaDiferenciaSuCredito) {
+    struct Fila {
+        Creditos creditos;
+        double ninguna, forma, tarde, distinta;
+    };
+    const Fila filas[] = {
+        {{}, 1, 0.75, 0.5, 0},
+        {{0, 0}, 1, 0, 0, 0},
+        {{1, 0.25}, 1, 1, 0.25, 0},
+    };
+    for (const auto& f : filas) {
+        EXPECT_DOUBLE_EQ(credito(Diferencia::ninguna, f.creditos), f.ninguna);
+        EXPECT_DOUBLE_EQ(credito(Diferencia::forma, f.creditos), f.forma);
+        EXPECT_DOUBLE_EQ(credito(Diferencia::tarde, f.creditos), f.tarde);
+        EXPECT_DOUBLE_EQ(credito(Diferencia::distinta, f.creditos), f.distinta);
+    }
+    EXPECT_DOUBLE_EQ(kCreditoDeForma, 0.75);
+    EXPECT_DOUBLE_EQ(kCreditoDeTarde, 0.5);
+}
+
+CasoDeClase fallado(std::string nombre, Diferencia d) {
+    CasoDeClase c = caso(std::move(nombre), Veredicto::mal, true);
+    c.diferencia = d;
+    return c;
+}
+
+CasoDeClase terminoMal(std::string nombre, Veredicto v) {
+    CasoDeClase c = caso(std::move(nombre), v, false);
+    c.terminoMal = true;
+    return c;
+}
+
+// A counted case is worth its credit; cases judged only on how they end take a bounded part.
+TEST(ClaseNotas, CadaCasoSuParte) {
+    const CasoDeClase bien = caso("bien", Veredicto::bien, true);
+    const CasoDeClase elige = caso("elige", Veredicto::eleccion, false);
+    const CasoDeClase eligeMal = terminoMal("elige_mal", Veredicto::mal);
+    const CasoDeClase deC = terminoMal("de_c", Veredicto::deC);
+    struct Fila {
+        const char* que;
+        std::vector<CasoDeClase> casos;
+        double porOmision, estricta, sobre100;
+    };
+    const Fila filas[] = {
+        {"una de cada",
+         {bien, fallado("f", Diferencia::forma), fallado("t", Diferencia::tarde),
+          fallado("d", Diferencia::distinta)},
+         5.625,
+         2.5,
+         56.25},
+        // Right in every counted case, and crashing in every choice: at most 2 of 10 lost.
+        {"media",
+         {bien, bien, bien, bien, eligeMal, eligeMal, eligeMal, eligeMal, eligeMal, eligeMal},
+         8,
+         8,
+         80},
+        {"la mitad de las elecciones", {bien, elige, eligeMal}, 9, 9, 90},
+        {"apartado con --sin",
+         {bien, terminoMal("aparte", Veredicto::mal), caso("a", Veredicto::aparte, false)},
+         9,
+         9,
+         90},
+        {"de C no cuenta de ninguna manera", {bien, deC}, 10, 10, 100},
+        {"sin casos que cuenten", {eligeMal}, 8, 8, 80},
+        {"nunca por debajo de 0", {fallado("d", Diferencia::distinta), eligeMal}, 0, 0, 0},
+        {"un fallo que no dice cómo", {bien, caso("mal", Veredicto::mal, true)}, 5, 5, 50},
+    };
+    for (const auto& f : filas) {
+        Clase c;
+        const Entrega e = comprobada(f.casos);
+        EXPECT_DOUBLE_EQ(nota(e, c), f.porOmision) << f.que;
+        c.creditos = {0, 0};
+        EXPECT_DOUBLE_EQ(nota(e, c), f.estricta) << f.que;
+        c.creditos = {};
+        c.sobre = 100;
+        EXPECT_DOUBLE_EQ(nota(e, c), f.sobre100) << f.que;
+    }
+    Clase c;
+    EXPECT_DOUBLE_EQ(nota(en(Entrega::Estado::noCompila), c), 0);
+    EXPECT_DOUBLE_EQ(nota(Entrega{}, c), 0);
+}
+
+TEST(ClaseNotas, LaFinalPorSusPesos) {
     Clase c;
     c.programas = {"a", "b"};
     c.pesos = {3, 1};
@@ -115,6 +190,23 @@ TEST(ClaseNotas, CadaCasoQueTerminaMalEsUnoMas) {
     EXPECT_EQ(enNumero(20.0 / 3), "6.67");
     EXPECT_EQ(enNumero(10), "10");
     EXPECT_EQ(enNumero(0.05), "0.05");
+}
+
+// The sentence that tells how a mark is made says the numbers the mark uses.
+TEST(ClaseNotas, LaFraseDiceLosNumeros) {
+    Clase c;
+    const std::string porOmision = comoSeHaceLaNota(c);
+    for (const char* parte : {"10 × C / M", " 0,75 el que solo difiere en la forma",
+                              " 0,5 el que sale igual pero", "hasta 2 puntos"}) {
+        EXPECT_NE(porOmision.find(parte), std::string::npos) << parte << "\n" << porOmision;
+    }
+    c.sobre = 7.5;
+    c.creditos = {0, 0.25};
+    const std::string otra = comoSeHaceLaNota(c);
+    for (const char* parte :
+         {"7,5 × C / M", " 0 el que solo", " 0,25 el que sale", "hasta 1,5 puntos"}) {
+        EXPECT_NE(otra.find(parte), std::string::npos) << parte << "\n" << otra;
+    }
 }
 
 // ---- CSV
@@ -220,7 +312,8 @@ TEST(ClaseJson, CadaEstadoConSusCampos) {
                            {"veredicto", "eleccion"},
                            {"razon", "razón de elige"},
                            {"cuenta", false},
-                           {"segundos", 0.5}}));
+                           {"segundos", 0.5},
+                           {"diferencia", "ninguna"}}));
 }
 
 TEST(ClaseJson, UnNombreQueNoEsUtf8NoLaRompe) {

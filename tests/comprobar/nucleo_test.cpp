@@ -486,6 +486,45 @@ TEST(Opciones, LaTablaLeeYDiceLoQueFalta) {
     EXPECT_TRUE(std::holds_alternative<Opciones>(leer({"--casos", "d", "--lista"})));
 }
 
+// What a case failed only in form, or late, is worth: a part from 0 to 1, typed either way,
+// for a class only; the defaults when not given, and said in the help.
+TEST(Opciones, LoQueValeCadaDiferencia) {
+    const auto leer = [](std::vector<std::string> a) {
+        a.insert(a.begin(), "comprobar");
+        return leerOpciones(a);
+    };
+    struct Fila {
+        std::vector<std::string> args;
+        Creditos creditos;
+    };
+    const Fila filas[] = {
+        {{"--clase", "c"}, {0.75, 0.5}},
+        {{"--forma", "0", "--tarde", "0", "--clase", "c"}, {0, 0}},
+        {{"--forma", "0,5", "--tarde", "1", "--clase", "c"}, {0.5, 1}},
+        {{"--tarde", "0.25", "--clase", "c"}, {0.75, 0.25}},
+    };
+    for (const auto& f : filas) {
+        const auto o = leer(f.args);
+        ASSERT_TRUE(std::holds_alternative<Opciones>(o)) << f.args[0];
+        EXPECT_EQ(std::get<Opciones>(o).creditos, f.creditos) << f.args[0];
+    }
+    for (const std::string malo : {"1,5", "-0,1", "x", "", "nan", "0,5x"}) {
+        const auto r = leer({"--forma", malo, "--clase", "c"});
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << malo;
+        EXPECT_EQ(std::get<std::string>(r),
+                  "--forma pide lo que vale el caso, de 0 a 1 (como 0,5)");
+    }
+    const auto sola = leer({"--tarde", "0", "multiplo", "./a.out"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(sola));
+    EXPECT_NE(std::get<std::string>(sola).find("--tarde y --pesos van con --clase"),
+              std::string::npos);
+    const std::string texto = desplegadas(ayuda());
+    EXPECT_NE(texto.find("--forma F con --clase, lo que vale un caso que solo difiere en la forma"),
+              std::string::npos);
+    EXPECT_NE(texto.find("(si no, 0,75; 0: nada)"), std::string::npos);
+    EXPECT_NE(texto.find("(si no, 0,5; 0: nada)"), std::string::npos);
+}
+
 TEST(Opciones, LaAyudaCabeEnOchentaColumnas) {
     const std::string texto = ayuda();
     std::size_t letras = 0;

@@ -84,13 +84,22 @@ TEST(Peticion, LoQueNoEsUnaSeRechaza) {
     }
 }
 
-CasoDeClase caso(std::string nombre, Veredicto v, bool contado, bool mal = false) {
-    return {std::move(nombre), v,   "razón: «" + std::to_string(static_cast<int>(v)) + "»",
-            contado,           mal, 0.25};
+// A case of the answer; a counted one that failed says how, another by default.
+CasoDeClase caso(std::string nombre, Veredicto v, bool contado, bool mal = false,
+                 Diferencia d = Diferencia::distinta) {
+    return {std::move(nombre),
+            v,
+            "razón: «" + std::to_string(static_cast<int>(v)) + "»",
+            contado,
+            mal,
+            0.25,
+            contado && v == Veredicto::mal ? d : Diferencia::ninguna};
 }
 
 Respuesta cadaVeredicto() {
     return {{caso("uno", Veredicto::bien, true), caso("dos", Veredicto::mal, true, true),
+             caso("forma", Veredicto::mal, true, false, Diferencia::forma),
+             caso("tarde", Veredicto::mal, true, false, Diferencia::tarde),
              caso("elige", Veredicto::eleccion, false), caso("elige_mal", Veredicto::mal, false),
              caso("de_c", Veredicto::deC, false, true), caso("aparte", Veredicto::aparte, false),
              caso("ñandú \"<>\"", Veredicto::bien, true)}};
@@ -105,7 +114,7 @@ TEST(Respuesta, IdaYVuelta) {
         }
     }
     const Respuesta r = cadaVeredicto();
-    EXPECT_EQ(r.contados(), 3U);
+    EXPECT_EQ(r.contados(), 5U);
     EXPECT_EQ(r.bien(), 2U);
     // A name from a table need not be UTF-8: it comes back with its stray byte replaced.
     Respuesta rara{{caso("jos\xe9", Veredicto::bien, true)}};
@@ -131,6 +140,12 @@ TEST(Respuesta, TerminoMalEnCualquierCaso) {
     }
 }
 
+std::string reemplazado(std::string texto, std::string_view de, std::string_view a) {
+    const auto i = texto.find(de);
+    EXPECT_NE(i, std::string::npos) << de;
+    return i == std::string::npos ? texto : texto.replace(i, de.size(), a);
+}
+
 TEST(Respuesta, LoQueNoEsUnaSeRechaza) {
     const std::string bien = enTexto(Respuesta{{caso("uno", Veredicto::bien, true)}});
     const auto con = [&](std::string_view de, std::string_view a) {
@@ -145,8 +160,16 @@ TEST(Respuesta, LoQueNoEsUnaSeRechaza) {
         {"cut short", bien.substr(0, bien.size() - 1)},
         {"something after it", bien + "x"},
         {"another format", con("comprobar-respuesta", "comprobar-clase")},
-        {"another version", con("\"version\":1", "\"version\":2")},
-        {"a version too big for any integer", con("\"version\":1", "\"version\":1e33")},
+        {"another version", con("\"version\":2", "\"version\":1")},
+        {"a version too big for any integer", con("\"version\":2", "\"version\":1e33")},
+        {"an unknown kind", con("\"diferencia\":\"ninguna\"", "\"diferencia\":\"casi\"")},
+        {"a pass said to differ", con("\"diferencia\":\"ninguna\"", "\"diferencia\":\"forma\"")},
+        {"no kind", con("\"diferencia\":\"ninguna\",", "")},
+        {"a counted failure that says no kind",
+         reemplazado(enTexto(Respuesta{{caso("uno", Veredicto::mal, true)}}), "distinta",
+                     "ninguna")},
+        {"a choice said to differ",
+         reemplazado(enTexto(Respuesta{{caso("uno", Veredicto::mal, false)}}), "ninguna", "tarde")},
         {"an unknown verdict", con("\"veredicto\":\"bien\"", "\"veredicto\":\"regular\"")},
         {"a count that is not the cases'", con("\"bien\":1", "\"bien\":2")},
         {"a negative count", con("\"cuentan\":1", "\"cuentan\":-1")},
