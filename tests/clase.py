@@ -108,7 +108,7 @@ Por programa, cuántas notas hay en cada tramo y los casos que más fallan:
   hola: 0–2: 2 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 1; 2 no lo entregaron
     sin_entrada: mal en 1 de 2 (la salida es distinta)
     con_entrada: mal en 1 de 2 (la salida es distinta)
-  multiplo: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 1 · 8–10: 2; 1 no lo entregó
+  multiplo: 0–2: 1 · 2–4: 0 · 4–6: 0 · 6–8: 0 · 8–10: 3; 1 no lo entregó
     no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE (8):
       una división entera …)
     segundo_no_numerico: mal en 2 de 4 (entre otras: terminó por la señal SIGFPE
@@ -117,9 +117,9 @@ Por programa, cuántas notas hay en cada tramo y los casos que más fallan:
       una división entera …)
 
 """
-# The bars' colours on the class page (comprobar/clase/resumen.cpp): the lowest band, 6–8 and
-# 8–10, each of which some mark is in.
-BARRAS = [(0xD6, 0x45, 0x41), (0x8C, 0xC1, 0x52), (0x3A, 0x9D, 0x5D)]
+# The bars' colours on the class page (comprobar/clase/resumen.cpp): the lowest band and 8–10,
+# each of which some mark is in.
+BARRAS = [(0xD6, 0x45, 0x41), (0x3A, 0x9D, 0x5D)]
 
 
 def hacer_clase(carpeta, alumnos):

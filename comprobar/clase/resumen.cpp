@@ -106,7 +106,7 @@ std::vector<Resumen> resumenes(const Clase& c) {
             if (i >= a.entregas.size() || a.entregas[i].estado == Entrega::Estado::noEntregada) {
                 ++r[i].sinEntregar;
             } else {
-                ++r[i].tramos[tramoDe(nota(a.entregas[i], c.sobre), c.sobre)];
+                ++r[i].tramos[tramoDe(nota(a.entregas[i], c), c.sobre)];
             }
         }
         r[i].fallados = falladosDe(c, i);

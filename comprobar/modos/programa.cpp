@@ -149,8 +149,10 @@ void sinCorrerlo(const Caso& caso, const Preparativos& p, const Opciones& o, Rec
     const Peso cuanto = peso(caso, p.tabla, o.enLenguaje, o.estricto, o.sin);
     const Anotacion a = sinCorrer(caso, cuanto, o.tiempo, recuento);
     escribir(partido(a.linea(), "  "));
-    respuesta.casos.push_back(
-        {caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, false, 0});
+    // A counted case not run is a failure like any other: nothing of it is right.
+    const bool contado = cuanto == Peso::contado;
+    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, contado, false, 0,
+                               contado ? Diferencia::distinta : Diferencia::ninguna});
     consola::vaciarSalida();
 }
 

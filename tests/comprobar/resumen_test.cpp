@@ -70,8 +70,9 @@ TEST(Resumen, TramosDeLasNotas) {
     // and what was not handed in to no band.
     const auto r = resumenes(unaClase());
     ASSERT_EQ(r.size(), 2U);
-    // media: ana 10, beto 5, carla 10 × 3 / 5 = 6, dani 5, eva 0; fran none.
-    EXPECT_EQ(r[0].tramos, (std::array<std::size_t, kTramos>{1, 0, 2, 1, 1}));
+    // media: ana 10, beto 5, carla 10 × 3 / 4 less 2 for the one choice that ended badly = 5.5,
+    // dani 5, eva 0; fran none.
+    EXPECT_EQ(r[0].tramos, (std::array<std::size_t, kTramos>{1, 0, 3, 0, 1}));
     EXPECT_EQ(r[0].sinEntregar, 1U);
     EXPECT_EQ(r[1].tramos, (std::array<std::size_t, kTramos>{0, 0, 0, 0, 1}));
     EXPECT_EQ(r[1].sinEntregar, 5U);
@@ -127,7 +128,7 @@ TEST(Resumen, EnLaTerminal) {
     c.alumnos[3].entregas[0].casos[1].razon = c.alumnos[2].entregas[0].casos[1].razon;
     EXPECT_EQ(resumenDeClase(c),
               "Por programa, cuántas notas hay en cada tramo y los casos que más fallan:\n"
-              "  media: 0–2: 1 · 2–4: 0 · 4–6: 2 · 6–8: 1 · 8–10: 1; 1 no lo entregó\n"
+              "  media: 0–2: 1 · 2–4: 0 · 4–6: 3 · 6–8: 0 · 8–10: 1; 1 no lo entregó\n"
               "    negativos: mal en 3 de 4 (sobre todo: terminó por la señal SIGSEGV (11): usó\n"
               "      memoria que no …)\n"
               "    positivos: mal en 1 de 4 (la salida es distinta)\n"
@@ -149,11 +150,12 @@ TEST(Resumen, EnLaPaginaDeLaClase) {
     }
     EXPECT_EQ(svgs, 2U);
     for (const std::string_view barra :
-         {"<rect x=\"10\" y=\"70\" width=\"40\" height=\"50\" fill=\"#d64541\"/>",
+         {"<rect x=\"10\" y=\"87\" width=\"40\" height=\"33\" fill=\"#d64541\"/>",
           "<rect x=\"60\" y=\"120\" width=\"40\" height=\"0\" fill=\"#e8833a\"/>",
           "<rect x=\"110\" y=\"20\" width=\"40\" height=\"100\" fill=\"#e9c46a\"/>",
-          "<rect x=\"210\" y=\"70\" width=\"40\" height=\"50\" fill=\"#3a9d5d\"/>",
-          "<title>media: 0–2: 1, 2–4: 0, 4–6: 2, 6–8: 1, 8–10: 1.</title>",
+          "<rect x=\"160\" y=\"120\" width=\"40\" height=\"0\" fill=\"#8cc152\"/>",
+          "<rect x=\"210\" y=\"87\" width=\"40\" height=\"33\" fill=\"#3a9d5d\"/>",
+          "<title>media: 0–2: 1, 2–4: 0, 4–6: 3, 6–8: 0, 8–10: 1.</title>",
           "<figcaption>media: notas de 5 entregas (1 no lo entregó)</figcaption>",
           "<li><b>negativos</b>: mal en 3 de 4 (sobre todo: la salida es distinta)</li>",
           // The students' notes, together, each linked to the student's part.
