@@ -44,8 +44,9 @@ Clase unaClase() {
     Clase c;
     c.carpeta = "clase";
     c.programas = {"media", "hola"};
-    const auto media = [](bool a, bool b, bool d, std::string razonDeB = "la salida es distinta") {
-        return comprobada({caso("positivos", a), caso("negativos", b, std::move(razonDeB)),
+    const auto media = [](bool a, bool b, bool d,
+                          const std::string& razonDeB = "la salida es distinta") {
+        return comprobada({caso("positivos", a), caso("negativos", b, razonDeB),
                            caso("vacia", true), caso("ceros", d)});
     };
     const auto elige = [](bool terminoMal) {
