@@ -23,6 +23,12 @@ namespace {
 
 // Typed at most this many bytes at a time: a line longer than that is typed as it is read.
 constexpr std::size_t kTrozo = 4096;
+// How many times a pseudo-console is asked for. Wine makes one by starting its conhost, and with
+// many Wine processes starting at once that start now and then dies inside Wine's own client
+// code, which we cannot order (measured: 5 of 19,500 consoles asked for by 15 to 30 processes at
+// once beside 15 busy cores; each was made at the next try). Wine then fails with
+// ERROR_INVALID_FUNCTION, whatever went wrong, so no code tells this case apart.
+constexpr int kIntentosDeConsola = 4;
 // How long comprobar's own first step at the console may take to hand its keyboard over.
 constexpr std::chrono::seconds kEsperaDelAyudante{20};
 
@@ -76,6 +82,25 @@ void pulsar(std::vector<INPUT_RECORD>& teclas, wchar_t c) {
     teclas.push_back(r);
 }
 
+// A pseudo-console on `teclado` and `pantalla`, tried again where the system failed to make one.
+HRESULT crearConsola(HANDLE teclado, HANDLE pantalla, void*& consola) {
+    HRESULT r = E_FAIL;
+    for (int intento = 0; intento < kIntentosDeConsola; ++intento) {
+        if (intento > 0) {
+            Sleep(50);
+        }
+        consola = nullptr;
+        r = funciones().crear(COORD{80, 25}, teclado, pantalla, 0, &consola);
+        if (SUCCEEDED(r)) {
+            break;
+        }
+    }
+    if (FAILED(r)) {
+        consola = nullptr;
+    }
+    return r;
+}
+
 // Where `texto` may be cut at most `n` bytes in without splitting a character.
 std::size_t corte(std::string_view texto, std::size_t n) {
     if (n >= texto.size()) {
@@ -107,10 +132,15 @@ std::unique_ptr<Teclado> Teclado::abrir(std::string& problema) {
 // pages; the keyboard's handle is taken from it.
 bool Teclado::preparar(std::string& problema) {
     Asa suTeclado, suPantalla;
-    if (!tuberia(suTeclado, teclas_, 4096) || !tuberia(pantalla_, suPantalla, 65536) ||
-        FAILED(funciones().crear(COORD{80, 25}, suTeclado.h(), suPantalla.h(), 0, &consola_))) {
-        consola_ = nullptr;
+    if (!tuberia(suTeclado, teclas_, 4096) || !tuberia(pantalla_, suPantalla, 65536)) {
         problema = "no se pudo dar una consola al programa: " + mensajeDe(GetLastError());
+        return false;
+    }
+    // Its error is what it returns: it need not set the thread's last error.
+    if (const HRESULT r = crearConsola(suTeclado.h(), suPantalla.h(), consola_); FAILED(r)) {
+        const auto codigo = static_cast<DWORD>(r);
+        problema = "no se pudo dar una consola al programa: " +
+                   mensajeDe(HRESULT_FACILITY(r) == FACILITY_WIN32 ? HRESULT_CODE(r) : codigo);
         return false;
     }
     Asa suEntrada, nuestraEntrada, nuestraSalida, suSalida;
