@@ -143,6 +143,13 @@ TEST(Resumen, EnLaPaginaDeLaClase) {
     c.contados = {{5, 4, 4}, {1, 1, 1}};
     c.hayC = c.hayOtro = true;
     const std::string h = enHtml(c);
+    // The students' notes, together, each linked to the student's part; the rows «cuentan».
+    constexpr std::string_view kNotas =
+        "<h2>Observaciones</h2>\n<ul class=\"notas\">\n<li><a href=\"#a4\">eva</a>: main.c: no sé "
+        "de qué programa es</li>";
+    constexpr std::string_view kCuentan =
+        "<tr class=\"cuentan\"><th>cuentan C</th><td>5</td><td>1</td><td></td></tr>\n"
+        "<tr class=\"cuentan\"><th>cuentan otros</th><td>4</td><td>1</td><td></td></tr>";
     // A bar per band and program, as high as its count against the highest.
     std::size_t svgs = 0;
     for (auto i = h.find("<svg class=\"reparto\""); i != std::string::npos;
@@ -158,13 +165,8 @@ TEST(Resumen, EnLaPaginaDeLaClase) {
           "<rect x=\"210\" y=\"87\" width=\"40\" height=\"33\" fill=\"#3a9d5d\"/>",
           "<title>media: 0–2: 1, 2–4: 0, 4–6: 3, 6–8: 0, 8–10: 1.</title>",
           "<figcaption>media: notas de 5 entregas (1 no lo entregó)</figcaption>",
-          "<li><b>negativos</b>: mal en 3 de 4 (sobre todo: la salida es distinta)</li>",
-          // The students' notes, together, each linked to the student's part.
-          "<h2>Observaciones</h2>\n<ul class=\"notas\">\n<li><a href=\"#a4\">eva</a>: main.c: no "
-          "sé "
-          "de qué programa es</li>",
-          "<tr class=\"cuentan\"><th>cuentan C</th><td>5</td><td>1</td><td></td></tr>\n"
-          "<tr class=\"cuentan\"><th>cuentan otros</th><td>4</td><td>1</td><td></td></tr>"}) {
+          "<li><b>negativos</b>: mal en 3 de 4 (sobre todo: la salida es distinta)</li>", kNotas,
+          kCuentan}) {
         EXPECT_NE(h.find(barra), std::string::npos) << barra;
     }
     EXPECT_EQ(h.find("cuentan C++"), std::string::npos);
