@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace comprobar {
@@ -157,16 +159,16 @@ TEST(Resumen, EnLaPaginaDeLaClase) {
         ++svgs;
     }
     EXPECT_EQ(svgs, 2U);
-    for (const std::string_view barra :
-         {"<rect x=\"10\" y=\"87\" width=\"40\" height=\"33\" fill=\"#d64541\"/>",
-          "<rect x=\"60\" y=\"120\" width=\"40\" height=\"0\" fill=\"#e8833a\"/>",
-          "<rect x=\"110\" y=\"20\" width=\"40\" height=\"100\" fill=\"#e9c46a\"/>",
-          "<rect x=\"160\" y=\"120\" width=\"40\" height=\"0\" fill=\"#8cc152\"/>",
-          "<rect x=\"210\" y=\"87\" width=\"40\" height=\"33\" fill=\"#3a9d5d\"/>",
-          "<title>media: 0–2: 1, 2–4: 0, 4–6: 3, 6–8: 0, 8–10: 1.</title>",
-          "<figcaption>media: notas de 5 entregas (1 no lo entregó)</figcaption>",
-          "<li><b>negativos</b>: mal en 3 de 4 (sobre todo: la salida es distinta)</li>", kNotas,
-          kCuentan}) {
+    for (const std::string_view barra : std::initializer_list<std::string_view>{
+             "<rect x=\"10\" y=\"87\" width=\"40\" height=\"33\" fill=\"#d64541\"/>",
+             "<rect x=\"60\" y=\"120\" width=\"40\" height=\"0\" fill=\"#e8833a\"/>",
+             "<rect x=\"110\" y=\"20\" width=\"40\" height=\"100\" fill=\"#e9c46a\"/>",
+             "<rect x=\"160\" y=\"120\" width=\"40\" height=\"0\" fill=\"#8cc152\"/>",
+             "<rect x=\"210\" y=\"87\" width=\"40\" height=\"33\" fill=\"#3a9d5d\"/>",
+             "<title>media: 0–2: 1, 2–4: 0, 4–6: 3, 6–8: 0, 8–10: 1.</title>",
+             "<figcaption>media: notas de 5 entregas (1 no lo entregó)</figcaption>",
+             "<li><b>negativos</b>: mal en 3 de 4 (sobre todo: la salida es distinta)</li>", kNotas,
+             kCuentan}) {
         EXPECT_NE(h.find(barra), std::string::npos) << barra;
     }
     EXPECT_EQ(h.find("cuentan C++"), std::string::npos);
