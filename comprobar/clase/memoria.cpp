@@ -51,10 +51,10 @@ std::string claveDe(const Medios& m, Huellas& h, const Tarea& t) {
     std::optional<std::string> carpeta = std::string();
     if (compilada) {
         const auto dadas = fuentesDadas(t.suyos, t.entregado);
-        std::vector<std::filesystem::path> cuales;
-        for (const auto& a : dadas.value_or(std::vector<Archivo>{})) {
-            cuales.push_back(a.ruta);
-        }
+        const auto todas = dadas.value_or(std::vector<Archivo>{});
+        std::vector<std::filesystem::path> cuales(todas.size());
+        std::transform(todas.begin(), todas.end(), cuales.begin(),
+                       [](const Archivo& a) { return a.ruta; });
         std::sort(cuales.begin(), cuales.end());
         const auto leida = h.deFuentes.find(cuales);
         carpeta = !dadas ? std::nullopt

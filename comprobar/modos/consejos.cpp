@@ -1,6 +1,8 @@
 #include "modos/consejos.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "sistema.h"
 #include "sistema/imagen.h"
@@ -50,11 +52,12 @@ std::string queQuisoDecir(const std::string& programa, const std::string& dado) 
     };
     const Interprete kInterpretes[] = {
         {".py", kPython}, {".sh", "bash"}, {".js", "node"}, {".java", "java"}};
-    for (const auto& i : kInterpretes) {
-        if (extension == i.extension) {
-            return "; es un guion: dáselo a su intérprete, «comprobar " + visible(programa) + " " +
-                   std::string(i.orden) + " " + visible(nombre) + "»";
-        }
+    const auto* const i =
+        std::find_if(std::begin(kInterpretes), std::end(kInterpretes),
+                     [&](const Interprete& cual) { return extension == cual.extension; });
+    if (i != std::end(kInterpretes)) {
+        return "; es un guion: dáselo a su intérprete, «comprobar " + visible(programa) + " " +
+               std::string(i->orden) + " " + visible(nombre) + "»";
     }
     const bool c = extension == ".c";
     if (c || extension == ".cpp" || extension == ".cc" || extension == ".cxx") {

@@ -30,8 +30,7 @@ struct Terminal {
     Descriptor maestro, esclavo;
     std::string nombre;
     dev_t numero = 0;
-    Terminal() {
-        maestro = Descriptor(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    Terminal() : maestro(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
         std::array<char, 128> texto{};
         if (maestro.fd() >= 0 && ::grantpt(maestro.fd()) == 0 && ::unlockpt(maestro.fd()) == 0 &&
             ::ptsname_r(maestro.fd(), texto.data(), texto.size()) == 0) {

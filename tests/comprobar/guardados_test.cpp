@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,12 +44,10 @@ protected:
                                               const std::string& fuente) {
         Ajenas ajenas;
         std::string problema;
-        for (const auto& e : estudiantesDe(clase_, ajenas, problema)) {
-            if (e.nombre == alumno) {
-                return fuentesDadas(e.archivos, clase_ / fuente);
-            }
-        }
-        return std::nullopt;
+        const auto todos = estudiantesDe(clase_, ajenas, problema);
+        const auto e = std::find_if(todos.begin(), todos.end(),
+                                    [&](const Estudiante& cual) { return cual.nombre == alumno; });
+        return e == todos.end() ? std::nullopt : fuentesDadas(e->archivos, clase_ / fuente);
     }
 
     std::optional<std::string> clave(const std::string& alumno, const std::string& fuente) {
@@ -70,10 +69,9 @@ TEST_F(Legible, SoloLosSuyos) {
     std::filesystem::create_symlink("/usr/include/stdio.h", clase_ / "ana" / "enlace.h");
     const auto ana = dadas("ana", "ana/hola.c");
     ASSERT_TRUE(ana);
-    std::vector<std::string> nombres;
-    for (const auto& a : *ana) {
-        nombres.push_back(a.nombre);
-    }
+    std::vector<std::string> nombres(ana->size());
+    std::transform(ana->begin(), ana->end(), nombres.begin(),
+                   [](const Archivo& a) { return a.nombre; });
     EXPECT_EQ(nombres, (std::vector<std::string>{"hola.c", "lib/util.h", "mensaje.h"}));
     EXPECT_FALSE(dadas("ana", "ana/enlace.h"));
 }

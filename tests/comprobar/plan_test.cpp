@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,10 +107,9 @@ TEST(Plan, FilasEnOrdenAlfabetico) {
                             estudiante("perez, Ana", {}), perez},
                            tablas(), opciones(), "/clase", problema);
     ASSERT_TRUE(p) << problema;
-    std::vector<std::string> filas;
-    for (const auto& a : p->clase.alumnos) {
-        filas.push_back(a.nombre + "/" + a.identificador);
-    }
+    std::vector<std::string> filas(p->clase.alumnos.size());
+    std::transform(p->clase.alumnos.begin(), p->clase.alumnos.end(), filas.begin(),
+                   [](const Alumno& a) { return a.nombre + "/" + a.identificador; });
     EXPECT_EQ(filas, (std::vector<std::string>{"Álvarez, Eva/", "Ortega, Luis/", "Pérez, Ana/1",
                                                "Pérez, Ana/2", "perez, Ana/"}));
     for (const auto& t : p->tareas) {
