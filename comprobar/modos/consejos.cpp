@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 #include "sistema.h"
 #include "sistema/imagen.h"
@@ -47,17 +48,14 @@ std::string queQuisoDecir(const std::string& programa, const std::string& dado) 
     const std::string nombre = dado.starts_with("./") ? dado.substr(2) : dado;
     const std::string extension = minusculas(enUtf8(ruta(nombre).extension()));
     const std::string base = enUtf8(ruta(nombre).stem());
-    struct Interprete {
-        std::string_view extension, orden;
-    };
-    const Interprete kInterpretes[] = {
+    // Each script's ending and the interpreter that runs it.
+    const std::pair<std::string_view, std::string_view> kInterpretes[] = {
         {".py", kPython}, {".sh", "bash"}, {".js", "node"}, {".java", "java"}};
-    const auto* const i =
-        std::find_if(std::begin(kInterpretes), std::end(kInterpretes),
-                     [&](const Interprete& cual) { return extension == cual.extension; });
+    const auto* const i = std::find_if(std::begin(kInterpretes), std::end(kInterpretes),
+                                       [&](const auto& cual) { return extension == cual.first; });
     if (i != std::end(kInterpretes)) {
         return "; es un guion: dáselo a su intérprete, «comprobar " + visible(programa) + " " +
-               std::string(i->orden) + " " + visible(nombre) + "»";
+               std::string(i->second) + " " + visible(nombre) + "»";
     }
     const bool c = extension == ".c";
     if (c || extension == ".cpp" || extension == ".cc" || extension == ".cxx") {

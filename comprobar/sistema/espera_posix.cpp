@@ -169,7 +169,8 @@ std::vector<int> vigiladosPorSelect(std::string_view bytes, std::size_t cuantos)
     std::vector<int> r;
     for (std::size_t fd = 0; fd < cuantos && fd / 8 < bytes.size(); ++fd) {
         // An fd_set's words are little-endian on the systems whose numbers are above.
-        if ((static_cast<unsigned char>(bytes[fd / 8]) >> (fd % 8) & 1U) != 0) {
+        const unsigned byte = static_cast<unsigned char>(bytes[fd / 8]);
+        if ((byte >> (fd % 8) & 1U) != 0) {
             r.push_back(static_cast<int>(fd));
         }
     }
