@@ -137,6 +137,9 @@ ARCHIVOS = [
     Hostil("casos_objeto", {"programa": PROGRAMA, "resumen": "r", "casos": dict(BASE)}, 2,
            [f"{ARCHIVO}: campo «casos»: debe ser una lista"]),
     Hostil("no_es_json", b'{"programa": ', 2, [f"{ARCHIVO}: no es JSON válido"]),
+    # A number past a double's range is refused by the reader apart from its syntax errors.
+    Hostil("numero_enorme", b'{"programa": "x", "resumen": 1E99999}', 2,
+           [f"{ARCHIVO}: no es JSON válido (un número demasiado grande)"]),
     Hostil("programa_ajeno", dict(tabla({}), programa="otro"), 2,
            [f"{ARCHIVO}: campo «programa»: dice «otro» y el archivo se llama «{ARCHIVO}»"]),
     Hostil("casos_repetidos", tabla({}, {}), 2,

@@ -491,6 +491,9 @@ Tabla leerDatos(const std::string& contenido, const std::filesystem::path& ruta,
     } catch (const json::parse_error& e) {
         throw Rechazo{visible(enUtf8(ruta)) + ": no es JSON válido (byte " +
                       std::to_string(e.byte) + ")"};
+    } catch (const json::exception&) {
+        // The reader's other refusal: a number past what a double holds.
+        throw Rechazo{visible(enUtf8(ruta)) + ": no es JSON válido (un número demasiado grande)"};
     }
     if (!datos.is_object()) {
         throw Rechazo{visible(enUtf8(ruta)) + ": debe ser un objeto JSON, {…}"};
