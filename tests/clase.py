@@ -628,6 +628,62 @@ def presupuesto(c, comprobar, env):
                     f"{salida}")
 
 
+def desciende(pid, de):
+    """Whether process `pid` is `de` or below it."""
+    while pid > 1 and pid != de:
+        estado = pathlib.Path(f"/proc/{pid}/stat").read_text()
+        pid = int(estado[estado.rindex(")") + 2:].split()[1])
+    return pid == de
+
+
+LENTO = MULTIPLO.replace("int main(void) {", "int main(void) {\n    usleep(150000);").replace(
+    "#include <stdio.h>", "#include <stdio.h>\n#include <unistd.h>")
+
+
+def relevo(c, comprobar, env):
+    """Once every program of a class has started, idle workers take the cases a slow one has
+    left, each a stretch of its table, and what they say together is what one worker would
+    have said: the same cases, verdicts, reasons and report, its first failures in full."""
+    with tempfile.TemporaryDirectory() as t:
+        t = pathlib.Path(t)
+        hacer_clase(t / "clase", {"ana": {"multiplo.c": LENTO.replace("COMO", BIEN)},
+                                  "beto": {"multiplo.c": LENTO.replace("COMO", f"!({BIEN})")}})
+
+        def de_la_clase(hilos):
+            shutil.rmtree(t / "clase" / ".comprobar", ignore_errors=True)
+            orden = [comprobar, "--clase", "clase", "-j", str(hilos), "--json", "c.json"]
+            proceso = subprocess.Popen(orden, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       cwd=t, env=env)
+            # The comprobars this class started for a stretch of a table, seen from outside
+            # the sandbox; other tests' classes may run beside it.
+            tramos = set()
+            while proceso.poll() is None:
+                for cmdline in pathlib.Path("/proc").glob("[0-9]*/cmdline"):
+                    with contextlib.suppress(OSError, ValueError):
+                        args = cmdline.read_bytes().split(b"\0")
+                        if b"--para-la-clase" in args and \
+                                desciende(int(cmdline.parent.name), proceso.pid):
+                            tramos.update(a for a in args if a.startswith(b"desde="))
+                time.sleep(0.02)
+            proceso.communicate(timeout=TOPE)
+            datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
+            programas = {a["nombre"]: a["programas"]["multiplo"] for a in datos["alumnos"]}
+            return proceso.returncode, tramos, {
+                n: (p["celda"], p["informe"], [(k["nombre"], k["veredicto"], k["razon"])
+                                               for k in p["casos"]])
+                for n, p in programas.items()}
+
+        estado_solo, tramos_solo, solo = de_la_clase(1)
+        estado, tramos, juntos = de_la_clase(4)
+        c.comprobar(estado_solo == 0 and not tramos_solo and solo["beto"][1].count("    entrada:")
+                    == 3, f"one worker: status {estado_solo}, stretches {tramos_solo}, {solo}")
+        c.comprobar(estado == 0 and len(tramos) >= 2, f"idle workers took no stretch of a slow "
+                    f"program's table: status {estado}, {tramos}")
+        for alumno in solo:
+            c.comprobar(juntos[alumno] == solo[alumno], f"{alumno} checked by several workers:\n"
+                        f"{juntos[alumno]}\nby one:\n{solo[alumno]}")
+
+
 def otra_vez(c, comprobar, env):
     """A class run again takes each result kept for exactly what decides it, and nothing whose
     source, case table or compiler's flags changed; --alumno checks only those named and keeps
@@ -1391,6 +1447,7 @@ def escenarios(a):
         "copias": lambda c, env: copias(c, comprobar, env),
         "sin_fin": lambda c, env: sin_fin(c, comprobar, env),
         "presupuesto": lambda c, env: presupuesto(c, comprobar, env),
+        "relevo": lambda c, env: relevo(c, comprobar, env),
         "otra_vez": lambda c, env: otra_vez(c, comprobar, env),
         "cabecera_cambiada": lambda c, env: cabecera_cambiada(c, comprobar, env),
         "nombres_y_lenguajes": lambda c, env: nombres_y_lenguajes(c, comprobar, env),

@@ -1,5 +1,6 @@
 #include "clase/pasos.h"
 
+#include "clase/avance.h"
 #include "clase/compilar.h"
 #include "clase/corredor.h"
 #include "clase/protocolo.h"
@@ -38,33 +39,56 @@ std::string primerasLineas(std::string_view texto) {
 bool compilable(const Tarea& t) { return t.tipo == Tipo::c || t.tipo == Tipo::cxx; }
 
 // Where the compiler puts what it makes of `t`'s source.
-std::string compilado(const Medios& m, const Tarea& t, const EnMarcha& en) {
+std::string ejecutableDe(const Medios& m, const Tarea& t, const EnMarcha& en) {
     return enUtf8(en.carpeta /
                   ruta(m.plan.clase.programas[t.programa] + std::string(kExtensionEjecutable)));
 }
 
-// A check's comprobar, shut in with all it runs: it reads the system, itself, its one table and
-// what it checks, and writes only folders of its own, each run then set apart in them (the
-// table hidden from it); its report comes out through the files we opened.
-Orden ordenDeLaComprobacion(const Medios& m, const Tarea& t, const EnMarcha& en) {
+// The request of piece `p` of `t`'s check, its own name first, as its comprobar sees its table,
+// its program and the file of its cut.
+std::vector<std::string> ordenDePieza(const Medios& m, const Tarea& t, const Pieza& p,
+                                      const std::string& comprobar, const std::string& casos,
+                                      const std::string& programa, const std::string& corte) {
+    auto peticion = peticionDe(m.plan, t, m.o, m.encierro.aparte, casos, programa, m.h.python);
+    peticion.desde = p.dado.desde;
+    peticion.hasta = p.dado.hasta;
+    peticion.gastado = p.gastado;
+    peticion.corte = corte;
+    auto r = enArgumentos(peticion);
+    r.insert(r.begin(), comprobar);
+    return r;
+}
+
+// A check's comprobar, shut in with all it runs: it reads the system, itself, its one table,
+// what it checks and the folder where its cut is written, and writes only folders of its own,
+// each run then set apart in them (the table hidden from it); its report comes out through the
+// files we opened.
+Orden ordenDeLaComprobacion(const Medios& m, const Tarea& t, const EnMarcha& en, const Pieza& p) {
     const std::string programa =
-        compilable(t) ? compilado(m, t, en) : canonica(enUtf8(t.entregado));
+        compilable(t) ? ejecutableDe(m, t, en) : canonica(enUtf8(t.entregado));
     const std::string tabla = m.plan.clase.programas[t.programa] + ".json";
+    const auto corte = p.carpeta / ruta("corte");
+    std::error_code e;
+    std::filesystem::create_directory(corte, e);
     if (m.encierro.programa.empty()) {
         // Its temporary folder inside ours: what it leaves when it is stopped goes with ours.
-        const auto temporal = en.carpeta / ruta("tmp");
-        std::error_code e;
+        const auto temporal = p.carpeta / ruta("tmp");
         std::filesystem::create_directory(temporal, e);
         return {
-            ordenDeComprobar(m, t, m.h.comprobar, enUtf8(m.casos), programa),
-            en.carpeta,
+            ordenDePieza(m, t, p, m.h.comprobar, enUtf8(m.casos), programa,
+                         enUtf8(corte / ruta(kArchivoDelCorte))),
+            p.carpeta,
             {{"TMPDIR", enUtf8(temporal)}, {"TMP", enUtf8(temporal)}, {"TEMP", enUtf8(temporal)}}};
     }
     const std::string entrega = "/clase/entrega/" + enUtf8(ruta(programa).filename());
-    Orden orden{ordenDeComprobar(m, t, "/clase/comprobar", "/clase/casos", entrega), {}, {}};
+    Orden orden{ordenDePieza(m, t, p, "/clase/comprobar", "/clase/casos", entrega,
+                             "/clase/corte/" + std::string(kArchivoDelCorte)),
+                {},
+                {}};
     Muros muros{{{m.h.comprobar, "/clase/comprobar"},
                  {enUtf8(m.casos / ruta(tabla)), "/clase/casos/" + tabla},
-                 {programa, entrega}},
+                 {programa, entrega},
+                 {enUtf8(corte), "/clase/corte"}},
                 {},
                 {"/clase/trabajo"},
                 kTamanoPropio,
@@ -119,42 +143,78 @@ std::optional<Encargo> empezar(const Medios& m, const Tarea& t, EnMarcha& en,
         return encargar(
             ordenDeCompilar(compilador, t.tipo == Tipo::c, t.entregado,
                             fuentesDadas(t.suyos, t.entregado).value_or(std::vector<Archivo>{}),
-                            ruta(compilado(m, t, en)), m.encierro, kMemoriaDeCompilacion << 20),
+                            ruta(ejecutableDe(m, t, en)), m.encierro, kMemoriaDeCompilacion << 20),
             en.carpeta / ruta("compilar.txt"), {}, problema);
     }
-    // Whatever happens inside, each case has its time and a little more to start and end.
-    plazo = ahora + std::chrono::seconds(10) +
-            (m.o.tiempo + std::chrono::seconds(2)) * static_cast<int>(m.plan.casosDe[t.programa]);
-    return encargar(ordenDeLaComprobacion(m, t, en), en.carpeta / ruta("informe.txt"),
-                    en.carpeta / ruta("casos.json"), problema);
+    en.piezas = {Pieza{{0, m.plan.casosDe[t.programa]},
+                       {0, m.plan.casosDe[t.programa]},
+                       std::chrono::milliseconds{0},
+                       en.carpeta,
+                       {},
+                       false,
+                       0}};
+    return empezarPieza(m, t, en, 0, plazo, problema);
 }
 
-bool terminado(const Medios& m, EnMarcha& en, int estado, Entrega& e) {
-    if (en.compilando) {
-        en.compilando = false;
-        compilo(m, en, estado, e);
-        return e.estado != Entrega::Estado::noCompila;
+std::optional<Encargo> empezarPieza(const Medios& m, const Tarea& t, EnMarcha& en, std::size_t k,
+                                    std::chrono::steady_clock::time_point& plazo,
+                                    std::string& problema) {
+    Pieza& p = en.piezas[k];
+    std::error_code e;
+    std::filesystem::create_directories(p.carpeta, e);
+    p.inicio = std::chrono::steady_clock::now();
+    // Whatever happens inside, each case has its time and a little more to start and end.
+    plazo = p.inicio + std::chrono::seconds(10) +
+            (m.o.tiempo + std::chrono::seconds(2)) * static_cast<int>(p.dado.cuantos());
+    auto encargo = encargar(ordenDeLaComprobacion(m, t, en, p), p.carpeta / ruta("informe.txt"),
+                            p.carpeta / ruta("casos.json"), problema);
+    p.enCurso = encargo.has_value();
+    return encargo;
+}
+
+bool compilado(const Medios& m, EnMarcha& en, int estado, Entrega& e) {
+    en.compilando = false;
+    compilo(m, en, estado, e);
+    return e.estado != Entrega::Estado::noCompila;
+}
+
+std::optional<Avance> avanceDe(const Pieza& p) {
+    return leerAvance(leer(p.carpeta / ruta("casos.json")), p.dado.desde, p.dado.hasta);
+}
+
+void comprobado(const Medios& m, const Tarea& t, const EnMarcha& en, Entrega& e) {
+    std::vector<std::pair<Avance, Tramo>> partes;
+    for (const Pieza& p : en.piezas) {
+        e.informe = leer(p.carpeta / ruta("informe.txt"));
+        if (p.estado == kFueraDePlazo) {
+            e.estado = Entrega::Estado::error;
+            e.informe += "\nSe paró: pasó del plazo que la clase da a este programa.\n";
+            return;
+        }
+        // Standard error holds the cases, or else what went wrong: a comprobar that checked
+        // the program ends with 0 or 1.
+        auto avance = avanceDe(p);
+        if ((p.estado != 0 && p.estado != 1) || !avance) {
+            e.estado = Entrega::Estado::error;
+            e.informe += leer(p.carpeta / ruta("casos.json"));
+            return;
+        }
+        partes.emplace_back(std::move(*avance), p.suyo);
     }
-    e.informe = leer(en.carpeta / ruta("informe.txt"));
-    if (estado == kFueraDePlazo) {
+    auto unido =
+        unir(std::move(partes), m.plan.casosDe[t.programa], m.o.tiempo, m.o.todo, m.o.sistema);
+    if (!unido) {
         e.estado = Entrega::Estado::error;
-        e.informe += "\nSe paró: pasó del plazo que la clase da a este programa.\n";
-        return false;
-    }
-    // Standard error holds the cases, or else what went wrong.
-    const std::string casos = leer(en.carpeta / ruta("casos.json"));
-    const auto respuesta = leerRespuesta(estado, casos);
-    if (!respuesta) {
-        e.estado = Entrega::Estado::error;
-        e.informe += casos;
-        return false;
+        e.informe += "\nLa respuesta de comprobar no tiene todos los casos.\n";
+        return;
     }
     e.estado = Entrega::Estado::comprobada;
-    e.bien = respuesta->bien();
-    e.contados = respuesta->contados();
-    e.terminoMal = respuesta->terminoMal();
-    e.casos = respuesta->casos;
-    return false;
+    e.informe = std::move(unido->informe);
+    const Respuesta& r = unido->respuesta;
+    e.bien = r.bien();
+    e.contados = r.contados();
+    e.terminoMal = r.terminoMal();
+    e.casos = r.casos;
 }
 
 }  // namespace comprobar

@@ -18,6 +18,7 @@
 #include "clase/pantalla.h"
 #include "clase/pasos.h"
 #include "clase/plan.h"
+#include "clase/relevo.h"
 #include "consola.h"
 #include "sistema.h"
 #include "sistema/encargo.h"
@@ -44,7 +45,11 @@ private:
     bool ponerPesos(const std::vector<Tabla>& tablas, std::string& problema);
     bool encerrable(std::string& problema);
     bool correrTodos(std::string& problema);
-    bool lanzar(std::size_t quien, Corredor& corredor, std::string& problema);
+    bool lanzar(std::size_t tarea, std::optional<std::size_t> pieza, Corredor& corredor,
+                std::string& problema);
+    bool relevarLibres(std::size_t libres, Corredor& corredor, std::string& problema);
+    bool acabar(std::size_t tarea, std::size_t pieza, int estado, Corredor& corredor, bool& hecha,
+                std::string& problema);
     void buscarCopias();
     Medios medios() const { return {plan_, o_, h_, encierro_, casos_, nuestra_}; }
 
@@ -57,7 +62,9 @@ private:
     Herramientas h_;
     Memoria memoria_;
     std::vector<EnMarcha> enMarcha_;  // per task
-    std::optional<Hoja> hoja_;        // --hoja's worksheet, read before anything runs
+    // Per encargo started: its task, and the piece of its check (0 for its compiler).
+    std::vector<std::pair<std::size_t, std::size_t>> quienes_;
+    std::optional<Hoja> hoja_;  // --hoja's worksheet, read before anything runs
 };
 
 bool Planificador::preparar(std::string& problema) {
@@ -147,20 +154,72 @@ bool Planificador::encerrable(std::string& problema) {
     return true;
 }
 
-// Starts what the task `quien` needs next, under way in `corredor`.
-bool Planificador::lanzar(std::size_t quien, Corredor& corredor, std::string& problema) {
+// Starts what the task `tarea` needs next, or its piece `pieza`, under way in `corredor`.
+bool Planificador::lanzar(std::size_t tarea, std::optional<std::size_t> pieza, Corredor& corredor,
+                          std::string& problema) {
     std::chrono::steady_clock::time_point plazo;
-    const auto e = empezar(medios(), plan_.tareas[quien], enMarcha_[quien], plazo, problema);
+    const Tarea& t = plan_.tareas[tarea];
+    const auto e = pieza ? empezarPieza(medios(), t, enMarcha_[tarea], *pieza, plazo, problema)
+                         : empezar(medios(), t, enMarcha_[tarea], plazo, problema);
     if (!e) {
         return false;
     }
-    corredor.anadir(*e, quien, plazo);
+    corredor.anadir(*e, quienes_.size(), plazo);
+    quienes_.emplace_back(tarea, pieza.value_or(0));
+    return true;
+}
+
+// The `libres` workers idle once every task has started, given the cases the slowest checks
+// have left.
+bool Planificador::relevarLibres(std::size_t libres, Corredor& corredor, std::string& problema) {
+    while (libres > 0) {
+        const auto r = elegirRelevo(enMarcha_, std::chrono::steady_clock::now());
+        const auto nuevas =
+            r ? relevar(enMarcha_[r->tarea], *r, libres) : std::vector<std::size_t>{};
+        if (nuevas.empty()) {
+            return true;
+        }
+        for (const std::size_t k : nuevas) {
+            if (!lanzar(r->tarea, k, corredor, problema)) {
+                return false;
+            }
+        }
+        libres -= nuevas.size();
+    }
+    return true;
+}
+
+// The piece `pieza` of `tarea` (or its compiler) ended with `estado`: `hecha` once the task
+// is done and kept; false when what comes next could not start.
+bool Planificador::acabar(std::size_t tarea, std::size_t pieza, int estado, Corredor& corredor,
+                          bool& hecha, std::string& problema) {
+    hecha = false;
+    const Tarea& t = plan_.tareas[tarea];
+    EnMarcha& en = enMarcha_[tarea];
+    Entrega& e = plan_.clase.alumnos[t.alumno].entregas[t.programa];
+    if (en.compilando) {
+        // Compiled: its check goes next, ahead of what has not started.
+        if (compilado(medios(), en, estado, e)) {
+            return lanzar(tarea, std::nullopt, corredor, problema);
+        }
+    } else {
+        en.piezas[pieza].enCurso = false;
+        en.piezas[pieza].estado = estado;
+        if (std::any_of(en.piezas.begin(), en.piezas.end(),
+                        [](const Pieza& p) { return p.enCurso; })) {
+            return true;
+        }
+        comprobado(medios(), t, en, e);
+    }
+    guardar(medios(), plan_.clase, tarea, memoria_);
+    hecha = true;
     return true;
 }
 
 // Every task done, o_.hilos at a time (one per core unless told), a compiled source's check
-// ahead of what has not started; false, and `problema` said, when one could not start, with
-// every encargo under way stopped.
+// ahead of what has not started, and, once all have started, the idle workers taking the cases
+// the slowest have left; false, and `problema` said, when one could not start, with every
+// encargo under way stopped.
 bool Planificador::correrTodos(std::string& problema) {
     const std::size_t hilos = o_.hilos > 0 ? o_.hilos : nucleos();
     const auto& porHacer = memoria_.porHacer;
@@ -169,14 +228,19 @@ bool Planificador::correrTodos(std::string& problema) {
     std::size_t siguiente = 0, hechos = 0;
     progreso.decir(0, false);
     while (hechos < porHacer.size()) {
-        while (corredor.cuantos() < hilos && siguiente < porHacer.size()) {
-            if (!lanzar(porHacer[siguiente++], corredor, problema)) {
-                corredor.pararTodos();
-                return false;
-            }
+        bool bien = true;
+        while (bien && corredor.cuantos() < hilos && siguiente < porHacer.size()) {
+            bien = lanzar(porHacer[siguiente++], std::nullopt, corredor, problema);
         }
-        // A second at most, so that the time the progress line says goes on.
-        const auto fin = corredor.aguardar(std::chrono::seconds(1));
+        const bool libres = corredor.cuantos() < hilos && siguiente == porHacer.size();
+        if (!bien || (libres && !relevarLibres(hilos - corredor.cuantos(), corredor, problema))) {
+            corredor.pararTodos();
+            return false;
+        }
+        // A second at most, so that the time the progress line says goes on; less while idle
+        // workers wait for a slow check to share its cases.
+        const auto fin = corredor.aguardar(libres ? std::chrono::milliseconds(100)
+                                                  : std::chrono::milliseconds(1000));
         if (interrumpido()) {
             // Every comprobar started stops its run and removes its folder.
             corredor.pararTodos();
@@ -188,19 +252,15 @@ bool Planificador::correrTodos(std::string& problema) {
             progreso.decir(hechos, false);
             continue;
         }
-        const auto [quien, estado] = *fin;
-        const Tarea& t = plan_.tareas[quien];
-        if (terminado(medios(), enMarcha_[quien], estado,
-                      plan_.clase.alumnos[t.alumno].entregas[t.programa])) {
-            // Compiled: its check goes next, ahead of what has not started.
-            if (!lanzar(quien, corredor, problema)) {
-                corredor.pararTodos();
-                return false;
-            }
-            continue;
+        const auto [tarea, pieza] = quienes_[fin->first];
+        bool hecha = false;
+        if (!acabar(tarea, pieza, fin->second, corredor, hecha, problema)) {
+            corredor.pararTodos();
+            return false;
         }
-        guardar(medios(), plan_.clase, quien, memoria_);
-        progreso.decir(++hechos, false);
+        if (hecha) {
+            progreso.decir(++hechos, false);
+        }
     }
     progreso.decir(hechos, true);
     return true;

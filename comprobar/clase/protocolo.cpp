@@ -90,6 +90,19 @@ constexpr Campo kCampos[] = {
     {"usuario", false, texto<&Peticion::usuario>},
     {"clave", false, texto<&Peticion::clave>},
     {"aparte", false, siAcaso<&Peticion::aparte>},
+    {"desde", false,
+     [](Peticion& p, const std::string& v) {
+         const auto n = numero(v);
+         p.desde = n.value_or(0);
+         return n.has_value();
+     }},
+    {"hasta", false,
+     [](Peticion& p, const std::string& v) {
+         p.hasta = numero(v);
+         return p.hasta.has_value();
+     }},
+    {"gastado", false, milisegundos<&Peticion::gastado>},
+    {"corte", false, texto<&Peticion::corte>},
 };
 
 // The answer's cases must say what the verdicts mean: a case that passed counts, one that
@@ -144,6 +157,18 @@ std::vector<std::string> enArgumentos(const Peticion& p) {
     }
     if (p.aparte) {
         r.emplace_back("aparte=si");
+    }
+    if (p.desde > 0) {
+        r.push_back("desde=" + std::to_string(p.desde));
+    }
+    if (p.hasta) {
+        r.push_back("hasta=" + std::to_string(*p.hasta));
+    }
+    if (p.gastado.count() > 0) {
+        r.push_back("gastado=" + std::to_string(p.gastado.count()));
+    }
+    if (!p.corte.empty()) {
+        r.push_back("corte=" + p.corte);
     }
     r.emplace_back(kFinDePeticion);
     r.insert(r.end(), p.orden.begin(), p.orden.end());
@@ -227,6 +252,19 @@ json casoEnJson(const CasoDeClase& c, bool conTerminoMal) {
     return r;
 }
 
+std::optional<CasoDeClase> casoDeJson(const json& c) {
+    const auto v = veredictoLlamado(c.at("veredicto").get<std::string>());
+    const auto d = diferenciaLlamada(c.at("diferencia").get<std::string>());
+    CasoDeClase r{c.at("nombre").get<std::string>(), v.value_or(Veredicto::mal),
+                  c.at("razon").get<std::string>(),  c.at("cuenta").get<bool>(),
+                  c.at("termino_mal").get<bool>(),   c.at("segundos").get<double>(),
+                  d.value_or(Diferencia::ninguna)};
+    if (!v || !d || !coherente(r)) {
+        return std::nullopt;
+    }
+    return r;
+}
+
 std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto) {
     if (estado != 0 && estado != 1) {
         return std::nullopt;
@@ -242,15 +280,11 @@ std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto) {
         }
         Respuesta r;
         for (const auto& c : j.at("casos")) {
-            const auto v = veredictoLlamado(c.at("veredicto").get<std::string>());
-            const auto d = diferenciaLlamada(c.at("diferencia").get<std::string>());
-            r.casos.push_back({c.at("nombre").get<std::string>(), v.value_or(Veredicto::mal),
-                               c.at("razon").get<std::string>(), c.at("cuenta").get<bool>(),
-                               c.at("termino_mal").get<bool>(), c.at("segundos").get<double>(),
-                               d.value_or(Diferencia::ninguna)});
-            if (!v || !d || !coherente(r.casos.back())) {
+            auto caso = casoDeJson(c);
+            if (!caso) {
                 return std::nullopt;
             }
+            r.casos.push_back(std::move(*caso));
         }
         // The counts are said for a reader's sake; they must be those of the cases.
         const json &bien = j.at("bien"), &contados = j.at("cuentan");

@@ -4,6 +4,7 @@
 // read as a stranger's text: the program it checked ran beside the comprobar that wrote it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,6 +21,13 @@ namespace comprobar {
 /// the folder of the case files.
 struct Peticion : Comprobacion {
     std::string casos;
+    // The stretch of the table it checks: the cases from `desde` on, up to `hasta` or the last.
+    std::size_t desde = 0;
+    std::optional<std::size_t> hasta;
+    // What the program has spent of its budget on the cases before `desde`.
+    std::chrono::milliseconds gastado{0};
+    // A file where the class may write a new `hasta` while it runs: others take the rest.
+    std::string corte;
 
     bool operator==(const Peticion&) const = default;
 };

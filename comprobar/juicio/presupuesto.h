@@ -19,8 +19,10 @@ std::chrono::milliseconds presupuestoPara(std::chrono::milliseconds limite);
 /// What a program has spent of its budget.
 class Presupuesto {
 public:
-    /// For cases of `limite` each, nothing spent.
-    explicit Presupuesto(std::chrono::milliseconds limite) : total_(presupuestoPara(limite)) {}
+    /// For cases of `limite` each, `antes` spent already (by the cases another worker ran).
+    explicit Presupuesto(std::chrono::milliseconds limite,
+                         std::chrono::milliseconds antes = std::chrono::milliseconds{0})
+        : total_(presupuestoPara(limite)), gastado_(antes) {}
 
     /// Charges a case that took `tiempo` when its mark was [MAL]: one that passed or did not
     /// count costs nothing, so a right program is never cut short, however loaded the machine.
@@ -29,9 +31,12 @@ public:
     /// True once what was charged reaches the budget: the cases left are not to be run.
     bool agotado() const { return gastado_ >= total_; }
 
+    /// What was charged.
+    std::chrono::steady_clock::duration gastado() const { return gastado_; }
+
 private:
     std::chrono::steady_clock::duration total_;
-    std::chrono::steady_clock::duration gastado_{0};
+    std::chrono::steady_clock::duration gastado_;
 };
 
 /// The line of a case not run once the budget of cases of `limite` was spent ("no se corrió:

@@ -60,6 +60,8 @@ struct Recuento {
     /// a fail in a choice and in a case set apart by --sin too; a case of another language's
     /// counts in no way, its ending included.
     std::size_t fallos() const { return contados - bien + eleccionesMal + apartadosMal; }
+
+    bool operator==(const Recuento&) const = default;
 };
 
 /// How a case did, as its line's mark says it.

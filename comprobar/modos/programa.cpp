@@ -1,7 +1,9 @@
 // One program checked against its table, case by case: the learner's check at a terminal, and
 // one worker of the class mode.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "casos/carpeta.h"
 #include "casos/casos.h"
 #include "casos/reglas.h"
+#include "clase/avance.h"
 #include "consola.h"
 #include "corrida/tecleo.h"
 #include "juicio/juicio.h"
@@ -85,10 +88,18 @@ struct Preparativos {
     bool sinPausasDicho = false;
 };
 
-// Runs one case and reports it, and keeps it in `respuesta` for the class mode; false when it
-// could not be run at all (`problema` says why).
-bool correrCaso(const Caso& caso, Preparativos& p, const Opciones& o, Recuento& recuento,
-                Respuesta& respuesta, std::string& problema) {
+// A case's line in the report, and how it went, for the class's answer.
+void anotado(const Caso& caso, CasoEnAvance& c, const Anotacion& a, bool cuenta, bool mal,
+             double segundos) {
+    c.linea = partido(a.linea(), "  ");
+    c.caso = CasoDeClase{caso.nombre, a.veredicto, a.razon, cuenta, mal, segundos, a.diferencia};
+}
+
+// Runs one case and reports it, and keeps it in `c` for the class mode; false when it could
+// not be run at all (`problema` says why). `conDetalles`: what is shown of a failure is kept
+// however many failed before, for a class that shows the first ones of all its workers.
+bool correrCaso(const Caso& caso, Preparativos& p, const Opciones& o, bool conDetalles,
+                Recuento& recuento, CasoEnAvance& c, std::string& problema) {
     const Tabla& tabla = p.tabla;
     const auto carpetaCaso = carpetaNueva(problema);
     Orden orden{p.argumentos, {}, {}};
@@ -123,7 +134,8 @@ bool correrCaso(const Caso& caso, Preparativos& p, const Opciones& o, Recuento& 
         return false;
     }
     if (!corrida->pausasCiertas && pausasVisibles() && !std::exchange(p.sinPausasDicho, true)) {
-        escribir(partido(std::string(kSinPausasDeEste), "  "));
+        c.aviso = partido(std::string(kSinPausasDeEste), "  ");
+        escribir(c.aviso);
     }
     const auto [r, j] = juzgarComoSeVe(e, caso.estado, std::move(*corrida), o.estricto);
     const std::size_t fallosAntes = recuento.fallos();
@@ -132,28 +144,34 @@ bool correrCaso(const Caso& caso, Preparativos& p, const Opciones& o, Recuento& 
     for (const auto& porQue : {mal ? porLaMemoria(r, o.memoria) : "", porLasDlls(r, p.faltan)}) {
         a.razon += porQue.empty() ? "" : "; " + porQue;
     }
-    escribir(partido(a.linea(), "  "));
-    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, cuanto == Peso::contado, mal,
-                               std::chrono::duration<double>(tiempo).count(), a.diferencia});
+    anotado(caso, c, a, cuanto == Peso::contado, mal,
+            std::chrono::duration<double>(tiempo).count());
+    escribir(c.linea);
     // The first failures in full, every one with --todo.
-    if (recuento.fallos() > fallosAntes && (o.todo || recuento.fallos() <= kDetallesPorOmision)) {
-        escribir(plegado(detalles(e, r, j)));
+    const bool mostrado = o.todo || recuento.fallos() <= kDetallesPorOmision;
+    if (recuento.fallos() > fallosAntes && (mostrado || conDetalles)) {
+        c.detalles = plegado(detalles(e, r, j));
+        escribir(mostrado ? c.detalles : "");
     }
     consola::vaciarSalida();
     return true;
 }
 
-// A case left unrun once the program's budget is spent, reported and kept as one run is.
-void sinCorrerlo(const Caso& caso, const Preparativos& p, const Opciones& o, Recuento& recuento,
-                 Respuesta& respuesta) {
+// Case `i` left unrun once the program's budget is spent, counted in `recuento`: kept as one
+// run is.
+CasoEnAvance noCorrido(const Caso& caso, std::size_t i, const Preparativos& p, const Opciones& o,
+                       Recuento& recuento) {
+    CasoEnAvance c;
+    c.indice = i;
+    const Recuento antes = recuento;
     const Peso cuanto = peso(caso, p.tabla, o.enLenguaje, o.estricto, o.sin);
-    const Anotacion a = sinCorrer(caso, cuanto, o.tiempo, recuento);
-    escribir(partido(a.linea(), "  "));
+    Anotacion a = sinCorrer(caso, cuanto, o.tiempo, recuento);
     // A counted case not run is a failure like any other: nothing of it is right.
     const bool contado = cuanto == Peso::contado;
-    respuesta.casos.push_back({caso.nombre, a.veredicto, a.razon, contado, false, 0,
-                               contado ? Diferencia::distinta : Diferencia::ninguna});
-    consola::vaciarSalida();
+    a.diferencia = contado ? Diferencia::distinta : Diferencia::ninguna;
+    anotado(caso, c, a, contado, false, 0);
+    c.cuenta = diferenciaDe(antes, recuento);
+    return c;
 }
 
 std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
@@ -230,35 +248,56 @@ std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
            "que cambia de una a otra, no cuentan.\n";
 }
 
-// What the report says before the first case, at once.
-void cabecera(const Opciones& o, const Preparativos& p) {
+// What the report says before the first case.
+std::string cabecera(const Opciones& o, const Preparativos& p) {
     const Tabla& tabla = p.tabla;
+    std::string r;
     const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
                                         [](const Caso& c) { return !c.cuenta.empty(); });
     if (!o.usuario && conCuenta != tabla.casos.end()) {
-        escribir(partido(
-            "Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) + ", contraseña " +
-                visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
-            "  "));
+        r += partido("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
+                         visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) +
+                         ", contraseña " +
+                         visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
+                     "  ");
     }
-    escribir(partido(visible(o.programa) + ": " + visible(tabla.resumen) +
-                         "; se espera la salida de " + std::string(nombreDelSistema(o.sistema)),
-                     "  "));
-    escribir(p.aviso);
+    r += partido(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
+                     std::string(nombreDelSistema(o.sistema)),
+                 "  ");
+    r += p.aviso;
     if (!pausasVisibles()) {
-        escribir(partido(
-            std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola), ""));
+        r += partido(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola),
+                     "");
     }
     if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
-        escribir(avisoDeLenguaje(o.enLenguaje));
+        r += avisoDeLenguaje(o.enLenguaje);
     }
-    consola::vaciarSalida();
+    return r;
 }
 
-// The cases of `o.programa` run one by one, each reported as it ends; and, when `paraLaClase`,
-// the answer the class mode reads, on standard error.
-int comprobarTabla(Opciones o, bool paraLaClase) {
+// The stretch of the table a check runs: all of it, or what its class asked for.
+struct Tramo {
+    std::size_t desde = 0, hasta = 0;
+    std::chrono::milliseconds gastado{0};
+    std::string corte;
+};
+
+// True once the class has written in `corte` an end at or before case `i`: the cases from
+// there on are another worker's.
+bool cortado(const std::string& corte, std::size_t i) {
+    std::string texto;
+    if (corte.empty() || cimientos::leerArchivo(corte, 64, texto) != cimientos::Lectura::bien ||
+        !texto.ends_with('\n')) {
+        return false;
+    }
+    std::size_t hasta = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), hasta);
+    return error == std::errc{} && *fin == '\n' && i >= hasta;
+}
+
+// The cases of `tramo` run one by one, each reported as it ends; and, when `paraLaClase`, the
+// answer the class mode reads, a line a case, on standard error.
+int comprobarTabla(Opciones o, const std::optional<Tramo>& paraLaClase) {
     std::string problema;
     auto p = preparativos(o, problema);
     if (!p) {
@@ -268,43 +307,64 @@ int comprobarTabla(Opciones o, bool paraLaClase) {
     if (o.aparte) {
         (void)ocultar(enUtf8(carpetaDeCasos(o.casos)));
     }
-    cabecera(o, *p);
+    const std::string dicho = cabecera(o, *p);
+    escribir(dicho);
+    consola::vaciarSalida();
+    const auto decir = [&](const std::string& linea) {
+        if (paraLaClase) {
+            consola::escribirError(linea);
+        }
+    };
+    decir(lineaDeCabecera(dicho));
+    const auto& casos = p->tabla.casos;
+    const Tramo tramo = paraLaClase.value_or(Tramo{0, casos.size(), {}, {}});
     Recuento recuento;
-    Respuesta respuesta;
     // In a class, what the failing cases of one program may take in all.
-    Presupuesto presupuesto(o.tiempo);
-    for (const auto& caso : p->tabla.casos) {
+    Presupuesto presupuesto(o.tiempo, tramo.gastado);
+    for (std::size_t i = tramo.desde; i < std::min(tramo.hasta, casos.size()); ++i) {
+        const Caso& caso = casos[i];
+        if (cortado(tramo.corte, i)) {
+            break;
+        }
         if (o.caso && caso.nombre != *o.caso) {
             continue;
         }
+        const Recuento antes = recuento;
+        CasoEnAvance c;
+        c.indice = i;
         if (caso.solo && *caso.solo != o.sistema) {
             ++recuento.ajenos;
-            continue;
-        }
-        if (paraLaClase && presupuesto.agotado()) {
-            sinCorrerlo(caso, *p, o, recuento, respuesta);
-            continue;
-        }
-        if (!correrCaso(caso, *p, o, recuento, respuesta, problema)) {
+        } else if (paraLaClase && presupuesto.agotado()) {
+            c = noCorrido(caso, i, *p, o, recuento);
+            escribir(c.linea);
+            consola::vaciarSalida();
+        } else if (!correrCaso(caso, *p, o, paraLaClase.has_value(), recuento, c, problema)) {
             terminarSiInterrumpido();
             consola::escribirError("comprobar: " + problema + "\n");
             return consola::terminar(kEstadoDeUso);
+        } else {
+            presupuesto.cargar(c.caso->veredicto,
+                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(c.caso->segundos)));
+            if (paraLaClase) {
+                Recuento aparte;
+                const CasoEnAvance n = noCorrido(caso, i, *p, o, aparte);
+                c.casoSinCorrer = n.caso;
+                c.lineaSinCorrer = n.linea;
+                c.cuentaSinCorrer = n.cuenta;
+            }
         }
-        const CasoDeClase& corrido = respuesta.casos.back();
-        presupuesto.cargar(corrido.veredicto,
-                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               std::chrono::duration<double>(corrido.segundos)));
+        c.cuenta = diferenciaDe(antes, recuento);
+        decir(lineaDeCaso(c));
     }
     escribir(partido(resumen(recuento, o.sistema), "  "));
-    if (paraLaClase) {
-        consola::escribirError(enTexto(respuesta));
-    }
+    decir(lineaDeFin());
     return consola::terminar(recuento.fallos() == 0 ? 0 : 1);
 }
 
 }  // namespace
 
-int comprobarPrograma(Opciones o) { return comprobarTabla(std::move(o), false); }
+int comprobarPrograma(Opciones o) { return comprobarTabla(std::move(o), std::nullopt); }
 
 // One student's program checked for the class mode, as its request says.
 int comprobarParaLaClase(const Peticion& p) {
@@ -313,7 +373,8 @@ int comprobarParaLaClase(const Peticion& p) {
     o.casos = p.casos;
     o.lenguaje = nombreDelLenguaje(p.enLenguaje);  // told, not to be guessed again
     o.aparte = p.aparte && entrarAparte();
-    return comprobarTabla(std::move(o), true);
+    return comprobarTabla(std::move(o),
+                          Tramo{p.desde, p.hasta.value_or(SIZE_MAX), p.gastado, p.corte});
 }
 
 }  // namespace comprobar
