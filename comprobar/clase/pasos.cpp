@@ -1,5 +1,7 @@
 #include "clase/pasos.h"
 
+#include <algorithm>
+
 #include "clase/avance.h"
 #include "clase/compilar.h"
 #include "clase/corredor.h"
@@ -176,6 +178,13 @@ bool compilado(const Medios& m, EnMarcha& en, int estado, Entrega& e) {
     en.compilando = false;
     compilo(m, en, estado, e);
     return e.estado != Entrega::Estado::noCompila;
+}
+
+bool acabada(EnMarcha& en, std::size_t k, int estado) {
+    en.piezas[k].enCurso = false;
+    en.piezas[k].estado = estado;
+    return std::none_of(en.piezas.begin(), en.piezas.end(),
+                        [](const Pieza& p) { return p.enCurso; });
 }
 
 std::optional<Avance> avanceDe(const Pieza& p) {

@@ -72,6 +72,9 @@ std::optional<Avance> avanceDe(const Pieza& p);
 /// read into `e`: true when the source compiled, and its check is next.
 bool compilado(const Medios& m, EnMarcha& en, int estado, Entrega& e);
 
+/// Piece `k` of `en` ended with `estado`: true once every piece of its check has.
+bool acabada(EnMarcha& en, std::size_t k, int estado);
+
 /// What the pieces of a check, every one ended, tell, read into `e`: the answer and the report
 /// of one comprobar that checked all the cases.
 void comprobado(const Medios& m, const Tarea& t, const EnMarcha& en, Entrega& e);

@@ -47,7 +47,6 @@ private:
     bool correrTodos(std::string& problema);
     bool lanzar(std::size_t tarea, std::optional<std::size_t> pieza, Corredor& corredor,
                 std::string& problema);
-    bool relevarLibres(std::size_t libres, Corredor& corredor, std::string& problema);
     bool acabar(std::size_t tarea, std::size_t pieza, int estado, Corredor& corredor, bool& hecha,
                 std::string& problema);
     void buscarCopias();
@@ -169,26 +168,6 @@ bool Planificador::lanzar(std::size_t tarea, std::optional<std::size_t> pieza, C
     return true;
 }
 
-// The `libres` workers idle once every task has started, given the cases the slowest checks
-// have left.
-bool Planificador::relevarLibres(std::size_t libres, Corredor& corredor, std::string& problema) {
-    while (libres > 0) {
-        const auto r = elegirRelevo(enMarcha_, std::chrono::steady_clock::now());
-        const auto nuevas =
-            r ? relevar(enMarcha_[r->tarea], *r, libres) : std::vector<std::size_t>{};
-        if (nuevas.empty()) {
-            return true;
-        }
-        for (const std::size_t k : nuevas) {
-            if (!lanzar(r->tarea, k, corredor, problema)) {
-                return false;
-            }
-        }
-        libres -= nuevas.size();
-    }
-    return true;
-}
-
 // The piece `pieza` of `tarea` (or its compiler) ended with `estado`: `hecha` once the task
 // is done and kept; false when what comes next could not start.
 bool Planificador::acabar(std::size_t tarea, std::size_t pieza, int estado, Corredor& corredor,
@@ -203,10 +182,7 @@ bool Planificador::acabar(std::size_t tarea, std::size_t pieza, int estado, Corr
             return lanzar(tarea, std::nullopt, corredor, problema);
         }
     } else {
-        en.piezas[pieza].enCurso = false;
-        en.piezas[pieza].estado = estado;
-        if (std::any_of(en.piezas.begin(), en.piezas.end(),
-                        [](const Pieza& p) { return p.enCurso; })) {
+        if (!acabada(en, pieza, estado)) {
             return true;
         }
         comprobado(medios(), t, en, e);
@@ -233,7 +209,11 @@ bool Planificador::correrTodos(std::string& problema) {
             bien = lanzar(porHacer[siguiente++], std::nullopt, corredor, problema);
         }
         const bool libres = corredor.cuantos() < hilos && siguiente == porHacer.size();
-        if (!bien || (libres && !relevarLibres(hilos - corredor.cuantos(), corredor, problema))) {
+        const auto lanzarPieza = [&](std::size_t tarea, std::size_t pieza) {
+            return lanzar(tarea, pieza, corredor, problema);
+        };
+        if (!bien ||
+            (libres && !relevarLibres(enMarcha_, hilos - corredor.cuantos(), lanzarPieza))) {
             corredor.pararTodos();
             return false;
         }

@@ -1,8 +1,8 @@
 #include "clase/relevo.h"
 
-#include <fstream>
 #include <string>
 
+#include "sistema.h"
 #include "sistema/rutas.h"
 
 namespace comprobar {
@@ -14,12 +14,8 @@ namespace {
 bool escribirCorte(const Pieza& p, std::size_t hasta) {
     const auto carpeta = p.carpeta / ruta("corte");
     const auto nuevo = carpeta / ruta(std::string(kArchivoDelCorte) + ".nuevo");
-    {
-        std::ofstream f(nuevo, std::ios::binary | std::ios::trunc);
-        f << hasta << '\n';
-        if (!f.flush()) {
-            return false;
-        }
+    if (!cimientos::escribirArchivo(enUtf8(nuevo), std::to_string(hasta) + "\n")) {
+        return false;
     }
     std::error_code e;
     std::filesystem::rename(nuevo, carpeta / ruta(kArchivoDelCorte), e);
@@ -66,6 +62,25 @@ std::vector<std::size_t> relevar(EnMarcha& en, const Relevo& r, std::size_t libr
         en.piezas.push_back(Pieza{t, t, r.gastado, carpeta, {}, false, 0});
     }
     return nuevas;
+}
+
+bool relevarLibres(std::vector<EnMarcha>& enMarcha, std::size_t libres,
+                   const std::function<bool(std::size_t, std::size_t)>& lanzar) {
+    while (libres > 0) {
+        const auto r = elegirRelevo(enMarcha, std::chrono::steady_clock::now());
+        const auto nuevas =
+            r ? relevar(enMarcha[r->tarea], *r, libres) : std::vector<std::size_t>{};
+        if (nuevas.empty()) {
+            return true;
+        }
+        for (const std::size_t k : nuevas) {
+            if (!lanzar(r->tarea, k)) {
+                return false;
+            }
+        }
+        libres -= nuevas.size();
+    }
+    return true;
 }
 
 }  // namespace comprobar

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,5 +34,10 @@ std::optional<Relevo> elegirRelevo(const std::vector<EnMarcha>& enMarcha,
 /// pieces that take r.resto among them: their places in en.piezas. None when the cut could not
 /// be written.
 std::vector<std::size_t> relevar(EnMarcha& en, const Relevo& r, std::size_t libres);
+
+/// Gives the cases the slowest checks of `enMarcha` have left to `libres` idle workers, each
+/// piece started by `lanzar(tarea, pieza)`: false when one could not start.
+bool relevarLibres(std::vector<EnMarcha>& enMarcha, std::size_t libres,
+                   const std::function<bool(std::size_t, std::size_t)>& lanzar);
 
 }  // namespace comprobar

@@ -30,6 +30,11 @@ Peticion completa() {
     p.usuario = "ana";
     p.clave = "=cl ave\n\"";
     p.todo = true;
+    // A stretch of the table, with what was spent before it and where its cut is written.
+    p.desde = 4;
+    p.hasta = 9;
+    p.gastado = milliseconds{2750};
+    p.corte = "/clase/corte/hasta";
     return p;
 }
 
