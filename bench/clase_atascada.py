@@ -2,7 +2,8 @@
 """How much one stuck program adds to a class: bench/clase.py's learner-style class of students
 who each hand in every exercise, timed as it is, then with one student's multiplo that sleeps
 for ever (it never reads, never computes), then with another's that, once its input has ended,
-loops writing its prompts for ever, then with both. Each is the first run of the class (its
+loops writing its prompts for ever, then with both, then with one right but slow (half a second
+before it asks, in each of its cases: idle workers take the cases it has left). Each is the first run of the class (its
 .comprobar removed); median of repeated runs. multiplo has the longest table.
 
     bench/clase_atascada.py [--alumnos 30] [--repeticiones 3] [--arbol build/linux]
@@ -37,6 +38,12 @@ int main(void) {
 """
 
 
+# A right one, only slow: it thinks half a second before it asks. Its 21 cases outlast the
+# rest of the class, unless idle workers take those it has left.
+LENTO = ESCRIBE.replace("int a = 0, b = 0;", "int a = 0, b = 0;\n    usleep(500000);").replace(
+    "    for (;;) {", "    {").replace("#include <stdio.h>", "#include <stdio.h>\n#include <unistd.h>")
+
+
 def entregar(alumno, fuente):
     """`alumno`'s multiplo made `fuente`, in C."""
     for viejo in alumno.glob("multiplo.*"):
@@ -63,7 +70,8 @@ def main():
                       for al in alumnos[:2]}
         for nombre, cambios in (("as it is", {}), ("with the sleeper", {0: DUERME}),
                                 ("with the writer", {1: ESCRIBE}),
-                                ("with both", {0: DUERME, 1: ESCRIBE})):
+                                ("with both", {0: DUERME, 1: ESCRIBE}),
+                                ("with a slow right one", {0: LENTO})):
             for i, al in enumerate(alumnos[:2]):
                 for viejo in al.glob("multiplo.*"):
                     viejo.unlink()
@@ -77,7 +85,7 @@ def main():
           f"median of {a.repeticiones}, load average {os.getloadavg()[0]:.1f} after:")
     for nombre, segundos in tiempos.items():
         print(f"  {nombre}: {segundos:.2f} s" +
-              ("" if nombre == "as it is" else f" (+{segundos - base:.2f} s)"))
+              ("" if nombre == "as it is" else f" ({segundos - base:+.2f} s)"))
     return 0
 
 

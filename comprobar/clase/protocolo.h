@@ -1,7 +1,8 @@
 // What the class mode and the comprobar it starts for one student's program say to each other:
-// the request, as that comprobar's arguments, and the answer, which it writes on its standard
-// error once every case has run. Each is a type with one writer and one reader. The answer is
-// read as a stranger's text: the program it checked ran beside the comprobar that wrote it.
+// the request, as that comprobar's arguments, and the cases of its answer, which it writes on
+// its standard error a line at a time (clase/avance.h) and the class keeps as one Respuesta.
+// Each is a type with one writer and one reader. The answer is read as a stranger's text: the
+// program it checked ran beside the comprobar that wrote it.
 #pragma once
 
 #include <chrono>
@@ -56,7 +57,7 @@ struct CasoDeClase {
     bool operator==(const CasoDeClase&) const = default;
 };
 
-/// The answer: every case run, in the table's order.
+/// The answer: every case run, in the table's order, as the class keeps it with a result.
 struct Respuesta {
     std::vector<CasoDeClase> casos;
 
@@ -76,7 +77,7 @@ std::string_view nombreDeVeredicto(Veredicto v);
 /// `r` as one line of JSON. A name that is not UTF-8 has its stray bytes replaced.
 std::string enTexto(const Respuesta& r);
 
-/// The answer of a comprobar that ended with `estado` and wrote `texto`; nothing when it did not
+/// The answer in `texto`, kept by a comprobar that ended with `estado`; nothing when it did not
 /// check the program (it ends with 0 or 1 when it did) or `texto` is not an answer enTexto could
 /// have written.
 std::optional<Respuesta> leerRespuesta(int estado, std::string_view texto);
