@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ TEST(Avance, IdaYVueltaComoVa) {
 }
 
 TEST(Avance, LoQueNoEsUnoSeRechaza) {
-    const auto conCuenta = [](Recuento r) {
+    const auto conCuenta = [](const Recuento& r) {
         auto c = caso(0, true);
         c.cuenta = r;
         return c;
@@ -173,10 +174,9 @@ TEST(Partes, ElPresupuestoSeGastaEnOrden) {
     const auto u = unir({{de(todos, {0, 3}), {0, 3}}, {de(todos, {3, 6}), {3, 6}}}, 6,
                         milliseconds{1000}, false, Sistema::linux);
     ASSERT_TRUE(u.has_value());
-    std::vector<std::string> razones;
-    for (const auto& c : u->respuesta.casos) {
-        razones.push_back(c.razon);
-    }
+    std::vector<std::string> razones(u->respuesta.casos.size());
+    std::transform(u->respuesta.casos.begin(), u->respuesta.casos.end(), razones.begin(),
+                   [](const CasoDeClase& c) { return c.razon; });
     EXPECT_EQ(razones, (std::vector<std::string>{"caso0: la salida es distinta",
                                                  "caso1: la salida es distinta",
                                                  "caso2: no se corrió", "caso3: no se corrió",
