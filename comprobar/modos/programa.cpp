@@ -19,6 +19,7 @@
 #include "juicio/lenguaje.h"
 #include "juicio/presupuesto.h"
 #include "juicio/recuento.h"
+#include "modos/cabecera.h"
 #include "modos/consejos.h"
 #include "modos/interprete.h"
 #include "modos/modos.h"
@@ -36,17 +37,6 @@ namespace comprobar {
 
 namespace {
 
-// Said once, first, where the system cannot tell when a program waits for its input.
-constexpr std::string_view kSinPausas =
-    "Aquí no se ve cuándo espera el programa su entrada: no se juzga si muestra cada pregunta "
-    "antes de leer la respuesta.";
-// Then what it reads from the keyboard, as it is run.
-constexpr std::string_view kSinConsola =
-    " Lee de una tubería, sin consola: lo que lea del teclado por su cuenta (msvcrt.getch() en "
-    "Python, por ejemplo) no le llega.";
-constexpr std::string_view kEnConsola =
-    " Lee el teclado (getch, kbhit): se le da una consola, y su entrada se teclea allí, cada "
-    "línea con Intro, el final con Ctrl-Z e Intro.";
 // Said before the first case that shows it, where the system shows waits but not this
 // program's (one the system will not let us look into).
 constexpr std::string_view kSinPausasDeEste =
@@ -232,49 +222,6 @@ std::optional<Preparativos> preparativos(Opciones& o, std::string& problema) {
                         dllsQueFaltan(*ejecutable)};
 }
 
-// Why some cases do not count for a program in `lenguaje`, said before the first.
-std::string_view avisoDeLenguaje(Lenguaje lenguaje) {
-    switch (lenguaje) {
-        case Lenguaje::c:
-            break;
-        case Lenguaje::cpp:
-            return "Es un programa en C++: no cuentan los casos de lo que lee scanf (cin no lee\n"
-                   "0x10, inf ni nan) ni los de lo que escribe la biblioteca de C.\n";
-        case Lenguaje::otro:
-            return "No es un programa en C: los casos que prueban algo propio de C no cuentan\n"
-                   "(--lenguaje c si lo es).\n";
-    }
-    return "Los casos de lo que escribe la biblioteca de C (un NaN, un empate al redondear),\n"
-           "que cambia de una a otra, no cuentan.\n";
-}
-
-// What the report says before the first case.
-std::string cabecera(const Opciones& o, const Preparativos& p) {
-    const Tabla& tabla = p.tabla;
-    std::string r;
-    const auto conCuenta = std::find_if(tabla.casos.begin(), tabla.casos.end(),
-                                        [](const Caso& c) { return !c.cuenta.empty(); });
-    if (!o.usuario && conCuenta != tabla.casos.end()) {
-        r += partido("Sin --usuario ni --clave, los casos usan nuestra cuenta de prueba: usuario " +
-                         visible(valorDe(conCuenta->cuenta, "usuario").value_or("")) +
-                         ", contraseña " +
-                         visible(valorDe(conCuenta->cuenta, "clave").value_or("")) + ".",
-                     "  ");
-    }
-    r += partido(visible(o.programa) + ": " + visible(tabla.resumen) + "; se espera la salida de " +
-                     std::string(nombreDelSistema(o.sistema)),
-                 "  ");
-    r += p.aviso;
-    if (!pausasVisibles()) {
-        r += partido(std::string(kSinPausas) + std::string(p.consola ? kEnConsola : kSinConsola),
-                     "");
-    }
-    if (!o.estricto && apartaAlguno(tabla, o.enLenguaje)) {
-        r += avisoDeLenguaje(o.enLenguaje);
-    }
-    return r;
-}
-
 // The stretch of the table a check runs: all of it, or what its class asked for.
 struct Tramo {
     std::size_t desde = 0, hasta = 0;
@@ -307,7 +254,7 @@ int comprobarTabla(Opciones o, const std::optional<Tramo>& paraLaClase) {
     if (o.aparte) {
         (void)ocultar(enUtf8(carpetaDeCasos(o.casos)));
     }
-    const std::string dicho = cabecera(o, *p);
+    const std::string dicho = cabeceraDelInforme(o, p->tabla, p->aviso, p->consola);
     escribir(dicho);
     consola::vaciarSalida();
     const auto decir = [&](const std::string& linea) {
