@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "sistema/procesos_posix.h"
@@ -119,6 +121,7 @@ void apartarse(int estado, int aviso) {
 struct Preparado {
     const Puesto& puesto;
     int aviso;  // where the errno of a failure goes; closed by a successful exec
+    int datos;  // what becomes its kDescriptorDeDatos (-1: none)
     const char* carpeta;
     std::size_t memoria;  // bytes of address space, 0 for no limit
     rlim_t cpu;           // seconds of processor time, 0 for no limit
@@ -151,11 +154,32 @@ bool ponerEstandar(const Puesto& p) {
     return true;
 }
 
-// Nothing open beyond the three standard descriptors once the program runs.
-void cerrarLoDemas(int aviso) {
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+// `datos` as kDescriptorDeDatos, open across the exec. The pipe of a failure, when it is that
+// number, moves out of the way first.
+bool ponerDatos(int datos, int& aviso) {
+    if (datos < 0) {
+        return true;
+    }
+    if (aviso == kDescriptorDeDatos) {
+        const int movido = ::fcntl(aviso, F_DUPFD_CLOEXEC, kDescriptorDeDatos + 1);
+        if (movido < 0) {
+            return false;
+        }
+        aviso = movido;
+    }
+    // dup2 onto itself would leave it closed on exec.
+    if (datos == kDescriptorDeDatos) {
+        return ::fcntl(datos, F_SETFD, 0) == 0;
+    }
+    return ::dup2(datos, kDescriptorDeDatos) == kDescriptorDeDatos;
+}
+
+// Nothing open from `primero` on once the program runs: beyond the three standard descriptors,
+// and its data's where it has them.
+void cerrarLoDemas(int primero, int aviso) {
+    if (::close_range(static_cast<unsigned>(primero), ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
         // Kernels before 5.11 mark them one at a time.
-        for (int i = 3; i < 65536; ++i) {
+        for (int i = primero; i < 65536; ++i) {
             if (i != aviso) {
                 ::fcntl(i, F_SETFD, FD_CLOEXEC);
             }
@@ -188,9 +212,10 @@ bool limitar(int recurso, rlim_t blando, rlim_t duro) {
     if (a.estado >= 0) {
         apartarse(a.estado, a.aviso);
     }
-    bool bien = ponerEstandar(a.puesto);
+    int aviso = a.aviso;
+    bool bien = ponerEstandar(a.puesto) && ponerDatos(a.datos, aviso);
     if (bien) {
-        cerrarLoDemas(a.aviso);
+        cerrarLoDemas(a.datos >= 0 ? kDescriptorDeDatos + 1 : 3, aviso);
     }
     bien = bien && (*a.carpeta == '\0' || ::chdir(a.carpeta) == 0);
     bien = bien && (a.memoria == 0 || limitar(RLIMIT_AS, a.memoria, a.memoria));
@@ -199,7 +224,7 @@ bool limitar(int recurso, rlim_t blando, rlim_t duro) {
     if (bien) {
         ::execve(a.argv[0], a.argv, a.envp);
     }
-    fallar(a.aviso);
+    fallar(aviso);
 }
 
 // A child as fork makes one, but the first process of a new PID namespace where the system
@@ -212,6 +237,38 @@ pid_t clonarAparte(bool& apartado) {
                                                   nullptr, nullptr, nullptr, nullptr));
     apartado = pid >= 0;
     return pid < 0 ? ::fork() : pid;
+}
+
+// `datos` in a file of memory only, read from its start: nothing on any disk, no name in any
+// folder. Where the system has none, a temporary file removed at once. Not open when neither
+// can be written.
+Descriptor enArchivo(const std::string& datos) {
+    Descriptor r = arriba(::memfd_create("comprobar", MFD_CLOEXEC));
+    if (r.fd() < 0) {
+        std::error_code e;
+        const auto carpeta = std::filesystem::temp_directory_path(e);
+        std::string nombre = (e ? std::string("/tmp") : carpeta.string()) + "/comprobar-XXXXXX";
+        r = arriba(::mkostemp(nombre.data(), O_CLOEXEC));
+        if (r.fd() >= 0) {
+            ::unlink(nombre.c_str());
+        }
+    }
+    std::size_t hecho = 0;
+    while (r.fd() >= 0 && hecho < datos.size()) {
+        const ssize_t n = ::write(r.fd(), datos.data() + hecho, datos.size() - hecho);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            r.cerrar();
+        } else {
+            hecho += static_cast<std::size_t>(n);
+        }
+    }
+    if (r.fd() >= 0 && ::lseek(r.fd(), 0, SEEK_SET) != 0) {
+        r.cerrar();
+    }
+    return r;
 }
 
 // The errno the child sent, when its start failed: false once the exec closed the pipe.
@@ -232,14 +289,16 @@ std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std:
     const std::string carpeta = orden.carpeta.string();
     Arrancado r;
     Descriptor aviso, avisoHijo, estadoHijo;
+    const Descriptor datos = orden.datos.empty() ? Descriptor() : enArchivo(orden.datos);
     if (!tuberia(aviso, avisoHijo) || (orden.aparte && !tuberia(r.estado, estadoHijo)) ||
-        (orden.aparte && ::fcntl(r.estado.fd(), F_SETFL, O_NONBLOCK) != 0)) {
+        (orden.aparte && ::fcntl(r.estado.fd(), F_SETFL, O_NONBLOCK) != 0) ||
+        (!orden.datos.empty() && datos.fd() < 0)) {
         problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
         return std::nullopt;
     }
     r.pid = orden.aparte ? clonarAparte(r.aparte) : ::fork();
     if (r.pid == 0) {
-        enElHijo({puesto, avisoHijo.fd(), carpeta.c_str(), orden.memoria,
+        enElHijo({puesto, avisoHijo.fd(), datos.fd(), carpeta.c_str(), orden.memoria,
                   segundosDeCpu(orden.cpu.count() > 0 ? orden.cpu + kCpuDeArranque : orden.cpu),
                   orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
     }

@@ -1,8 +1,12 @@
 // A start that fails is explained in the same words to a run and to a helper of comprobar's,
 // and one that works gives a helper its folder, its files and nothing open of ours.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +104,74 @@ TEST(Arranque, UnEncargoTieneSuCarpetaYSusArchivos) {
     // A file that is there already is not written over.
     EXPECT_FALSE(encargar(orden, carpeta / "salida.txt", {}, problema));
     EXPECT_EQ(problema, "no se pudo ejecutar «sh»: File exists");
+    fs::remove_all(carpeta);
+}
+
+// The program started with `datos` on descriptor 3: what it read there, and the descriptors it
+// had open (ls's own, for the folder it lists, comes after them). Our descriptor 3 is, during
+// the start, a pipe's end when `nuestroEnTres`, else closed: the data's file then takes it.
+std::pair<std::string, std::string> conDatos(const fs::path& carpeta, const std::string& datos,
+                                             bool nuestroEnTres) {
+    const int habia = ::fcntl(3, F_DUPFD_CLOEXEC, 10);  // -1: 3 was not open
+    ::close(3);
+    int tubo[2] = {-1, -1};
+    EXPECT_TRUE(!nuestroEnTres || (::pipe2(tubo, O_CLOEXEC) == 0 && tubo[0] == 3));
+    const auto abrir = [&](const char* nombre) {
+        const int fd =
+            ::open((carpeta / nombre).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int arriba = ::fcntl(fd, F_DUPFD_CLOEXEC, 20);
+        ::close(fd);
+        return arriba;
+    };
+    const int salida = abrir("salida.txt"), error = abrir("error.txt");
+    Orden orden{{"/bin/sh", "-c", "ls /proc/self/fd >&2; cat 2>/dev/null <&3"}, carpeta, {}};
+    orden.datos = datos;
+    Puesto puesto;
+    puesto.estandar = {-1, salida, error};
+    std::string problema;
+    const auto arrancado = arrancar(orden, puesto, problema);
+    EXPECT_TRUE(arrancado) << problema;
+    int estado = 0;
+    while (arrancado && ::waitpid(arrancado->pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    for (const int fd : {salida, error, tubo[0], tubo[1]}) {
+        ::close(fd);
+    }
+    if (habia >= 0) {
+        ::dup3(habia, 3, O_CLOEXEC);
+        ::close(habia);
+    }
+    std::string leido, abiertos;
+    EXPECT_EQ(cimientos::leerArchivo((carpeta / "salida.txt").string(), 1 << 20, leido),
+              cimientos::Lectura::bien);
+    EXPECT_EQ(cimientos::leerArchivo((carpeta / "error.txt").string(), 4096, abiertos),
+              cimientos::Lectura::bien);
+    return {leido, abiertos};
+}
+
+// Data on descriptor 3 reaches the program whole, from its first byte, whichever of our own
+// descriptors has that number now, and nothing else of ours is open beside it; where the
+// order gives none, it has nothing there.
+TEST(Arranque, SusDatosEnElDescriptorTres) {
+    const auto carpeta = carpetaPropia("datos");
+    std::string largo(200000, 'x');
+    for (std::size_t i = 0; i < largo.size(); i += 4096) {
+        largo[i] = '\0';
+    }
+    const std::string corto("--args\0/clase/a\0", 16);
+    struct Caso {
+        const std::string* datos;
+        bool nuestroEnTres;
+    };
+    const std::string nada;
+    const Caso kCasos[] = {{&corto, false}, {&corto, true}, {&largo, false},
+                           {&largo, true},  {&nada, false}, {&nada, true}};
+    for (const auto& c : kCasos) {
+        const auto [leido, abiertos] = conDatos(carpeta, *c.datos, c.nuestroEnTres);
+        const std::string cual = std::to_string(c.datos->size()) + (c.nuestroEnTres ? " +3" : "");
+        EXPECT_EQ(leido, *c.datos) << cual;
+        EXPECT_EQ(abiertos, c.datos->empty() ? "0\n1\n2\n3\n" : "0\n1\n2\n3\n4\n") << cual;
+    }
     fs::remove_all(carpeta);
 }
 
