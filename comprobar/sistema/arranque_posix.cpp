@@ -94,28 +94,6 @@ std::string porQueNoArranca(const std::string& programa, int fallo) {
     }
 }
 
-// Set apart, in the namespace's first process: at most kProcesosPorCaso processes (counted per
-// user namespace: the run's and the few of ours), and the program in a child of its own, where
-// this returns.
-void apartarse(int estado, int aviso) {
-    const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
-    if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
-        fallar(aviso);
-    }
-    const pid_t programa = ::_Fork();
-    if (programa < 0) {
-        fallar(aviso);
-    }
-    if (programa == 0) {
-        return;
-    }
-    if (estado > 3) {
-        ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
-    }
-    ::close_range(static_cast<unsigned>(estado) + 1, ~0U, 0);
-    primero(programa, estado);
-}
-
 // What the child needs, all made before the fork: after it the child only makes system calls,
 // the one safe thing in a copy of a process.
 struct Preparado {
@@ -197,21 +175,9 @@ bool limitar(int recurso, rlim_t blando, rlim_t duro) {
     return ::setrlimit(recurso, &limite) == 0;
 }
 
-// In the child: signals as a shell leaves them, set apart where asked, its descriptors and
-// folder, its limits, then the program. Never returns.
-[[noreturn]] void enElHijo(const Preparado& a) {
-    struct sigaction porOmision {};
-    porOmision.sa_handler = SIG_DFL;
-    for (int senal = 1; senal < NSIG; ++senal) {
-        ::sigaction(senal, &porOmision, nullptr);
-    }
-    sigset_t vacio;
-    sigemptyset(&vacio);
-    ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
-    // Where the system gives no namespace, it runs as any other run.
-    if (a.estado >= 0) {
-        apartarse(a.estado, a.aviso);
-    }
+// The program's own set-up: its descriptors and folder, its limits, then the program. Only
+// system calls, and never returns: it may run in a child that shares our memory until the exec.
+[[noreturn]] void ejecutar(const Preparado& a) {
     int aviso = a.aviso;
     bool bien = ponerEstandar(a.puesto) && ponerDatos(a.datos, aviso);
     if (bien) {
@@ -225,6 +191,47 @@ bool limitar(int recurso, rlim_t blando, rlim_t duro) {
         ::execve(a.argv[0], a.argv, a.envp);
     }
     fallar(aviso);
+}
+
+// Set apart, in the namespace's first process: at most kProcesosPorCaso processes (counted per
+// user namespace: the run's and the few of ours), and the program in a child of its own. That
+// child shares this one's memory until its exec (vfork): no copy of it made, none torn down;
+// it only makes system calls, and all its signals are at their defaults already.
+[[noreturn]] void apartarse(const Preparado& a) {
+    const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
+    if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
+        fallar(a.aviso);
+    }
+    const pid_t programa = ::vfork();
+    if (programa == 0) {
+        ejecutar(a);
+    }
+    if (programa < 0) {
+        fallar(a.aviso);
+    }
+    const int estado = a.estado;
+    if (estado > 3) {
+        ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
+    }
+    ::close_range(static_cast<unsigned>(estado) + 1, ~0U, 0);
+    primero(programa, estado);
+}
+
+// In the child: signals as a shell leaves them, set apart where asked, then the program.
+[[noreturn]] void enElHijo(const Preparado& a) {
+    struct sigaction porOmision {};
+    porOmision.sa_handler = SIG_DFL;
+    for (int senal = 1; senal < NSIG; ++senal) {
+        ::sigaction(senal, &porOmision, nullptr);
+    }
+    sigset_t vacio;
+    sigemptyset(&vacio);
+    ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
+    // Where the system gives no namespace, it runs as any other run.
+    if (a.estado >= 0) {
+        apartarse(a);
+    }
+    ejecutar(a);
 }
 
 // A child as fork makes one, but the first process of a new PID namespace where the system

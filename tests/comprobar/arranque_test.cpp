@@ -2,6 +2,7 @@
 // and one that works gives a helper its folder, its files and nothing open of ours.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,6 +173,79 @@ TEST(Arranque, SusDatosEnElDescriptorTres) {
         EXPECT_EQ(leido, *c.datos) << cual;
         EXPECT_EQ(abiertos, c.datos->empty() ? "0\n1\n2\n3\n" : "0\n1\n2\n3\n4\n") << cual;
     }
+    fs::remove_all(carpeta);
+}
+
+// `guion` run by sh set apart, its output and error to `salida`: its wait status as the
+// namespace's first process gave it, or the problem of a start that failed. Nothing at all
+// where this system gives no PID namespace here.
+struct Apartado {
+    bool hubo = false;
+    std::string problema;
+    int estado = -1;
+};
+
+Apartado apartado(const std::vector<std::string>& argumentos, const fs::path& salida) {
+    const int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Orden orden{argumentos, salida.parent_path(), {}};
+    orden.aparte = true;
+    Puesto puesto;
+    puesto.estandar = {-1, fd, fd};
+    Apartado r;
+    const auto arrancado = arrancar(orden, puesto, r.problema);
+    ::close(fd);
+    r.hubo = !arrancado || arrancado->aparte;
+    int primero = 0;
+    while (arrancado && ::waitpid(arrancado->pid, &primero, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(!arrancado || (WIFEXITED(primero) && WEXITSTATUS(primero) == 0));
+    if (arrancado &&
+        ::read(arrancado->estado.fd(), &r.estado, sizeof r.estado) != sizeof r.estado) {
+        r.estado = -1;
+    }
+    return r;
+}
+
+// Set apart, the program is the second process of a namespace of its own, with few processes,
+// nothing of ours open, signals as a shell leaves them whatever ours are, and how it ended
+// comes back whole; one that cannot start is explained as any other.
+TEST(Arranque, ApartadoComoCualquierOtro) {
+    const auto carpeta = carpetaPropia("apartado");
+    // Ours, for the start to undo: an ignored signal and a blocked one.
+    struct sigaction ignorar {
+    }, antes{};
+    ignorar.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ignorar, &antes);
+    sigset_t usr1, mascara;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::sigprocmask(SIG_BLOCK, &usr1, &mascara);
+    const auto visto =
+        apartado({"/bin/sh", "-c",
+                  "echo $$; ls /proc/self/fd; grep -E '^Sig(Ign|Blk)' /proc/self/status;"
+                  "grep 'Max processes' /proc/self/limits | tr -s ' '; exit 3"},
+                 carpeta / "visto.txt");
+    const auto muerto = apartado({"/bin/sh", "-c", "kill -SEGV $$"}, carpeta / "muerto.txt");
+    const auto sinPrograma = apartado({(carpeta / "no_hay").string()}, carpeta / "no.txt");
+    const auto sinPermiso =
+        apartado({archivo(carpeta, "sin_permiso", "#!/bin/sh\n", fs::perms::owner_read).string()},
+                 carpeta / "no.txt");
+    ::sigaction(SIGINT, &antes, nullptr);
+    ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
+    if (!visto.hubo) {
+        GTEST_SKIP() << "no PID namespace here";
+    }
+    std::string dicho;
+    ASSERT_EQ(cimientos::leerArchivo((carpeta / "visto.txt").string(), 4096, dicho),
+              cimientos::Lectura::bien);
+    EXPECT_EQ(dicho,
+              "2\n0\n1\n2\n3\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"
+              "Max processes 64 64 processes \n");
+    EXPECT_TRUE(WIFEXITED(visto.estado) && WEXITSTATUS(visto.estado) == 3) << visto.estado;
+    EXPECT_TRUE(WIFSIGNALED(muerto.estado) && WTERMSIG(muerto.estado) == SIGSEGV) << muerto.estado;
+    EXPECT_EQ(sinPrograma.problema, "no existe «" + (carpeta / "no_hay").string() + "»");
+    EXPECT_EQ(sinPermiso.problema,
+              "no tienes permiso para ejecutar «" + (carpeta / "sin_permiso").string() + "»");
     fs::remove_all(carpeta);
 }
 
