@@ -246,6 +246,23 @@ pid_t clonarAparte(bool& apartado) {
     return pid < 0 ? ::fork() : pid;
 }
 
+// A child that shares our memory until its exec (vfork): no copy of ours made for it nor torn
+// down, and we wait for that exec anyway. Our signals are blocked meanwhile, so that no handler
+// of ours runs in it, on our memory, before it has put them all back to their defaults.
+pid_t compartido(const Preparado& p) {
+    sigset_t todas, antes;
+    sigfillset(&todas);
+    ::sigprocmask(SIG_SETMASK, &todas, &antes);
+    const pid_t pid = ::vfork();
+    if (pid == 0) {
+        enElHijo(p);
+    }
+    const int fallo = errno;
+    ::sigprocmask(SIG_SETMASK, &antes, nullptr);
+    errno = fallo;
+    return pid;
+}
+
 // `datos` in a file of memory only, read from its start: nothing on any disk, no name in any
 // folder. Where the system has none, a temporary file removed at once. Not open when neither
 // can be written.
@@ -303,11 +320,19 @@ std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std:
         problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
         return std::nullopt;
     }
-    r.pid = orden.aparte ? clonarAparte(r.aparte) : ::fork();
+    const Preparado preparado{
+        puesto,
+        avisoHijo.fd(),
+        datos.fd(),
+        carpeta.c_str(),
+        orden.memoria,
+        segundosDeCpu(orden.cpu.count() > 0 ? orden.cpu + kCpuDeArranque : orden.cpu),
+        orden.aparte ? estadoHijo.fd() : -1,
+        argv.data(),
+        envp.data()};
+    r.pid = orden.aparte ? clonarAparte(r.aparte) : compartido(preparado);
     if (r.pid == 0) {
-        enElHijo({puesto, avisoHijo.fd(), datos.fd(), carpeta.c_str(), orden.memoria,
-                  segundosDeCpu(orden.cpu.count() > 0 ? orden.cpu + kCpuDeArranque : orden.cpu),
-                  orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
+        enElHijo(preparado);
     }
     avisoHijo.cerrar();
     estadoHijo.cerrar();

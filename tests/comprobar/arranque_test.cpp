@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -176,42 +178,45 @@ TEST(Arranque, SusDatosEnElDescriptorTres) {
     fs::remove_all(carpeta);
 }
 
-// `guion` run by sh set apart, its output and error to `salida`: its wait status as the
-// namespace's first process gave it, or the problem of a start that failed. Nothing at all
-// where this system gives no PID namespace here.
-struct Apartado {
+// `argumentos` started, set apart or not, its output and error to `salida`: its wait status
+// (set apart, as the namespace's first process gave it), or the problem of a start that failed;
+// `hubo` false where a run asked to be set apart could not be.
+struct Arranque {
     bool hubo = false;
     std::string problema;
     int estado = -1;
 };
 
-Apartado apartado(const std::vector<std::string>& argumentos, const fs::path& salida) {
+Arranque arrancado(const std::vector<std::string>& argumentos, const fs::path& salida,
+                   bool aparte) {
     const int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     Orden orden{argumentos, salida.parent_path(), {}};
-    orden.aparte = true;
+    orden.aparte = aparte;
     Puesto puesto;
     puesto.estandar = {-1, fd, fd};
-    Apartado r;
-    const auto arrancado = arrancar(orden, puesto, r.problema);
+    Arranque r;
+    const auto a = arrancar(orden, puesto, r.problema);
     ::close(fd);
-    r.hubo = !arrancado || arrancado->aparte;
-    int primero = 0;
-    while (arrancado && ::waitpid(arrancado->pid, &primero, 0) < 0 && errno == EINTR) {
+    r.hubo = !a || a->aparte == aparte;
+    int estado = 0;
+    while (a && ::waitpid(a->pid, &estado, 0) < 0 && errno == EINTR) {
     }
-    EXPECT_TRUE(!arrancado || (WIFEXITED(primero) && WEXITSTATUS(primero) == 0));
-    if (arrancado &&
-        ::read(arrancado->estado.fd(), &r.estado, sizeof r.estado) != sizeof r.estado) {
-        r.estado = -1;
+    r.estado = estado;
+    if (a && aparte) {
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+        if (::read(a->estado.fd(), &r.estado, sizeof r.estado) != sizeof r.estado) {
+            r.estado = -1;
+        }
     }
     return r;
 }
 
-// Set apart, the program is the second process of a namespace of its own, with few processes,
-// nothing of ours open, signals as a shell leaves them whatever ours are, and how it ended
-// comes back whole; one that cannot start is explained as any other.
-TEST(Arranque, ApartadoComoCualquierOtro) {
+// A program is given nothing of ours open and signals as a shell leaves them, whatever ours
+// are (one ignored, one blocked), and how it ended comes back whole; one that
+// cannot start is explained. Set apart, it is also the second process of a namespace of its
+// own, with few processes.
+TEST(Arranque, LoQueSeLeDaYComoAcaba) {
     const auto carpeta = carpetaPropia("apartado");
-    // Ours, for the start to undo: an ignored signal and a blocked one.
     struct sigaction ignorar {
     }, antes{};
     ignorar.sa_handler = SIG_IGN;
@@ -220,32 +225,47 @@ TEST(Arranque, ApartadoComoCualquierOtro) {
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
     ::sigprocmask(SIG_BLOCK, &usr1, &mascara);
-    const auto visto =
-        apartado({"/bin/sh", "-c",
-                  "echo $$; ls /proc/self/fd; grep -E '^Sig(Ign|Blk)' /proc/self/status;"
-                  "grep 'Max processes' /proc/self/limits | tr -s ' '; exit 3"},
-                 carpeta / "visto.txt");
-    const auto muerto = apartado({"/bin/sh", "-c", "kill -SEGV $$"}, carpeta / "muerto.txt");
-    const auto sinPrograma = apartado({(carpeta / "no_hay").string()}, carpeta / "no.txt");
+    const std::string guion =
+        "echo $$; ls /proc/self/fd; grep -E '^Sig(Ign|Blk)' /proc/self/status;"
+        "grep 'Max processes' /proc/self/limits | tr -s ' ' | cut -d' ' -f3,4; exit 3";
     const auto sinPermiso =
-        apartado({archivo(carpeta, "sin_permiso", "#!/bin/sh\n", fs::perms::owner_read).string()},
-                 carpeta / "no.txt");
+        archivo(carpeta, "sin_permiso", "#!/bin/sh\n", fs::perms::owner_read).string();
+    // Not set apart, its processes are bounded as ours are.
+    rlimit procesos{};
+    ::getrlimit(RLIMIT_NPROC, &procesos);
+    const auto cifra = [](rlim_t n) {
+        return n == RLIM_INFINITY ? std::string("unlimited") : std::to_string(n);
+    };
+    const std::string nuestro = cifra(procesos.rlim_cur) + " " + cifra(procesos.rlim_max) + "\n";
+    for (const bool aparte : {false, true}) {
+        const auto visto = arrancado({"/bin/sh", "-c", guion}, carpeta / "visto.txt", aparte);
+        const auto muerto = arrancado({"/bin/sh", "-c", "kill -SEGV $$"}, carpeta / "m", aparte);
+        const auto sinPrograma = arrancado({(carpeta / "no_hay").string()}, carpeta / "n", aparte);
+        const auto sinLeer = arrancado({sinPermiso}, carpeta / "n", aparte);
+        if (!visto.hubo) {
+            std::cerr << "no PID namespace here: nothing set apart\n";
+            continue;
+        }
+        std::string dicho;
+        EXPECT_EQ(cimientos::leerArchivo((carpeta / "visto.txt").string(), 4096, dicho),
+                  cimientos::Lectura::bien);
+        const auto primera = dicho.substr(0, dicho.find('\n') + 1);
+        EXPECT_EQ(dicho.substr(primera.size()),
+                  "0\n1\n2\n3\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n" +
+                      (aparte ? "64 64\n" : nuestro))
+            << aparte;
+        EXPECT_EQ(primera == "2\n", aparte) << dicho;
+        EXPECT_TRUE(WIFEXITED(visto.estado) && WEXITSTATUS(visto.estado) == 3) << visto.estado;
+        EXPECT_TRUE(WIFSIGNALED(muerto.estado) && WTERMSIG(muerto.estado) == SIGSEGV) << aparte;
+        EXPECT_EQ(sinPrograma.problema, "no existe «" + (carpeta / "no_hay").string() + "»");
+        EXPECT_EQ(sinLeer.problema, "no tienes permiso para ejecutar «" + sinPermiso + "»");
+    }
+    // Ours as they were: the start blocks our signals only while it makes the child.
+    sigset_t ahora;
+    ::sigprocmask(SIG_BLOCK, nullptr, &ahora);
+    EXPECT_TRUE(sigismember(&ahora, SIGUSR1) == 1 && sigismember(&ahora, SIGTERM) == 0);
     ::sigaction(SIGINT, &antes, nullptr);
     ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
-    if (!visto.hubo) {
-        GTEST_SKIP() << "no PID namespace here";
-    }
-    std::string dicho;
-    ASSERT_EQ(cimientos::leerArchivo((carpeta / "visto.txt").string(), 4096, dicho),
-              cimientos::Lectura::bien);
-    EXPECT_EQ(dicho,
-              "2\n0\n1\n2\n3\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"
-              "Max processes 64 64 processes \n");
-    EXPECT_TRUE(WIFEXITED(visto.estado) && WEXITSTATUS(visto.estado) == 3) << visto.estado;
-    EXPECT_TRUE(WIFSIGNALED(muerto.estado) && WTERMSIG(muerto.estado) == SIGSEGV) << muerto.estado;
-    EXPECT_EQ(sinPrograma.problema, "no existe «" + (carpeta / "no_hay").string() + "»");
-    EXPECT_EQ(sinPermiso.problema,
-              "no tienes permiso para ejecutar «" + (carpeta / "sin_permiso").string() + "»");
     fs::remove_all(carpeta);
 }
 
