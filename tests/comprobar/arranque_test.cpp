@@ -187,8 +187,8 @@ struct Arranque {
     int estado = -1;
 };
 
-Arranque arrancado(const std::vector<std::string>& argumentos, const fs::path& salida,
-                   bool aparte) {
+Arranque comoArranca(const std::vector<std::string>& argumentos, const fs::path& salida,
+                     bool aparte) {
     const int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     Orden orden{argumentos, salida.parent_path(), {}};
     orden.aparte = aparte;
@@ -238,10 +238,11 @@ TEST(Arranque, LoQueSeLeDaYComoAcaba) {
     };
     const std::string nuestro = cifra(procesos.rlim_cur) + " " + cifra(procesos.rlim_max) + "\n";
     for (const bool aparte : {false, true}) {
-        const auto visto = arrancado({"/bin/sh", "-c", guion}, carpeta / "visto.txt", aparte);
-        const auto muerto = arrancado({"/bin/sh", "-c", "kill -SEGV $$"}, carpeta / "m", aparte);
-        const auto sinPrograma = arrancado({(carpeta / "no_hay").string()}, carpeta / "n", aparte);
-        const auto sinLeer = arrancado({sinPermiso}, carpeta / "n", aparte);
+        const auto visto = comoArranca({"/bin/sh", "-c", guion}, carpeta / "visto.txt", aparte);
+        const auto muerto = comoArranca({"/bin/sh", "-c", "kill -SEGV $$"}, carpeta / "m", aparte);
+        const auto sinPrograma =
+            comoArranca({(carpeta / "no_hay").string()}, carpeta / "n", aparte);
+        const auto sinLeer = comoArranca({sinPermiso}, carpeta / "n", aparte);
         if (!visto.hubo) {
             std::cerr << "no PID namespace here: nothing set apart\n";
             continue;
