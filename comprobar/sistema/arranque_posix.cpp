@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "sistema/procesos_posix.h"
@@ -92,33 +94,12 @@ std::string porQueNoArranca(const std::string& programa, int fallo) {
     }
 }
 
-// Set apart, in the namespace's first process: at most kProcesosPorCaso processes (counted per
-// user namespace: the run's and the few of ours), and the program in a child of its own, where
-// this returns.
-void apartarse(int estado, int aviso) {
-    const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
-    if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
-        fallar(aviso);
-    }
-    const pid_t programa = ::_Fork();
-    if (programa < 0) {
-        fallar(aviso);
-    }
-    if (programa == 0) {
-        return;
-    }
-    if (estado > 3) {
-        ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
-    }
-    ::close_range(static_cast<unsigned>(estado) + 1, ~0U, 0);
-    primero(programa, estado);
-}
-
 // What the child needs, all made before the fork: after it the child only makes system calls,
 // the one safe thing in a copy of a process.
 struct Preparado {
     const Puesto& puesto;
     int aviso;  // where the errno of a failure goes; closed by a successful exec
+    int datos;  // what becomes its kDescriptorDeDatos (-1: none)
     const char* carpeta;
     std::size_t memoria;  // bytes of address space, 0 for no limit
     rlim_t cpu;           // seconds of processor time, 0 for no limit
@@ -151,11 +132,32 @@ bool ponerEstandar(const Puesto& p) {
     return true;
 }
 
-// Nothing open beyond the three standard descriptors once the program runs.
-void cerrarLoDemas(int aviso) {
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+// `datos` as kDescriptorDeDatos, open across the exec. The pipe of a failure, when it is that
+// number, moves out of the way first.
+bool ponerDatos(int datos, int& aviso) {
+    if (datos < 0) {
+        return true;
+    }
+    if (aviso == kDescriptorDeDatos) {
+        const int movido = ::fcntl(aviso, F_DUPFD_CLOEXEC, kDescriptorDeDatos + 1);
+        if (movido < 0) {
+            return false;
+        }
+        aviso = movido;
+    }
+    // dup2 onto itself would leave it closed on exec.
+    if (datos == kDescriptorDeDatos) {
+        return ::fcntl(datos, F_SETFD, 0) == 0;
+    }
+    return ::dup2(datos, kDescriptorDeDatos) == kDescriptorDeDatos;
+}
+
+// Nothing open from `primero` on once the program runs: beyond the three standard descriptors,
+// and its data's where it has them.
+void cerrarLoDemas(int primero, int aviso) {
+    if (::close_range(static_cast<unsigned>(primero), ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
         // Kernels before 5.11 mark them one at a time.
-        for (int i = 3; i < 65536; ++i) {
+        for (int i = primero; i < 65536; ++i) {
             if (i != aviso) {
                 ::fcntl(i, F_SETFD, FD_CLOEXEC);
             }
@@ -173,8 +175,49 @@ bool limitar(int recurso, rlim_t blando, rlim_t duro) {
     return ::setrlimit(recurso, &limite) == 0;
 }
 
-// In the child: signals as a shell leaves them, set apart where asked, its descriptors and
-// folder, its limits, then the program. Never returns.
+// The program's own set-up: its descriptors and folder, its limits, then the program. Only
+// system calls, and never returns: it may run in a child that shares our memory until the exec.
+[[noreturn]] void ejecutar(const Preparado& a) {
+    int aviso = a.aviso;
+    bool bien = ponerEstandar(a.puesto) && ponerDatos(a.datos, aviso);
+    if (bien) {
+        cerrarLoDemas(a.datos >= 0 ? kDescriptorDeDatos + 1 : 3, aviso);
+    }
+    bien = bien && (*a.carpeta == '\0' || ::chdir(a.carpeta) == 0);
+    bien = bien && (a.memoria == 0 || limitar(RLIMIT_AS, a.memoria, a.memoria));
+    // SIGXCPU at the limit; SIGKILL a second later, for one that catches it.
+    bien = bien && (a.cpu == 0 || limitar(RLIMIT_CPU, a.cpu, a.cpu + 1));
+    if (bien) {
+        ::execve(a.argv[0], a.argv, a.envp);
+    }
+    fallar(aviso);
+}
+
+// Set apart, in the namespace's first process: at most kProcesosPorCaso processes (counted per
+// user namespace: the run's and the few of ours), and the program in a child of its own. That
+// child shares this one's memory until its exec (vfork): no copy of it made, none torn down;
+// it only makes system calls, and all its signals are at their defaults already.
+[[noreturn]] void apartarse(const Preparado& a) {
+    const rlimit procesos{kProcesosPorCaso, kProcesosPorCaso};
+    if (::setrlimit(RLIMIT_NPROC, &procesos) != 0) {
+        fallar(a.aviso);
+    }
+    const pid_t programa = ::vfork();
+    if (programa == 0) {
+        ejecutar(a);
+    }
+    if (programa < 0) {
+        fallar(a.aviso);
+    }
+    const int estado = a.estado;
+    if (estado > 3) {
+        ::close_range(3, static_cast<unsigned>(estado) - 1, 0);
+    }
+    ::close_range(static_cast<unsigned>(estado) + 1, ~0U, 0);
+    primero(programa, estado);
+}
+
+// In the child: signals as a shell leaves them, set apart where asked, then the program.
 [[noreturn]] void enElHijo(const Preparado& a) {
     struct sigaction porOmision {};
     porOmision.sa_handler = SIG_DFL;
@@ -186,20 +229,9 @@ bool limitar(int recurso, rlim_t blando, rlim_t duro) {
     ::sigprocmask(SIG_SETMASK, &vacio, nullptr);
     // Where the system gives no namespace, it runs as any other run.
     if (a.estado >= 0) {
-        apartarse(a.estado, a.aviso);
+        apartarse(a);
     }
-    bool bien = ponerEstandar(a.puesto);
-    if (bien) {
-        cerrarLoDemas(a.aviso);
-    }
-    bien = bien && (*a.carpeta == '\0' || ::chdir(a.carpeta) == 0);
-    bien = bien && (a.memoria == 0 || limitar(RLIMIT_AS, a.memoria, a.memoria));
-    // SIGXCPU at the limit; SIGKILL a second later, for one that catches it.
-    bien = bien && (a.cpu == 0 || limitar(RLIMIT_CPU, a.cpu, a.cpu + 1));
-    if (bien) {
-        ::execve(a.argv[0], a.argv, a.envp);
-    }
-    fallar(a.aviso);
+    ejecutar(a);
 }
 
 // A child as fork makes one, but the first process of a new PID namespace where the system
@@ -212,6 +244,55 @@ pid_t clonarAparte(bool& apartado) {
                                                   nullptr, nullptr, nullptr, nullptr));
     apartado = pid >= 0;
     return pid < 0 ? ::fork() : pid;
+}
+
+// A child that shares our memory until its exec (vfork): no copy of ours made for it nor torn
+// down, and we wait for that exec anyway. Our signals are blocked meanwhile, so that no handler
+// of ours runs in it, on our memory, before it has put them all back to their defaults.
+pid_t compartido(const Preparado& p) {
+    sigset_t todas, antes;
+    sigfillset(&todas);
+    ::sigprocmask(SIG_SETMASK, &todas, &antes);
+    const pid_t pid = ::vfork();
+    if (pid == 0) {
+        enElHijo(p);
+    }
+    const int fallo = errno;
+    ::sigprocmask(SIG_SETMASK, &antes, nullptr);
+    errno = fallo;
+    return pid;
+}
+
+// `datos` in a file of memory only, read from its start: nothing on any disk, no name in any
+// folder. Where the system has none, a temporary file removed at once. Not open when neither
+// can be written.
+Descriptor enArchivo(const std::string& datos) {
+    Descriptor r = arriba(::memfd_create("comprobar", MFD_CLOEXEC));
+    if (r.fd() < 0) {
+        std::error_code e;
+        const auto carpeta = std::filesystem::temp_directory_path(e);
+        std::string nombre = (e ? std::string("/tmp") : carpeta.string()) + "/comprobar-XXXXXX";
+        r = arriba(::mkostemp(nombre.data(), O_CLOEXEC));
+        if (r.fd() >= 0) {
+            ::unlink(nombre.c_str());
+        }
+    }
+    std::size_t hecho = 0;
+    while (r.fd() >= 0 && hecho < datos.size()) {
+        const ssize_t n = ::write(r.fd(), datos.data() + hecho, datos.size() - hecho);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            r.cerrar();
+        } else {
+            hecho += static_cast<std::size_t>(n);
+        }
+    }
+    if (r.fd() >= 0 && ::lseek(r.fd(), 0, SEEK_SET) != 0) {
+        r.cerrar();
+    }
+    return r;
 }
 
 // The errno the child sent, when its start failed: false once the exec closed the pipe.
@@ -232,16 +313,26 @@ std::optional<Arrancado> arrancar(const Orden& orden, const Puesto& puesto, std:
     const std::string carpeta = orden.carpeta.string();
     Arrancado r;
     Descriptor aviso, avisoHijo, estadoHijo;
+    const Descriptor datos = orden.datos.empty() ? Descriptor() : enArchivo(orden.datos);
     if (!tuberia(aviso, avisoHijo) || (orden.aparte && !tuberia(r.estado, estadoHijo)) ||
-        (orden.aparte && ::fcntl(r.estado.fd(), F_SETFL, O_NONBLOCK) != 0)) {
+        (orden.aparte && ::fcntl(r.estado.fd(), F_SETFL, O_NONBLOCK) != 0) ||
+        (!orden.datos.empty() && datos.fd() < 0)) {
         problema = std::string("no se pudo arrancar el programa: ") + std::strerror(errno);
         return std::nullopt;
     }
-    r.pid = orden.aparte ? clonarAparte(r.aparte) : ::fork();
+    const Preparado preparado{
+        puesto,
+        avisoHijo.fd(),
+        datos.fd(),
+        carpeta.c_str(),
+        orden.memoria,
+        segundosDeCpu(orden.cpu.count() > 0 ? orden.cpu + kCpuDeArranque : orden.cpu),
+        orden.aparte ? estadoHijo.fd() : -1,
+        argv.data(),
+        envp.data()};
+    r.pid = orden.aparte ? clonarAparte(r.aparte) : compartido(preparado);
     if (r.pid == 0) {
-        enElHijo({puesto, avisoHijo.fd(), carpeta.c_str(), orden.memoria,
-                  segundosDeCpu(orden.cpu.count() > 0 ? orden.cpu + kCpuDeArranque : orden.cpu),
-                  orden.aparte ? estadoHijo.fd() : -1, argv.data(), envp.data()});
+        enElHijo(preparado);
     }
     avisoHijo.cerrar();
     estadoHijo.cerrar();

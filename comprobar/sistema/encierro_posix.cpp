@@ -105,35 +105,18 @@ void ponerDispositivos(std::vector<std::string>& r, bool terminales, const std::
     r.insert(r.end(), {"--remount-ro", "/dev"});
 }
 
-// The arguments given to bubblewrap by a descriptor, not on its command line: the sandbox's
-// first process is bubblewrap itself, and its /proc/1/cmdline would show a run every path
-// bound for it. A shell opens the file they are in and removes it, then becomes bubblewrap;
-// what it runs follows on the command line, where bubblewrap takes it. Where the file cannot
-// be written, they stay on the command line.
-std::vector<std::string> porDescriptor(std::vector<std::string> r,
-                                       const std::vector<std::string>& orden) {
-    std::error_code e;
-    const auto temporal = std::filesystem::temp_directory_path(e);
-    std::string archivo = enUtf8((e ? ruta("/tmp") : temporal) / "comprobar-XXXXXX");
+// The arguments given to bubblewrap on a descriptor (Orden::datos), not on its command line:
+// the sandbox's first process is bubblewrap itself, and its /proc/1/cmdline would show a run
+// every path bound for it. What it runs follows on the command line, where bubblewrap takes it.
+void porDescriptor(Orden& orden, const std::vector<std::string>& r) {
     std::string todos;
     for (std::size_t i = 1; i < r.size(); ++i) {
         todos.append(r[i]).push_back('\0');
     }
-    const int fd = ::mkstemp(archivo.data());
-    const bool escrito =
-        fd >= 0 && ::write(fd, todos.data(), todos.size()) == static_cast<ssize_t>(todos.size());
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (escrito) {
-        r = {"/bin/sh", "-c", "exec 3<\"$1\"; rm -f -- \"$1\"; shift; exec \"$0\" --args 3 \"$@\"",
-             r[0], archivo};
-    } else if (fd >= 0) {
-        ::unlink(archivo.c_str());
-    }
-    r.emplace_back("--");
-    r.insert(r.end(), orden.begin(), orden.end());
-    return r;
+    std::vector<std::string> linea{r[0], "--args", std::to_string(kDescriptorDeDatos), "--"};
+    linea.insert(linea.end(), orden.argumentos.begin(), orden.argumentos.end());
+    orden.argumentos = std::move(linea);
+    orden.datos = std::move(todos);
 }
 
 // The probe: bubblewrap as a run will use it, asked whether a run can be set apart in it; the
@@ -246,7 +229,7 @@ void encerrar(Orden& orden, const std::string& programa, const Muros& muros) {
     const std::string temporal = muros.propias.empty() ? "/tmp" : muros.propias.front();
     r.insert(r.end(), {"--remount-ro", "/", "--setenv", "TMPDIR", temporal, "--chdir",
                        muros.carpeta.empty() ? "/tmp" : muros.carpeta});
-    orden.argumentos = porDescriptor(std::move(r), orden.argumentos);
+    porDescriptor(orden, r);
     orden.carpeta.clear();
 }
 

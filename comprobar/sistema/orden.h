@@ -29,7 +29,14 @@ struct Orden {
     // At a console of its own where the system gives one (consolasPropias), its input typed
     // there as keys: for a program that reads the keyboard itself, as getch() does.
     bool consola = false;
+    // Bytes it reads on descriptor kDescriptorDeDatos, there from its start: what must not be
+    // on a command line others see, as bubblewrap's options (encerrar). Empty for none; only
+    // where the system hands descriptors down, Linux.
+    std::string datos = {};
 };
+
+/// The descriptor a process reads Orden::datos on.
+inline constexpr int kDescriptorDeDatos = 3;
 
 /// The processor time a process may take, besides Orden::cpu, before its run first waits for
 /// input: a runtime's start (a JVM that compiles a source file spends about 1 s) counts
