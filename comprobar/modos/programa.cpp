@@ -71,6 +71,7 @@ struct Preparativos {
     // It reads the keyboard itself, and is run at a console of its own.
     bool consola = false;
     // What is wrong with how the system is to run it, said before the first case; "" if nothing.
+    // cppcheck-suppress unusedStructMember ; read through the optional that holds it
     std::string aviso;
     // The DLLs of MinGW's runtime it imports that are not beside it (Windows).
     std::vector<std::string> faltan;
