@@ -37,6 +37,13 @@ bool texto(Peticion& p, const std::string& v) {
 }
 
 template <auto campo>
+bool entero(Peticion& p, const std::string& v) {
+    const auto n = numero(v);
+    p.*campo = n.value_or(0);
+    return n.has_value();
+}
+
+template <auto campo>
 bool milisegundos(Peticion& p, const std::string& v) {
     const auto n = numero(v);
     p.*campo = std::chrono::milliseconds(static_cast<long long>(n.value_or(0)));
@@ -63,12 +70,7 @@ constexpr Campo kCampos[] = {
     {"programa", true, texto<&Peticion::programa>},
     {"tiempo", true, milisegundos<&Peticion::tiempo>},
     {"cpu", false, milisegundos<&Peticion::cpu>},
-    {"memoria", true,
-     [](Peticion& p, const std::string& v) {
-         const auto n = numero(v);
-         p.memoria = n.value_or(0);
-         return n.has_value();
-     }},
+    {"memoria", true, entero<&Peticion::memoria>},
     {"sistema", true,
      [](Peticion& p, const std::string& v) {
          p.sistema = v == "windows" ? Sistema::windows : Sistema::linux;
@@ -90,12 +92,7 @@ constexpr Campo kCampos[] = {
     {"usuario", false, texto<&Peticion::usuario>},
     {"clave", false, texto<&Peticion::clave>},
     {"aparte", false, siAcaso<&Peticion::aparte>},
-    {"desde", false,
-     [](Peticion& p, const std::string& v) {
-         const auto n = numero(v);
-         p.desde = n.value_or(0);
-         return n.has_value();
-     }},
+    {"desde", false, entero<&Peticion::desde>},
     {"hasta", false,
      [](Peticion& p, const std::string& v) {
          p.hasta = numero(v);
