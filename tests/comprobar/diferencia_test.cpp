@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "casos/reglas.h"
+#include "corridas.h"
 #include "juicio/juicio.h"
 #include "juicio/recuento.h"
 
@@ -83,15 +84,6 @@ TEST(Diferencia, CadaParSuForma) {
     EXPECT_TRUE(comoDifiere("3.14\n", "3,14\n").comaDecimal);
     EXPECT_FALSE(comoDifiere("3.14\n", "3,15\n").comaDecimal);
     EXPECT_FALSE(comoDifiere("numero\n", "número\n").comaDecimal);
-}
-
-Resultado corrida(std::string salida, std::vector<std::size_t> pausas) {
-    Resultado r;
-    r.salida = std::move(salida);
-    r.llegados = r.salida.size();
-    r.pausas = std::move(pausas);
-    r.erroresEnPausa.assign(r.pausas.size(), 0);
-    return r;
 }
 
 Esperado conPregunta(std::string salida, std::string entrada = "4\n") {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "casos/reglas.h"
+#include "corridas.h"
 #include "juicio/juicio.h"
 #include "juicio/lenguaje.h"
 #include "juicio/recuento.h"
@@ -28,16 +29,6 @@ Caso caso(std::string entrada, std::string salida) {
     c.entrada = std::move(entrada);
     c.salida = std::move(salida);
     return c;
-}
-
-// A run that showed `salida`, having waited for each line at the given output sizes.
-Resultado corrida(std::string salida, std::vector<std::size_t> pausas) {
-    Resultado r;
-    r.salida = std::move(salida);
-    r.llegados = r.salida.size();
-    r.pausas = std::move(pausas);
-    r.erroresEnPausa.assign(r.pausas.size(), 0);
-    return r;
 }
 
 // `texto` with every run of blanks and line ends one blank: a sentence found however it was cut.
