@@ -658,14 +658,18 @@ def relevo(c, comprobar, env):
             # the sandbox; other tests' classes may run beside it.
             tramos = set()
             while proceso.poll() is None:
-                for cmdline in pathlib.Path("/proc").glob("[0-9]*/cmdline"):
+                # Listed and read one by one: a process may end between the two, and its
+                # /proc then answers with any error.
+                for pid in filter(str.isdigit, os.listdir("/proc")):
                     with contextlib.suppress(OSError, ValueError):
-                        args = cmdline.read_bytes().split(b"\0")
-                        if b"--para-la-clase" in args and \
-                                desciende(int(cmdline.parent.name), proceso.pid):
+                        with open(f"/proc/{pid}/cmdline", "rb") as f:
+                            args = f.read().split(b"\0")
+                        if b"--para-la-clase" in args and desciende(int(pid), proceso.pid):
                             tramos.update(a for a in args if a.startswith(b"desde="))
                 time.sleep(0.02)
-            proceso.communicate(timeout=TOPE)
+            _, error = proceso.communicate(timeout=TOPE)
+            if not (t / "c.json").exists():
+                return proceso.returncode, tramos, {"sin JSON": error.decode("utf-8", "replace")}
             datos = json.loads((t / "c.json").read_text(encoding="utf-8"))
             programas = {a["nombre"]: a["programas"]["multiplo"] for a in datos["alumnos"]}
             return proceso.returncode, tramos, {
@@ -675,13 +679,14 @@ def relevo(c, comprobar, env):
 
         estado_solo, tramos_solo, solo = de_la_clase(1)
         estado, tramos, juntos = de_la_clase(4)
-        c.comprobar(estado_solo == 0 and not tramos_solo and solo["beto"][1].count("    entrada:")
-                    == 3, f"one worker: status {estado_solo}, stretches {tramos_solo}, {solo}")
+        c.comprobar(estado_solo == 0 and not tramos_solo and
+                    str(solo.get("beto")).count("    entrada:") == 3,
+                    f"one worker: status {estado_solo}, stretches {tramos_solo}, {solo}")
         c.comprobar(estado == 0 and len(tramos) >= 2, f"idle workers took no stretch of a slow "
                     f"program's table: status {estado}, {tramos}")
         for alumno in solo:
-            c.comprobar(juntos[alumno] == solo[alumno], f"{alumno} checked by several workers:\n"
-                        f"{juntos[alumno]}\nby one:\n{solo[alumno]}")
+            c.comprobar(juntos.get(alumno) == solo[alumno], f"{alumno} checked by several "
+                        f"workers:\n{juntos.get(alumno)}\nby one:\n{solo[alumno]}")
 
 
 def otra_vez(c, comprobar, env):
